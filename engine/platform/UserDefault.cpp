@@ -1,0 +1,280 @@
+#include "platform/UserDefault.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "base/Log.h"
+#include "platform/FileUtils.h"
+
+namespace eng {
+
+namespace {
+
+UserDefault* s_instance = nullptr;
+
+bool fileExists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+// Runs a statement that returns at most one text cell.
+bool queryText(sqlite3* db, const char* sql, std::string* out) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return false;
+    int rc = sqlite3_step(st);
+    bool ok = rc == SQLITE_ROW || rc == SQLITE_DONE;
+    if (rc == SQLITE_ROW && out) {
+        const unsigned char* t = sqlite3_column_text(st, 0);
+        *out = t ? reinterpret_cast<const char*>(t) : "";
+    }
+    sqlite3_finalize(st);
+    return ok;
+}
+
+bool isCorruption(int rc) {
+    rc &= 0xff;
+    return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
+}
+
+std::string datedSuffix() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+}  // namespace
+
+UserDefault* UserDefault::getInstance() {
+    if (!s_instance) s_instance = new UserDefault();
+    return s_instance;
+}
+
+void UserDefault::destroyInstance() {
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+std::string UserDefault::getFilePath() {
+    return FileUtils::getInstance()->getWritablePath() + "UserDefault.sqlite";
+}
+
+UserDefault::UserDefault() {
+    std::string path = getFilePath();
+    if (open(path)) return;
+    if (_openBusy) {
+        // Another process holds the store: leave the file alone.
+        log("UserDefault: %s is busy; settings are kept in memory for this run", path.c_str());
+        open(":memory:");
+        return;
+    }
+    moveAsideAndRecreate(path, "it cannot be opened or is damaged");
+}
+
+UserDefault::~UserDefault() {
+    if (_db) sqlite3_close_v2(_db);
+}
+
+bool UserDefault::open(const std::string& path) {
+    if (_db) {
+        sqlite3_close_v2(_db);
+        _db = nullptr;
+    }
+    int rc = sqlite3_open_v2(path.c_str(), &_db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                             nullptr);
+    _openBusy = false;
+    auto fail = [&](const char* what) {
+        int code = (_db ? sqlite3_errcode(_db) : rc) & 0xff;
+        _openBusy = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+        log("UserDefault: %s on %s: %s", what, path.c_str(), _db ? sqlite3_errmsg(_db) : "?");
+        if (_db) sqlite3_close_v2(_db);
+        _db = nullptr;
+        return false;
+    };
+    if (rc != SQLITE_OK) return fail("open failed");
+    sqlite3_busy_timeout(_db, 2000);
+    // WAL with FULL sync: every commit is in the journal on disk before the
+    // write returns, so neither a kill nor a power cut loses it.
+    std::string mode;
+    if (!queryText(_db, "PRAGMA journal_mode=WAL", &mode)) return fail("cannot set the journal");
+    if (mode != "wal" && path != ":memory:") return fail("WAL journal refused");
+    if (sqlite3_exec(_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail("cannot set synchronous");
+    std::string check;
+    if (!queryText(_db, "PRAGMA quick_check", &check)) return fail("quick check failed");
+    if (check != "ok") return fail("quick check reports damage");
+    std::string tables, hasData;
+    if (!queryText(_db, "SELECT count(*) FROM sqlite_master", &tables) ||
+        !queryText(_db, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name='data'",
+                   &hasData))
+        return fail("cannot read the schema");
+    if (hasData == "0" && tables != "0") return fail("the settings table is missing");
+    if (sqlite3_exec(_db,
+                     "CREATE TABLE IF NOT EXISTS data(key TEXT PRIMARY KEY NOT NULL, value TEXT)",
+                     nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail("cannot create the settings table");
+    // The table must have the shape we read and write.
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(_db, "SELECT key, value FROM data LIMIT 0", -1, &st, nullptr) !=
+        SQLITE_OK)
+        return fail("the settings table has a foreign shape");
+    sqlite3_finalize(st);
+    return true;
+}
+
+void UserDefault::moveAsideAndRecreate(const std::string& path, const char* why) {
+    if (_db) {
+        sqlite3_close_v2(_db);
+        _db = nullptr;
+    }
+    std::string aside = path + ".corrupt-" + datedSuffix();
+    for (int n = 1; fileExists(aside); ++n) aside = path + ".corrupt-" + datedSuffix() + "-" + std::to_string(n);
+    if (fileExists(path) && std::rename(path.c_str(), aside.c_str()) != 0) {
+        log("UserDefault: cannot move %s aside: %s", path.c_str(), std::strerror(errno));
+    } else if (fileExists(aside)) {
+        log("UserDefault: settings store %s: %s; moved to %s, starting with a fresh store",
+            path.c_str(), why, aside.c_str());
+    }
+    // The journal belongs to the damaged file; it goes with it.
+    for (const char* ext : {"-wal", "-shm", "-journal"}) {
+        std::string side = path + ext;
+        if (fileExists(side) && std::rename(side.c_str(), (aside + ext).c_str()) != 0)
+            std::remove(side.c_str());
+    }
+    if (open(path)) return;
+    log("UserDefault: cannot create %s; settings are kept in memory for this run", path.c_str());
+    if (!open(":memory:")) log("UserDefault: no settings store at all");
+}
+
+bool UserDefault::readRaw(const char* key, std::string* out) {
+    if (!key || !_db) return false;
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(_db, "SELECT value FROM data WHERE key=?1", -1, &st, nullptr);
+    if (rc != SQLITE_OK) {
+        log("UserDefault: read of '%s' failed: %s", key, sqlite3_errmsg(_db));
+        if (isCorruption(rc)) moveAsideAndRecreate(getFilePath(), "damage found while reading");
+        return false;
+    }
+    sqlite3_bind_text(st, 1, key, -1, SQLITE_TRANSIENT);
+    rc = sqlite3_step(st);
+    bool found = false;
+    if (rc == SQLITE_ROW) {
+        const unsigned char* t = sqlite3_column_text(st, 0);
+        *out = t ? reinterpret_cast<const char*>(t) : "";
+        found = true;
+    } else if (rc != SQLITE_DONE) {
+        log("UserDefault: read of '%s' failed: %s", key, sqlite3_errmsg(_db));
+    }
+    sqlite3_finalize(st);
+    if (isCorruption(rc)) moveAsideAndRecreate(getFilePath(), "damage found while reading");
+    return found;
+}
+
+void UserDefault::writeRaw(const char* key, const std::string& value) {
+    if (!key) {
+        log("UserDefault: write without a key ignored");
+        return;
+    }
+    for (int attempt = 0; attempt < 2 && _db; ++attempt) {
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(_db, "INSERT OR REPLACE INTO data(key, value) VALUES(?1, ?2)",
+                                    -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, key, -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+            rc = sqlite3_step(st);  // autocommit: one transaction, synced on return
+            sqlite3_finalize(st);
+            if (rc == SQLITE_DONE) return;
+        }
+        log("UserDefault: write of '%s' failed: %s", key, sqlite3_errmsg(_db));
+        if (!isCorruption(rc)) return;
+        moveAsideAndRecreate(getFilePath(), "damage found while writing");
+    }
+}
+
+bool UserDefault::getBoolForKey(const char* key, bool defaultValue) {
+    std::string v;
+    if (!readRaw(key, &v)) return defaultValue;
+    if (v == "true") return true;
+    if (v == "false") return false;
+    return std::atoi(v.c_str()) != 0;
+}
+
+int UserDefault::getIntegerForKey(const char* key, int defaultValue) {
+    std::string v;
+    return readRaw(key, &v) ? std::atoi(v.c_str()) : defaultValue;
+}
+
+float UserDefault::getFloatForKey(const char* key, float defaultValue) {
+    std::string v;
+    return readRaw(key, &v) ? static_cast<float>(std::atof(v.c_str())) : defaultValue;
+}
+
+double UserDefault::getDoubleForKey(const char* key, double defaultValue) {
+    std::string v;
+    return readRaw(key, &v) ? std::atof(v.c_str()) : defaultValue;
+}
+
+std::string UserDefault::getStringForKey(const char* key, const std::string& defaultValue) {
+    std::string v;
+    return readRaw(key, &v) ? v : defaultValue;
+}
+
+void UserDefault::setBoolForKey(const char* key, bool value) {
+    writeRaw(key, value ? "true" : "false");
+}
+
+void UserDefault::setIntegerForKey(const char* key, int value) {
+    writeRaw(key, std::to_string(value));
+}
+
+void UserDefault::setFloatForKey(const char* key, float value) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(value));  // exact round trip
+    writeRaw(key, buf);
+}
+
+void UserDefault::setDoubleForKey(const char* key, double value) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.17g", value);
+    writeRaw(key, buf);
+}
+
+void UserDefault::setStringForKey(const char* key, const std::string& value) {
+    writeRaw(key, value);
+}
+
+void UserDefault::deleteValueForKey(const char* key) {
+    if (!key || !_db) return;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(_db, "DELETE FROM data WHERE key=?1", -1, &st, nullptr) != SQLITE_OK) {
+        log("UserDefault: delete of '%s' failed: %s", key, sqlite3_errmsg(_db));
+        return;
+    }
+    sqlite3_bind_text(st, 1, key, -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(st) != SQLITE_DONE)
+        log("UserDefault: delete of '%s' failed: %s", key, sqlite3_errmsg(_db));
+    sqlite3_finalize(st);
+}
+
+bool UserDefault::hasKey(const char* key) {
+    std::string v;
+    return readRaw(key, &v);
+}
+
+void UserDefault::flush() {
+    if (!_db) return;
+    int rc = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc != SQLITE_OK) log("UserDefault: checkpoint failed: %s", sqlite3_errmsg(_db));
+}
+
+}  // namespace eng
