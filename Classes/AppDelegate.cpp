@@ -1,0 +1,30 @@
+#include "AppDelegate.h"
+
+#include "base/Log.h"
+#include "core/Director.h"
+#include "core/NotificationCenter.h"
+#include "core/Scene.h"
+
+using namespace eng;
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    Director* d = Director::getInstance();
+    if (GLView* v = d->getOpenGLView()) v->setViewName("Tarnwick2018");
+    d->setAnimationInterval(1.0 / 60.0);
+    // The screens come with the scene manager; until then an empty scene runs.
+    d->runWithScene(Scene::createWithPhysics());
+    const AppOptions& o = getOptions();
+    if (!o.mode.empty() || o.autoplay)
+        log("--mode/--rank and --autoplay are not available yet in this build");
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    Director::getInstance()->stopAnimation();
+    NotificationCenter::getInstance()->postNotification("EVENT_ENTERBACKGROUND");
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    Director::getInstance()->startAnimation();
+    NotificationCenter::getInstance()->postNotification("EVENT_ENTERFOREGROUND");
+}

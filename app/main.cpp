@@ -1,0 +1,154 @@
+// veyrant: the game on the desktop, in a window or headless.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "AppDelegate.h"
+#include "Demos.h"
+#include "base/Log.h"
+#include "core/Director.h"
+#include "core/Scene.h"
+
+namespace {
+
+void usage() {
+    std::printf(
+        "usage: veyrant [options]\n"
+        "  --headless             render offscreen (EGL), no window\n"
+        "  --no-render            no drawing at all (logic only)\n"
+        "  --data-dir DIR         folder for settings and logs\n"
+        "  --language CODE        en | zh | ja | zh_TW\n"
+        "  --seed N               random seed (default: time)\n"
+        "  --mode NAME --rank N   start a run directly\n"
+        "  --autoplay             let the auto-player aim and shoot\n"
+        "  --frames N             quit after N frames\n"
+        "  --seconds S            quit after S seconds of game time\n"
+        "  --screenshot-dir DIR   save a PNG of every screen once it has settled\n"
+        "  --screenshot-at S      save a PNG at game time S\n"
+        "  --stats                show draw calls and quads per frame\n"
+        "  --window WxH           window size in pixels\n"
+        "  --fullscreen           fullscreen window\n"
+        "  --demo NAME            engine demo scene (");
+    bool first = true;
+    for (auto& kv : demoRegistry()) {
+        std::printf("%s%s", first ? "" : ", ", kv.first.c_str());
+        first = false;
+    }
+    std::printf(")\n");
+}
+
+bool parseNumber(const char* s, double* out) {
+    char* end = nullptr;
+    double v = std::strtod(s, &end);
+    if (!end || *end != '\0' || end == s) return false;
+    *out = v;
+    return true;
+}
+
+// Returns 0 on success, 2 on a bad command line (message printed).
+int parseArgs(int argc, char** argv, eng::AppOptions& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto need = [&](const char* what) -> const char* {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "veyrant: %s needs %s\n", a.c_str(), what);
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        auto number = [&](const char* what, double* out) -> bool {
+            const char* v = need(what);
+            if (!v) return false;
+            if (!parseNumber(v, out)) {
+                std::fprintf(stderr, "veyrant: %s expects a number, got '%s'\n", a.c_str(), v);
+                return false;
+            }
+            return true;
+        };
+        double num = 0;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--no-render") o.noRender = true;
+        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--stats") o.stats = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--data-dir") { const char* v = need("a folder"); if (!v) return 2; o.dataDir = v; }
+        else if (a == "--res-dir") { const char* v = need("a folder"); if (!v) return 2; o.resRoot = v; }
+        else if (a == "--language") {
+            const char* v = need("a language code");
+            if (!v) return 2;
+            std::string l = v;
+            if (l != "en" && l != "zh" && l != "ja" && l != "zh_TW") {
+                std::fprintf(stderr, "veyrant: unknown language '%s' (en, zh, ja, zh_TW)\n", v);
+                return 2;
+            }
+            o.language = l;
+        }
+        else if (a == "--seed") { if (!number("a number", &num)) return 2; o.seed = static_cast<long>(num); }
+        else if (a == "--mode") { const char* v = need("a mode name"); if (!v) return 2; o.mode = v; }
+        else if (a == "--rank") { if (!number("a number", &num)) return 2; o.rank = static_cast<int>(num); }
+        else if (a == "--frames") { if (!number("a number", &num)) return 2; o.frames = static_cast<long>(num); }
+        else if (a == "--seconds") { if (!number("a number", &num)) return 2; o.seconds = num; }
+        else if (a == "--screenshot-dir") { const char* v = need("a folder"); if (!v) return 2; o.screenshotDir = v; }
+        else if (a == "--screenshot-at") { if (!number("a time", &num)) return 2; o.screenshotAt = num; }
+        else if (a == "--demo") { const char* v = need("a demo name"); if (!v) return 2; o.demo = v; }
+        else if (a == "--window") {
+            const char* v = need("WxH");
+            if (!v) return 2;
+            int w = 0, h = 0;
+            if (std::sscanf(v, "%dx%d", &w, &h) != 2 || w < 64 || h < 64) {
+                std::fprintf(stderr, "veyrant: --window expects WxH, e.g. 1280x720\n");
+                return 2;
+            }
+            o.windowWidth = w;
+            o.windowHeight = h;
+        } else if (a == "--help" || a == "-h") {
+            usage();
+            return 1;
+        } else {
+            std::fprintf(stderr, "veyrant: unknown option '%s'\n", a.c_str());
+            usage();
+            return 2;
+        }
+    }
+    if (o.headless && o.noRender) o.headless = false;  // no drawing wins
+    return 0;
+}
+
+// Runs one registered demo scene.
+class DemoApp : public eng::Application {
+public:
+    explicit DemoApp(DemoFactory f) : _factory(std::move(f)) {}
+    bool applicationDidFinishLaunching() override {
+        eng::Scene* s = _factory();
+        if (!s) return false;
+        eng::Director::getInstance()->runWithScene(s);
+        return true;
+    }
+    void applicationDidEnterBackground() override { eng::Director::getInstance()->stopAnimation(); }
+    void applicationWillEnterForeground() override { eng::Director::getInstance()->startAnimation(); }
+
+private:
+    DemoFactory _factory;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    eng::AppOptions options;
+    int rc = parseArgs(argc, argv, options);
+    if (rc == 1) return 0;
+    if (rc != 0) return rc;
+    if (!options.demo.empty()) {
+        auto it = demoRegistry().find(options.demo);
+        if (it == demoRegistry().end()) {
+            std::fprintf(stderr, "veyrant: no demo named '%s'\n", options.demo.c_str());
+            usage();
+            return 2;
+        }
+        DemoApp app(it->second);
+        return app.run(options);
+    }
+    AppDelegate app;
+    return app.run(options);
+}

@@ -1,0 +1,87 @@
+#pragma once
+// Intrusive reference counting. Objects made through create() start with one
+// reference owned by the current frame's autorelease pool; parents, lists and
+// RefPtr handles retain them.
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace eng {
+
+class Ref {
+public:
+    void retain() { ++_refCount; }
+    void release();
+    Ref* autorelease();
+    uint32_t getReferenceCount() const { return _refCount; }
+
+protected:
+    Ref() = default;
+    Ref(const Ref&) : _refCount(1) {}
+    Ref& operator=(const Ref&) { return *this; }
+
+public:
+    virtual ~Ref();
+
+private:
+    uint32_t _refCount = 1;
+};
+
+// Objects autoreleased during a frame are released once when the pool drains
+// at the end of that frame.
+class AutoreleasePool {
+public:
+    static AutoreleasePool* getInstance();
+    void addObject(Ref* obj) { _objects.push_back(obj); }
+    void clear();
+    bool contains(const Ref* obj) const;
+    size_t size() const { return _objects.size(); }
+
+private:
+    std::vector<Ref*> _objects;
+    bool _clearing = false;
+};
+
+// Strong handle; retains on copy, releases on destruction.
+template <class T>
+class RefPtr {
+public:
+    RefPtr() = default;
+    RefPtr(T* p) : _p(p) { if (_p) _p->retain(); }  // NOLINT(google-explicit-constructor)
+    RefPtr(const RefPtr& o) : _p(o._p) { if (_p) _p->retain(); }
+    RefPtr(RefPtr&& o) noexcept : _p(o._p) { o._p = nullptr; }
+    template <class U>
+    RefPtr(const RefPtr<U>& o) : _p(o.get()) { if (_p) _p->retain(); }  // NOLINT
+    ~RefPtr() { if (_p) _p->release(); }
+    RefPtr& operator=(const RefPtr& o) { reset(o._p); return *this; }
+    RefPtr& operator=(RefPtr&& o) noexcept {
+        if (this != &o) { if (_p) _p->release(); _p = o._p; o._p = nullptr; }
+        return *this;
+    }
+    RefPtr& operator=(T* p) { reset(p); return *this; }
+    void reset(T* p = nullptr) {
+        if (p) p->retain();
+        if (_p) _p->release();
+        _p = p;
+    }
+    T* get() const { return _p; }
+    T* operator->() const { return _p; }
+    T& operator*() const { return *_p; }
+    explicit operator bool() const { return _p != nullptr; }
+    operator T*() const { return _p; }  // NOLINT(google-explicit-constructor)
+
+private:
+    T* _p = nullptr;
+};
+
+}  // namespace eng
+
+// Declares `static T* create()` calling `bool init()`.
+#define ENG_CREATE_FUNC(T)                       \
+    static T* create() {                         \
+        T* p = new T();                          \
+        if (p->init()) { p->autorelease(); return p; } \
+        delete p;                                \
+        return nullptr;                          \
+    }

@@ -1,0 +1,125 @@
+#pragma once
+// Events delivered by the EventDispatcher.
+#include <string>
+#include <vector>
+
+#include "base/Ref.h"
+#include "base/Types.h"
+
+namespace eng {
+
+class Node;
+
+class Event : public Ref {
+public:
+    enum class Type { TOUCH, KEYBOARD, ACCELERATION, CUSTOM, PHYSICS_CONTACT };
+    explicit Event(Type t) : _type(t) {}
+    Type getType() const { return _type; }
+    void stopPropagation() { _stopped = true; }
+    bool isStopped() const { return _stopped; }
+    // The node of the listener being called (scene-graph listeners).
+    Node* getCurrentTarget() const { return _currentTarget; }
+    void setCurrentTarget(Node* n) { _currentTarget = n; }
+
+private:
+    Type _type;
+    bool _stopped = false;
+    Node* _currentTarget = nullptr;
+};
+
+// One finger (or the mouse as touch 0). Locations are in design points, y up.
+class Touch : public Ref {
+public:
+    int getID() const { return _id; }
+    Vec2 getLocation() const { return _point; }
+    Vec2 getPreviousLocation() const { return _prevPoint; }
+    Vec2 getStartLocation() const { return _startPoint; }
+    Vec2 getDelta() const { return _point - _prevPoint; }
+    void setTouchInfo(int id, const Vec2& p) {
+        _id = id;
+        _prevPoint = _startPointCaptured ? _point : p;
+        _point = p;
+        if (!_startPointCaptured) { _startPoint = p; _startPointCaptured = true; }
+    }
+
+private:
+    int _id = 0;
+    Vec2 _point, _prevPoint, _startPoint;
+    bool _startPointCaptured = false;
+};
+
+class EventTouch : public Event {
+public:
+    enum class EventCode { BEGAN, MOVED, ENDED, CANCELLED };
+    EventTouch() : Event(Type::TOUCH) {}
+    EventCode getEventCode() const { return _code; }
+    void setEventCode(EventCode c) { _code = c; }
+    const std::vector<Touch*>& getTouches() const { return _touches; }
+    void setTouches(const std::vector<Touch*>& t) { _touches = t; }
+
+private:
+    EventCode _code = EventCode::BEGAN;
+    std::vector<Touch*> _touches;
+};
+
+// Key codes the game uses. Escape and the Android back key share code 6.
+enum class KeyCode : int {
+    KEY_NONE = 0,
+    KEY_PAUSE = 1,
+    KEY_SCROLL_LOCK = 2,
+    KEY_PRINT = 3,
+    KEY_SYSREQ = 4,
+    KEY_BREAK = 5,
+    KEY_ESCAPE = 6,
+    KEY_BACK = 6,
+    KEY_BACKSPACE = 7,
+    KEY_TAB = 8,
+    KEY_RETURN = 35,
+    KEY_MENU = 15,
+    KEY_SPACE = 59,
+    KEY_LEFT_ARROW = 26,
+    KEY_RIGHT_ARROW = 27,
+    KEY_UP_ARROW = 28,
+    KEY_DOWN_ARROW = 29,
+    KEY_ENTER = 164,
+    KEY_OTHER = 1000,
+};
+
+class EventKeyboard : public Event {
+public:
+    EventKeyboard(KeyCode code, bool pressed) : Event(Type::KEYBOARD), _code(code), _pressed(pressed) {}
+    KeyCode getKeyCode() const { return _code; }
+    bool isPressed() const { return _pressed; }
+
+private:
+    KeyCode _code;
+    bool _pressed;
+};
+
+// Acceleration in g; timestamp in seconds.
+struct Acceleration {
+    double x = 0, y = 0, z = 0, timestamp = 0;
+};
+
+class EventAcceleration : public Event {
+public:
+    explicit EventAcceleration(const Acceleration& a) : Event(Type::ACCELERATION), _acc(a) {}
+    const Acceleration& getAcceleration() const { return _acc; }
+
+private:
+    Acceleration _acc;
+};
+
+class EventCustom : public Event {
+public:
+    explicit EventCustom(const std::string& name) : Event(Type::CUSTOM), _name(name) {}
+    const std::string& getEventName() const { return _name; }
+    void setUserData(void* d) { _userData = d; }
+    void* getUserData() const { return _userData; }
+
+private:
+    std::string _name;
+    void* _userData = nullptr;
+};
+
+}  // namespace eng

@@ -1,0 +1,71 @@
+#pragma once
+// The display: window (or offscreen surface, or nothing) plus the design
+// resolution that maps window pixels to design points.
+#include <functional>
+#include <string>
+
+#include "base/Ref.h"
+#include "base/Types.h"
+
+namespace eng {
+
+enum class ResolutionPolicy { EXACT_FIT, NO_BORDER, SHOW_ALL, FIXED_HEIGHT, FIXED_WIDTH };
+
+class GLView : public Ref {
+public:
+    ~GLView() override = default;
+
+    // Window size in pixels.
+    virtual Size getFrameSize() const { return _frameSize; }
+    virtual void setFrameSize(float w, float h);
+    // EXACT_FIT is the stretch-to-fit policy: the design area fills the window.
+    virtual void setDesignResolutionSize(float w, float h, ResolutionPolicy policy);
+    Size getDesignResolutionSize() const { return _designSize; }
+    ResolutionPolicy getResolutionPolicy() const { return _policy; }
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+    float getScaleX() const { return _scaleX; }
+    float getScaleY() const { return _scaleY; }
+    // Window pixel (y down, origin top-left) to design point (y up).
+    Vec2 convertFromWindow(float px, float py) const;
+    // Viewport in window pixels the design area is drawn into.
+    Rect getViewportRect() const { return _viewport; }
+
+    // Has a GL context to draw with.
+    virtual bool isOpenGLReady() const { return false; }
+    // Offscreen: draws go to a framebuffer object instead of a window.
+    virtual bool isOffscreen() const { return false; }
+    virtual void makeCurrent() {}
+    virtual void swapBuffers() {}
+    // Reads the pixels in events from the platform and feeds the dispatcher.
+    virtual void pollEvents() {}
+    virtual void end() { _ended = true; }
+    bool isEnded() const { return _ended; }
+    virtual bool windowShouldClose() const { return _ended; }
+    virtual void setViewName(const std::string& n) { _viewName = n; }
+    const std::string& getViewName() const { return _viewName; }
+    // Turn the accelerometer source on or off (game's request).
+    virtual void setAccelerometerEnabled(bool e) { _accelerometerEnabled = e; }
+    bool isAccelerometerEnabled() const { return _accelerometerEnabled; }
+    // Called by subclasses when the window was resized.
+    std::function<void(float, float)> onFrameResized;
+
+protected:
+    void updateDesignResolution();
+    Size _frameSize{1920, 1080};
+    Size _designSize{1920, 1080};
+    ResolutionPolicy _policy = ResolutionPolicy::EXACT_FIT;
+    float _scaleX = 1, _scaleY = 1;
+    Rect _viewport{0, 0, 1920, 1080};
+    bool _ended = false;
+    bool _accelerometerEnabled = false;
+    std::string _viewName;
+};
+
+// No window and no GL: the --no-render view. Frame size is settable.
+class GLViewNull : public GLView {
+public:
+    static GLViewNull* create(float w = 1920, float h = 1080);
+};
+
+}  // namespace eng

@@ -1,0 +1,60 @@
+#include "core/Layer.h"
+
+#include "core/Director.h"
+#include "core/EventDispatcher.h"
+
+namespace eng {
+
+Layer* Layer::create() {
+    auto* l = new Layer();
+    if (l->init()) {
+        l->autorelease();
+        return l;
+    }
+    delete l;
+    return nullptr;
+}
+
+bool Layer::init() {
+    setIgnoreAnchorPointForPosition(true);
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    setContentSize(Director::getInstance()->getWinSize());
+    return true;
+}
+
+void Layer::enableKeyboard() {
+    auto* l = EventListenerKeyboard::create();
+    l->onKeyPressed = [this](KeyCode c, Event* e) { onKeyPressed(c, e); };
+    l->onKeyReleased = [this](KeyCode c, Event* e) { onKeyReleased(c, e); };
+    _eventDispatcher->addEventListenerWithSceneGraphPriority(l, this);
+}
+
+LayerColor* LayerColor::create() { return create(Color4B(0, 0, 0, 0)); }
+
+LayerColor* LayerColor::create(const Color4B& color) {
+    Size s = Director::getInstance()->getWinSize();
+    return create(color, s.width, s.height);
+}
+
+LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
+    auto* l = new LayerColor();
+    if (l->initWithColor(color, width, height)) {
+        l->autorelease();
+        return l;
+    }
+    delete l;
+    return nullptr;
+}
+
+bool LayerColor::initWithColor(const Color4B& color, float width, float height) {
+    if (!Layer::init()) return false;
+    setContentSize(Size(width, height));
+    setColor(Color3B(color.r, color.g, color.b));
+    setOpacity(color.a);
+    setCascadeOpacityEnabled(false);
+    return true;
+}
+
+// LayerColor::draw lives with the renderer (render/).
+
+}  // namespace eng

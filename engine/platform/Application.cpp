@@ -1,0 +1,109 @@
+#include "platform/Application.h"
+
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <thread>
+
+#include "base/Clock.h"
+#include "base/Log.h"
+#include "base/Random.h"
+#include "core/Director.h"
+#include "core/GLView.h"
+#include "platform/Device.h"
+#include "platform/FileUtils.h"
+#include "platform/ViewFactory.h"
+
+namespace eng {
+
+Application* Application::s_instance = nullptr;
+
+Application::Application() { s_instance = this; }
+
+Application::~Application() {
+    if (s_instance == this) s_instance = nullptr;
+}
+
+bool Application::setUp(const AppOptions& options) {
+    _options = options;
+    seedRandom(options.seed >= 0 ? options.seed : static_cast<long>(std::time(nullptr)));
+    Clock* clock = Clock::getInstance();
+    const bool manual = options.manualClock || options.headless || options.noRender;
+    clock->setMode(manual ? Clock::Mode::Manual : Clock::Mode::Real);
+
+    FileUtils* fu = FileUtils::getInstance();
+    if (!options.resRoot.empty()) fu->setResourceRoot(options.resRoot);
+    if (!options.dataDir.empty()) fu->setWritablePath(options.dataDir);
+    if (!options.language.empty()) Device::setLanguageOverride(options.language);
+    if (!options.headless && !options.noRender) setLogFile(fu->getWritablePath() + "veyrant.log");
+
+    initGLContextAttrs();
+    GLView* view = createGLViewForOptions(options);
+    if (!view) {
+        log("could not create the display");
+        return false;
+    }
+    Director::getInstance()->setOpenGLView(view);
+    Director::getInstance()->setDisplayStats(options.stats);
+    return true;
+}
+
+void Application::stepFrame(float dt) {
+    Director* d = Director::getInstance();
+    if (GLView* v = d->getOpenGLView()) v->pollEvents();
+    d->mainLoop(dt);
+}
+
+void Application::tearDown() {
+    Director* d = Director::getInstance();
+    d->reset();
+    if (GLView* v = d->getOpenGLView()) {
+        destroyRenderingForView(v);
+        d->setOpenGLView(nullptr);
+    }
+}
+
+int Application::run(const AppOptions& options) {
+    if (!setUp(options)) return 1;
+    if (!applicationDidFinishLaunching()) {
+        tearDown();
+        return 1;
+    }
+    Director* d = Director::getInstance();
+    Clock* clock = Clock::getInstance();
+    const long frameLimit = options.frames;
+    const double timeLimit = options.seconds;
+    long frames = 0;
+    double gameTime = 0;
+    double last = clock->now();
+    while (!d->isEndRequested()) {
+        GLView* v = d->getOpenGLView();
+        if (v && v->windowShouldClose()) break;
+        const double interval = d->getAnimationInterval();
+        float dt;
+        if (clock->isManual()) {
+            clock->advance(interval);
+            dt = static_cast<float>(interval);
+        } else {
+            // Pace the loop ourselves when the swap does not (no vsync).
+            double now = clock->now();
+            double wait = last + interval - now;
+            if (wait > 0.0005) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+            now = clock->now();
+            dt = static_cast<float>(std::min(now - last, 0.25));
+            last = now;
+        }
+        stepFrame(dt);
+        // Game time stands still while the frame loop is stopped (background).
+        if (d->isAnimating()) {
+            ++frames;
+            gameTime += dt;
+        }
+        if (frameLimit >= 0 && frames >= frameLimit) break;
+        if (timeLimit >= 0 && gameTime + 1e-9 >= timeLimit) break;
+    }
+    tearDown();
+    return 0;
+}
+
+}  // namespace eng

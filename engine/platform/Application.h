@@ -1,0 +1,59 @@
+#pragma once
+// The application object: owns the frame loop. The game derives from it
+// (AppDelegate) and the entry point calls run().
+#include <string>
+
+#include "base/Types.h"
+
+namespace eng {
+
+struct AppOptions {
+    bool headless = false;      // EGL offscreen rendering
+    bool noRender = false;      // no GL context at all
+    std::string dataDir;        // writable folder override
+    std::string language;       // en | zh | ja | zh_TW
+    long seed = -1;             // -1: from time
+    std::string mode;           // start a run directly
+    int rank = -1;
+    bool autoplay = false;
+    long frames = -1;           // quit after N frames
+    double seconds = -1;        // quit after S seconds of game time
+    std::string screenshotDir;  // PNG of every settled screen
+    double screenshotAt = -1;   // one PNG at this game time
+    bool stats = false;
+    int windowWidth = 1920, windowHeight = 1080;
+    bool fullscreen = false;
+    std::string demo;           // engine demo scene name
+    std::string resRoot;        // resource root override
+    bool manualClock = false;   // step game time per frame (headless default)
+};
+
+class Application {
+public:
+    static Application* getInstance() { return s_instance; }
+    Application();
+    virtual ~Application();
+
+    // Game hooks.
+    virtual void initGLContextAttrs() {}
+    virtual bool applicationDidFinishLaunching() = 0;
+    virtual void applicationDidEnterBackground() = 0;
+    virtual void applicationWillEnterForeground() = 0;
+
+    // Creates the view for the options, calls applicationDidFinishLaunching
+    // and loops until the director ends or the frame/time limit is reached.
+    // Returns the process exit code.
+    int run(const AppOptions& options);
+    // One frame (used by run() and by tests that drive the app).
+    void stepFrame(float dt);
+    const AppOptions& getOptions() const { return _options; }
+    // Sets up view, clock and folders without looping (tests).
+    bool setUp(const AppOptions& options);
+    void tearDown();
+
+protected:
+    AppOptions _options;
+    static Application* s_instance;
+};
+
+}  // namespace eng
