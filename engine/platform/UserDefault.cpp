@@ -95,7 +95,11 @@ bool UserDefault::open(const std::string& path) {
     auto fail = [&](const char* what) {
         int code = (_db ? sqlite3_errcode(_db) : rc) & 0xff;
         _openBusy = code == SQLITE_BUSY || code == SQLITE_LOCKED;
-        log("UserDefault: %s on %s: %s", what, path.c_str(), _db ? sqlite3_errmsg(_db) : "?");
+        if (code != SQLITE_OK)
+            log("UserDefault: %s on %s: %s", what, path.c_str(),
+                _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc));
+        else
+            log("UserDefault: %s on %s", what, path.c_str());
         if (_db) sqlite3_close_v2(_db);
         _db = nullptr;
         return false;
@@ -111,7 +115,10 @@ bool UserDefault::open(const std::string& path) {
         return fail("cannot set synchronous");
     std::string check;
     if (!queryText(_db, "PRAGMA quick_check", &check)) return fail("quick check failed");
-    if (check != "ok") return fail("quick check reports damage");
+    if (check != "ok") {
+        log("UserDefault: quick check of %s: %s", path.c_str(), check.c_str());
+        return fail("quick check reports damage");
+    }
     std::string tables, hasData;
     if (!queryText(_db, "SELECT count(*) FROM sqlite_master", &tables) ||
         !queryText(_db, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name='data'",
