@@ -92,7 +92,7 @@ TEST(Node, SpaceConversionsThroughScaledRotatedParent) {
     // Round trips.
     Vec2 w(123.5f, 456.25f);
     expectNear(child->convertToWorldSpace(child->convertToNodeSpace(w)), w);
-    expectNear(parent->convertToNodeSpaceAR(Vec2(300, 380)), Vec2(-10, 0));
+    expectNear(parent->convertToNodeSpaceAR(Vec2(300, 380)), Vec2(10, 0));  // 20 below = +10 along x
     // Bounding box in the parent's space of the turned, scaled parent.
     Rect bb = parent->getBoundingBox();
     EXPECT_NEAR(bb.size.width, 200, 1e-3);
@@ -135,6 +135,7 @@ TEST(Node, EnterExitHooksInScreenOrderAndCleanup) {
 
         int ticks = 0;
         child->schedule([&](float) { ++ticks; }, 0.f, "t");
+        parent->retain();
         parent->removeFromParent();  // cleanup: the child's timer goes
         EXPECT_EQ(log, (std::vector<std::string>{"p.exitStart", "c.exitStart", "late.exitStart", "p.exit",
                                                  "c.exit", "late.exit"}));
@@ -142,6 +143,8 @@ TEST(Node, EnterExitHooksInScreenOrderAndCleanup) {
         EXPECT_FALSE(child->isScheduled("t"));
         Director::getInstance()->mainLoop(1.f / 60);
         EXPECT_EQ(ticks, 0);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "p.dtor"), 0);
+        parent->release();
     }
     Director::getInstance()->reset();
     // Everything was released with the scene and the pool.
