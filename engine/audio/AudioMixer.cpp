@@ -1,0 +1,160 @@
+#include "audio/AudioMixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+namespace {
+float clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 0.f; }
+}  // namespace
+
+void AudioMixer::setMusic(std::shared_ptr<const PcmBuffer> pcm, bool loop, unsigned serial) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _music = Voice{};
+    _music.pcm = std::move(pcm);
+    _music.params.loop = loop;
+    _hasMusic = _music.pcm != nullptr;
+    _musicSerial = serial;
+}
+
+void AudioMixer::clearMusic() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _music = Voice{};
+    _hasMusic = false;
+    _musicSerial = 0;
+}
+
+void AudioMixer::setMusicPaused(bool paused) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _music.paused = paused;
+}
+
+void AudioMixer::setMusicVolume(float v) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _musicVolume = clamp01(v);
+}
+
+void AudioMixer::addEffect(unsigned id, std::shared_ptr<const PcmBuffer> pcm, const Params& p) {
+    if (!pcm) return;
+    Voice v;
+    v.pcm = std::move(pcm);
+    v.params = p;
+    if (!std::isfinite(v.params.pitch) || v.params.pitch <= 0.f) v.params.pitch = 1.f;
+    v.params.pitch = std::clamp(v.params.pitch, 0.125f, 8.f);
+    v.params.pan = std::isfinite(p.pan) ? std::clamp(p.pan, -1.f, 1.f) : 0.f;
+    v.params.gain = std::isfinite(p.gain) ? std::max(0.f, p.gain) : 0.f;
+    std::lock_guard<std::mutex> lock(_mutex);
+    _effects[id] = std::move(v);
+}
+
+bool AudioMixer::removeEffect(unsigned id) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _effects.erase(id) > 0;
+}
+
+void AudioMixer::removeAllEffects() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _effects.clear();
+}
+
+bool AudioMixer::setEffectPaused(unsigned id, bool paused) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    auto it = _effects.find(id);
+    if (it == _effects.end()) return false;
+    it->second.paused = paused;
+    return true;
+}
+
+bool AudioMixer::hasEffect(unsigned id) const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _effects.count(id) > 0;
+}
+
+size_t AudioMixer::effectCount() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _effects.size();
+}
+
+void AudioMixer::setEffectsVolume(float v) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _effectsVolume = clamp01(v);
+}
+
+bool AudioMixer::mixVoice(Voice& v, float volume, float* out, int frames) {
+    const PcmBuffer& pcm = *v.pcm;
+    const size_t total = pcm.frames();
+    if (total == 0) return false;
+    const int ch = pcm.channels;
+    const int16_t* s = pcm.samples.data();
+    const double step = v.params.pitch;
+    // Linear balance: the centre keeps full level on both sides.
+    const float pan = v.params.pan;
+    const float g = volume * v.params.gain / 32768.f;
+    const float gl = g * (pan > 0 ? 1.f - pan : 1.f);
+    const float gr = g * (pan < 0 ? 1.f + pan : 1.f);
+    double pos = v.position;
+    for (int i = 0; i < frames; ++i) {
+        if (pos >= double(total)) {
+            if (!v.params.loop) {
+                v.position = pos;
+                return false;
+            }
+            pos = std::fmod(pos, double(total));
+        }
+        size_t i0 = size_t(pos);
+        size_t i1 = i0 + 1;
+        if (i1 >= total) i1 = v.params.loop ? 0 : i0;
+        float t = float(pos - double(i0));
+        float l, r;
+        if (ch == 1) {
+            l = r = s[i0] + (s[i1] - s[i0]) * t;
+        } else {
+            l = s[2 * i0] + (s[2 * i1] - s[2 * i0]) * t;
+            r = s[2 * i0 + 1] + (s[2 * i1 + 1] - s[2 * i0 + 1]) * t;
+        }
+        out[2 * i] += l * gl;
+        out[2 * i + 1] += r * gr;
+        pos += step;
+    }
+    if (pos >= double(total) && !v.params.loop) {
+        v.position = pos;
+        return false;
+    }
+    v.position = pos;
+    return true;
+}
+
+void AudioMixer::mix(float* out, int frames) {
+    if (frames <= 0) return;
+    std::fill(out, out + 2 * size_t(frames), 0.f);
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (_hasMusic && !_music.paused && !mixVoice(_music, _musicVolume, out, frames)) {
+        _finishedMusic = _musicSerial;
+        _music = Voice{};
+        _hasMusic = false;
+        _musicSerial = 0;
+    }
+    for (auto it = _effects.begin(); it != _effects.end();) {
+        Voice& v = it->second;
+        if (!v.paused && !mixVoice(v, _effectsVolume, out, frames)) {
+            _finishedEffects.push_back(it->first);
+            it = _effects.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (size_t i = 0, n = 2 * size_t(frames); i < n; ++i) out[i] = std::clamp(out[i], -1.f, 1.f);
+}
+
+void AudioMixer::takeFinished(std::vector<unsigned>* effects, unsigned* musicSerial) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (effects) {
+        effects->insert(effects->end(), _finishedEffects.begin(), _finishedEffects.end());
+    }
+    _finishedEffects.clear();
+    if (musicSerial) *musicSerial = _finishedMusic;
+    _finishedMusic = 0;
+}
+
+}  // namespace eng
