@@ -7,7 +7,6 @@
 // Call everything from the main thread. File names resolve through
 // FileUtils' search paths unless absolute. A missing or undecodable file
 // logs one line and plays silence.
-#include <atomic>
 #include <memory>
 #include <string>
 #include <unordered_map>

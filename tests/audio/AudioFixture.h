@@ -113,11 +113,6 @@ protected:
         audio->setBackgroundMusicVolume(1);
         eng::setLogFile("");
     }
-    static void TearDownTestSuite() {
-        std::error_code ec;
-        fs::remove_all(tempDir(), ec);
-    }
-
     // Frames of game time on the manual clock.
     void step(int frames, float dt = 1.f / 60.f) {
         for (int i = 0; i < frames; ++i) {

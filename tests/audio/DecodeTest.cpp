@@ -18,13 +18,7 @@ struct DecodeCase {
     float level;       // peak as a share of full scale
 };
 
-class DecodeTest : public ::testing::TestWithParam<DecodeCase> {
-protected:
-    static void TearDownTestSuite() {
-        std::error_code ec;
-        fs::remove_all(tempDir(), ec);
-    }
-};
+class DecodeTest : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(DecodeTest, DecodesToPcmOfTheSourceDurationAndPitch) {
     const DecodeCase& c = GetParam();

@@ -78,6 +78,22 @@ TEST_F(MusicTest, StopKeepsTheTrackLoadedUnlessReleased) {
     EXPECT_EQ(count(a, AudioEvent::Started), 3);
 }
 
+TEST_F(MusicTest, ReplacedWhileDecodingOnlyTheNewTrackStarts) {
+    std::string a = file("music_a.mp3"), b = file("music_b.m4a");
+    audio->playBackgroundMusic(a, true);
+    audio->playBackgroundMusic(b, true);
+    audio->finishPendingLoads();
+    step(2);
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    EXPECT_EQ(count(a, AudioEvent::Started), 0);
+    EXPECT_EQ(count(a, AudioEvent::Stopped), 0);
+    EXPECT_EQ(count(b, AudioEvent::Started), 1);
+    // a was decoded all the same and is kept: asking for it starts it at once.
+    audio->playBackgroundMusic(a, true);
+    EXPECT_EQ(count(a, AudioEvent::Started), 1);
+    EXPECT_EQ(count(b, AudioEvent::Stopped), 1);
+}
+
 TEST_F(MusicTest, PausedWhileDecodingStartsPaused) {
     std::string a = file("music_a.mp3");
     audio->playBackgroundMusic(a, true);
