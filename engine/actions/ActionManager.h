@@ -1,5 +1,8 @@
 #pragma once
 // Runs the actions of every target once per frame, in the order they were added.
+// Retains each action while it runs and each target while it has actions.
+// Adding or removing actions (of any target, or the target itself) from inside
+// an action's step is safe; actions added during update() first step next frame.
 #include <unordered_map>
 #include <vector>
 
@@ -28,11 +31,24 @@ public:
 
 private:
     struct Entry;
-    std::unordered_map<const Node*, Entry*> _targets;
-    std::vector<const Node*> _order;
-    bool _updating = false;
+    void removeSlot(Entry* e, size_t index);
+    void finishRemoved(Action* a);
+    void markDirty(Entry* e);
+    void unlink(Entry* e);
+    void compactOrder();
     Entry* find(const Node* t) const;
     void purge();
+
+    std::unordered_map<const Node*, Entry*> _targets;
+    // Targets in order of arrival; removed ones leave a hole until compaction.
+    std::vector<Entry*> _order;
+    size_t _holes = 0;
+    // Entries whose lists changed during update(), tidied afterwards.
+    std::vector<Entry*> _dirty;
+    // The action being stepped: removing it defers its stop() and release.
+    Action* _current = nullptr;
+    bool _currentRemoved = false;
+    bool _updating = false;
 };
 
 }  // namespace eng
