@@ -1,0 +1,358 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "actions/IntervalActions.h"
+#include "core/Director.h"
+#include "core/EventDispatcher.h"
+#include "core/Node.h"
+#include "core/Scene.h"
+#include "util/ActionPlayerNode.h"
+#include "util/RvAction.h"
+#include "util/RvMathUtil.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr float kPi = 3.14159265358979323846f;
+
+struct Bare : ::testing::Test {
+    Node* node = nullptr;
+    void SetUp() override {
+        node = Node::create();
+        node->retain();
+    }
+    void TearDown() override {
+        node->release();
+        AutoreleasePool::getInstance()->clear();
+    }
+};
+
+TEST_F(Bare, MoveVarByProfilesAtHalfAndEnd) {
+    struct Case {
+        int type;
+        float distanceAtHalf;
+        float velocityAtHalf;
+    };
+    // delta (300, 400) over 2 s: L = 500.
+    const Case cases[] = {
+        {RvVar::VarTypeUniform, 250.f, 250.f},
+        {RvVar::VarTypeSpeedUp, 125.f, 250.f},
+        {RvVar::VarTypeSlowDown, 375.f, 250.f},
+        {7, 375.f, 250.f},  // anything else slows down
+    };
+    for (const Case& c : cases) {
+        node->setPosition(10, 20);
+        auto* a = RvMoveVarBy::create(2.f, Vec2(300, 400), c.type);
+        a->startWithTarget(node);
+        a->update(0.5f);
+        EXPECT_NEAR(a->getCurDistance(), c.distanceAtHalf, 1e-3) << c.type;
+        EXPECT_NEAR(a->getCurVelocity(), c.velocityAtHalf, 1e-3) << c.type;
+        EXPECT_NEAR(node->getPositionX(), 10 + 0.6f * c.distanceAtHalf, 1e-3);
+        EXPECT_NEAR(node->getPositionY(), 20 + 0.8f * c.distanceAtHalf, 1e-3);
+        a->update(1.f);
+        EXPECT_EQ(node->getPosition(), Vec2(310, 420)) << c.type;
+    }
+}
+
+TEST_F(Bare, ZeroAmountsLeaveTheNodeAlone) {
+    for (int type : {0, 1, 2}) {
+        node->setPosition(5, 6);
+        node->setRotation(30);
+        node->setScale(1.5f);
+        auto* m = RvMoveVarBy::create(1.f, Vec2::ZERO, type);
+        auto* r = RvRotateVarBy::create(1.f, 0.f, type);
+        auto* s = RvScaleVarBy::create(1.f, 0.f, type);
+        m->startWithTarget(node);
+        r->startWithTarget(node);
+        s->startWithTarget(node);
+        for (float t : {0.f, 0.3f, 1.f}) {
+            m->update(t);
+            r->update(t);
+            s->update(t);
+        }
+        EXPECT_EQ(node->getPosition(), Vec2(5, 6));
+        EXPECT_FLOAT_EQ(node->getRotation(), 30.f);
+        EXPECT_FLOAT_EQ(node->getScaleX(), 1.5f);
+    }
+}
+
+TEST_F(Bare, RvMoveByCarriesSidewaysMotionAndIgnoresItsOwnX) {
+    node->setPosition(0, 0);
+    auto* own = RvMoveBy::create(1.f, Vec2(500, 100));
+    own->startWithTarget(node);
+    for (int i = 1; i <= 10; ++i) {
+        node->setPosition(node->getPosition() + Vec2(3, 2));  // someone else moves it
+        own->update(i / 10.f);
+    }
+    EXPECT_NEAR(node->getPositionX(), 30, 1e-4);
+    EXPECT_NEAR(node->getPositionY(), 120, 1e-4);
+    auto* back = own->reverse();
+    back->startWithTarget(node);
+    back->update(1.f);
+    EXPECT_NEAR(node->getPositionY(), 20, 1e-4);
+}
+
+TEST_F(Bare, MoveSpeedUpAxesProfilesAndStop) {
+    // PosTypeX keeps Y whatever the end point says.
+    node->setPosition(0, 50);
+    int ends = 0, starts = 0;
+    auto* x = RvMoveSpeedUp::create(1.f, Vec2(200, 900), RvMoveSpeedUp::MoveTypeUniform, [&] { ++ends; },
+                                    [&] { ++starts; }, -1, RvMoveSpeedUp::PosTypeX);
+    x->startWithTarget(node);
+    EXPECT_EQ(starts, 1);
+    x->update(0.5f);
+    EXPECT_EQ(node->getPosition(), Vec2(100, 50));
+    x->update(1.f);
+    EXPECT_EQ(node->getPosition(), Vec2(200, 50));
+    EXPECT_EQ(ends, 1);
+
+    // Slow-down from 2L/D to rest, ending on the point.
+    node->setPosition(0, 0);
+    auto* slow = RvMoveSpeedUp::create(2.f, Vec2(0, 400), RvMoveSpeedUp::MoveTypeSlowDown, nullptr, nullptr, -1,
+                                       RvMoveSpeedUp::PosTypeXY);
+    slow->startWithTarget(node);
+    slow->update(0.f);
+    EXPECT_NEAR(slow->getCurVelocity(), 400.f, 1e-3);
+    slow->update(1.f);
+    EXPECT_NEAR(slow->getCurVelocity(), 0.f, 1e-3);
+    EXPECT_NEAR(node->getPositionY(), 400.f, 1e-3);
+
+    // Speed-up from rest to 2L/D.
+    node->setPosition(0, 0);
+    auto* fast = RvMoveSpeedUp::create(2.f, Vec2(0, 400), RvMoveSpeedUp::MoveTypeSpeedUp, nullptr, nullptr, -1,
+                                       RvMoveSpeedUp::PosTypeY);
+    fast->startWithTarget(node);
+    fast->update(0.f);
+    EXPECT_NEAR(fast->getCurVelocity(), 0.f, 1e-3);
+    fast->update(1.f);
+    EXPECT_NEAR(fast->getCurVelocity(), 400.f, 1e-3);
+    EXPECT_NEAR(node->getPositionY(), 400.f, 1e-3);
+
+    // Stopped: no movement, no end callback.
+    node->setPosition(0, 0);
+    ends = 0;
+    auto* stopped = RvMoveSpeedUp::create(1.f, Vec2(100, 0), RvMoveSpeedUp::MoveTypeUniform, [&] { ++ends; }, nullptr,
+                                          -1, RvMoveSpeedUp::PosTypeXY);
+    stopped->startWithTarget(node);
+    stopped->setStopped(true);
+    stopped->update(1.f);
+    EXPECT_EQ(ends, 0);
+    EXPECT_EQ(node->getPosition(), Vec2::ZERO);
+
+    // A move onto its own start point stays put instead of dividing by zero.
+    auto* nowhere = RvMoveSpeedUp::create(1.f, Vec2(0, 0), RvMoveSpeedUp::MoveTypeSpeedUp, nullptr, nullptr, -1,
+                                          RvMoveSpeedUp::PosTypeXY);
+    nowhere->startWithTarget(node);
+    nowhere->update(0.5f);
+    EXPECT_EQ(node->getPosition(), Vec2::ZERO);
+}
+
+TEST_F(Bare, MoveVarToMeasuresFromTheNodeAtStart) {
+    auto* to = RvMoveVarTo::create(1.f, Vec2(100, 100), RvVar::VarTypeSpeedUp);
+    node->setPosition(-50, 300);  // moved after creation
+    to->startWithTarget(node);
+    to->update(1.f);
+    EXPECT_EQ(node->getPosition(), Vec2(100, 100));
+    ASSERT_NE(to->clone(), nullptr);
+    EXPECT_EQ(to->reverse(), nullptr);
+}
+
+TEST_F(Bare, RotateAndScaleVarByEndExactlyAndReverse) {
+    node->setRotation(10);
+    auto* r = RvRotateVarBy::create(1.f, 90.f, RvVar::VarTypeSlowDown);
+    r->startWithTarget(node);
+    r->update(1.f);
+    EXPECT_NEAR(node->getRotation(), 100.f, 1e-3);
+    auto* rr = r->reverse();
+    rr->startWithTarget(node);
+    rr->update(1.f);
+    EXPECT_NEAR(node->getRotation(), 10.f, 1e-3);
+
+    node->setScale(1.f);
+    auto* s = RvScaleVarBy::create(1.f, 0.5f, -0.25f, RvVar::VarTypeSpeedUp);
+    s->startWithTarget(node);
+    s->update(0.5f);
+    EXPECT_NEAR(node->getScaleX(), 1.125f, 1e-4);  // a quarter of the change at half time
+    s->update(1.f);
+    EXPECT_NEAR(node->getScaleX(), 1.5f, 1e-4);
+    EXPECT_NEAR(node->getScaleY(), 0.75f, 1e-4);
+}
+
+TEST_F(Bare, CirclesAndBezier) {
+    // Equal speeds: constant angular speed, duration = angle * r / v.
+    node->setPosition(100, 0);
+    auto* c = RvCircleBy::create(Vec2::ZERO, 100, -1, kPi, 50, 50, 0);
+    EXPECT_NEAR(c->getDuration(), kPi * 100 / 50, 1e-4);
+    c->startWithTarget(node);
+    c->update(0.5f);
+    // Clockwise from angle 0: a quarter turn down.
+    EXPECT_NEAR(node->getPositionX(), 0, 1e-3);
+    EXPECT_NEAR(node->getPositionY(), -100, 1e-3);
+
+    // Start radius snaps the node before the first step.
+    node->setPosition(0, 100);
+    auto* cv = RvCircleVarBy::create(1.f, Vec2::ZERO, 50, 50, 90, RvVar::VarTypeUniform);
+    cv->startWithTarget(node);
+    EXPECT_NEAR(node->getPositionX(), 0, 1e-3);
+    EXPECT_NEAR(node->getPositionY(), 50, 1e-3);
+    cv->update(1.f);  // 90 degrees clockwise from the top: the right side
+    EXPECT_NEAR(node->getPositionX(), 50, 1e-3);
+    EXPECT_NEAR(node->getPositionY(), 0, 1e-3);
+
+    // Bezier: no direction reported for a step that does not move; reverse returns.
+    node->setPosition(10, 10);
+    BezierConfig cfg{Vec2(100, 0), Vec2(0, 100), Vec2(100, 100)};
+    auto* b = RvBezierBy::create(1.f, cfg);
+    std::vector<float> dirs;
+    b->setChangeRotationFunc([&](Node*, float d) { dirs.push_back(d); });
+    b->startWithTarget(node);
+    b->update(0.f);
+    EXPECT_TRUE(dirs.empty());
+    b->update(0.5f);
+    b->update(1.f);
+    EXPECT_EQ(dirs.size(), 2u);
+    EXPECT_NEAR(node->getPositionX(), 110, 1e-3);
+    auto* back = b->reverse();
+    back->startWithTarget(node);
+    back->update(1.f);
+    EXPECT_NEAR(node->getPositionX(), 10, 1e-3);
+    EXPECT_NEAR(node->getPositionY(), 10, 1e-3);
+}
+
+TEST_F(Bare, ParabolaTargetForm) {
+    node->setPosition(0, 0);
+    auto* p = RvParabola::create(1.f, Vec2(100, 0), 50, 1);
+    EXPECT_FLOAT_EQ(p->getDuration(), 1.f);
+    p->startWithTarget(node);
+    p->update(0.5f);
+    EXPECT_NEAR(node->getPositionX(), 50, 1e-3);
+    EXPECT_NEAR(node->getPositionY(), 50, 1e-3);
+    p->update(1.f);
+    EXPECT_NEAR(node->getPositionX(), 100, 1e-3);
+    EXPECT_NEAR(node->getPositionY(), 0, 1e-3);
+
+    node->setPosition(0, 0);
+    auto* p2 = RvParabola::create(1.f, Vec2(100, 0), 50, 2);
+    EXPECT_FLOAT_EQ(p2->getDuration(), 2.f);
+    p2->startWithTarget(node);
+    p2->update(0.75f);
+    EXPECT_NEAR(node->getPositionX(), 100, 1e-3);  // held at the landing x
+    EXPECT_LT(node->getPositionY(), 0);
+    float y075 = node->getPositionY();
+    p2->update(1.f);
+    EXPECT_LT(node->getPositionY(), y075);  // still falling
+}
+
+TEST(MathUtil, AnglesAndRectRays) {
+    RvMathUtil* m = RvMathUtil::getInstance();
+    struct A {
+        float in, out;
+    };
+    for (A c : {A{-kPi / 2, 3 * kPi / 2}, A{5 * kPi, kPi}, A{0.5f, 0.5f}}) {
+        float v = c.in;
+        m->adjustAngleToMPI2(v);
+        EXPECT_NEAR(v, c.out, 1e-4) << c.in;
+    }
+    EXPECT_NEAR(m->getMinAbsAngleDistance(0.1f, 6.2f), 0.1832f, 1e-3);
+    EXPECT_NEAR(m->getMinAbsAngleDistance(1.f, 2.f), 1.f, 1e-5);
+
+    Rect r(0, 0, 100, 100);
+    auto pts = m->getRectIntersect(r, Vec2(50, 50), 0.f);
+    ASSERT_EQ(pts.size(), 1u);
+    EXPECT_NEAR(pts[0].x, 100, 1e-3);
+    EXPECT_NEAR(pts[0].y, 50, 1e-3);
+
+    Vec2 s, e, hit;
+    ASSERT_TRUE(m->getRectIntersect(r, Vec2(50, 50), kPi / 2, s, e, hit));
+    EXPECT_NEAR(hit.y, 100, 1e-3);
+    float reflect = 0;
+    ASSERT_TRUE(m->getRectReflect(r, Vec2(50, 50), kPi / 4, hit, reflect));
+    // A 45-degree ray bounces off the top-right corner region back at -45 or 135.
+    float cosR = std::cos(reflect), sinR = std::sin(reflect);
+    EXPECT_NEAR(std::fabs(cosR), std::sqrt(0.5f), 1e-3);
+    EXPECT_NEAR(std::fabs(sinR), std::sqrt(0.5f), 1e-3);
+    EXPECT_FLOAT_EQ(m->getFallDuration(100, 2, 25), 1.f);
+    EXPECT_FLOAT_EQ(m->getFallHeight(100, 2, 1), 25.f);
+}
+
+// Screen choreography on the director's frame loop.
+struct Player : ::testing::Test {
+    Scene* scene = nullptr;
+    ActionPlayerNode* player = nullptr;
+    void SetUp() override {
+        scene = Scene::create();
+        player = ActionPlayerNode::create();
+        scene->addChild(player);
+        Director::getInstance()->runWithScene(scene);
+        Director::getInstance()->mainLoop(0);
+    }
+    void TearDown() override {
+        Director::getInstance()->getEventDispatcher()->setEnabled(true);
+        Director::getInstance()->reset();
+    }
+    Node* widget(float width, const Vec2& home) {
+        Node* n = Node::create();
+        n->setContentSize(Size(width, 50));
+        n->setPosition(home);
+        scene->addChild(n);
+        return n;
+    }
+    // Advances in frames of 1/120 s; returns the time waited until pred holds.
+    template <class P>
+    float until(P pred, float limit = 3.f) {
+        float t = 0;
+        while (!pred() && t < limit) {
+            Director::getInstance()->mainLoop(1.f / 120);
+            t += 1.f / 120;
+        }
+        return t;
+    }
+};
+
+TEST_F(Player, StepsStartQuarterSecondsApartAndCompletionFollowsTheLast) {
+    Node* b[3] = {widget(100, Vec2(500, 500)), widget(100, Vec2(600, 500)), widget(400, Vec2(700, 500))};
+    for (int i = 0; i < 3; ++i) player->moveNodes[MoveTypeLeft].push_back({b[i], i, false});
+    bool done = false;
+    player->runAppearAction([&] { done = true; });
+    EXPECT_FALSE(Director::getInstance()->getEventDispatcher()->isEnabled());
+    EXPECT_FLOAT_EQ(b[0]->getPositionX(), -300.f);
+    EXPECT_FLOAT_EQ(b[2]->getPositionX(), -400.f);  // wider than 300
+    // Each starts moving one step after the previous.
+    float t1 = until([&] { return b[1]->getPositionX() > -300.f; });
+    EXPECT_NEAR(t1, 0.25f, 0.03f);
+    float t2 = until([&] { return b[2]->getPositionX() > -400.f; });
+    EXPECT_NEAR(t1 + t2, 0.5f, 0.03f);
+    float t3 = until([&] { return done; });
+    EXPECT_NEAR(t1 + t2 + t3, 0.86f, 0.03f);
+    EXPECT_TRUE(Director::getInstance()->getEventDispatcher()->isEnabled());
+    for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(b[i]->getPositionX(), 500.f + 100 * i);
+}
+
+TEST_F(Player, BounceOvershootsAndExitFunctionsRunOnTheirStep) {
+    Node* n = widget(100, Vec2(500, 500));
+    player->moveNodes[MoveTypeTop].push_back({n, 0, true});
+    player->runAppearAction(nullptr);
+    float lowest = 1e9f;
+    until([&] {
+        lowest = std::min(lowest, n->getPositionY());
+        return n->getNumberOfRunningActions() == 0;
+    });
+    EXPECT_NEAR(lowest, 450.f, 2.f);
+    EXPECT_FLOAT_EQ(n->getPositionY(), 500.f);
+
+    bool ran = false, done = false;
+    player->disappearFunctions.push_back({[&] { ran = true; }, 2});
+    player->runDisappearAction([&] { done = true; }, 0.1f);
+    // The completion comes after the last move (0.1 + 0.35 + 0.01), not after the function.
+    float t = until([&] { return done; });
+    EXPECT_NEAR(t, 0.46f, 0.03f);
+    EXPECT_FALSE(ran);
+    EXPECT_GT(n->getPositionY(), 1080.f);
+    t += until([&] { return ran; });
+    EXPECT_NEAR(t, 0.6f, 0.03f);
+}
+
+}  // namespace
