@@ -5,6 +5,7 @@
 #include <ctime>
 #include <thread>
 
+#include "audio/AudioEngine.h"
 #include "base/Clock.h"
 #include "base/Log.h"
 #include "base/Random.h"
@@ -45,6 +46,8 @@ bool Application::setUp(const AppOptions& options) {
     }
     Director::getInstance()->setOpenGLView(view);
     Director::getInstance()->setDisplayStats(options.stats);
+    // Headless runs mix into nothing at game pace.
+    if (manual) AudioEngine::getInstance()->setNullOutput(true);
     return true;
 }
 
@@ -52,11 +55,13 @@ void Application::stepFrame(float dt) {
     Director* d = Director::getInstance();
     if (GLView* v = d->getOpenGLView()) v->pollEvents();
     d->mainLoop(dt);
+    if (d->isAnimating()) AudioEngine::getInstance()->update(dt);
 }
 
 void Application::tearDown() {
     Director* d = Director::getInstance();
     d->reset();
+    AudioEngine::getInstance()->end();
     if (GLView* v = d->getOpenGLView()) {
         destroyRenderingForView(v);
         d->setOpenGLView(nullptr);
