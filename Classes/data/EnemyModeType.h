@@ -1,0 +1,17 @@
+#pragma once
+// The thirteen modes. The numbers are part of the stored per-mode keys, so they never change.
+enum EnemyModeType {
+    JiChu = 0,
+    Fangshoufanji = 1,
+    Yali = 2,
+    Yidong = 3,
+    Duilie = 4,
+    Ganrao = 5,
+    Zhangaiwu = 6,
+    Saoche = 7,
+    ZenMode = 8,
+    Boss = 9,
+    Sensivity = 10,
+    SpeedBall = 11,
+    Main = 12,
+};

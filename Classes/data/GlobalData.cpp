@@ -1,0 +1,139 @@
+#include "data/GlobalData.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "base/Log.h"
+#include "core/Director.h"
+#include "data/EnemyModeDataManager.h"
+#include "data/UserData.h"
+#include "util/PictureSize.h"
+#include "util/RvStringUtil.h"
+
+GlobalData* GlobalData::instance = nullptr;
+
+namespace {
+
+const char* const kScoresKey = "KEY_SCORES";
+const char* const kReactionTimesKey = "KEY_REACTIONTIMES";
+constexpr size_t kHistoryLength = 15;
+
+GlobalData::EventReporter& eventReporter() {
+    static GlobalData::EventReporter reporter;
+    return reporter;
+}
+
+void reportEvent(const std::string& name) {
+    if (eventReporter())
+        eventReporter()(name);
+    else
+        eng::log("@event:%s", name.c_str());
+}
+
+}  // namespace
+
+GlobalData* GlobalData::getInstance() {
+    if (!instance) instance = new GlobalData();
+    return instance;
+}
+
+void GlobalData::setEventReporter(EventReporter reporter) { eventReporter() = std::move(reporter); }
+
+GlobalData::GlobalData() {
+    night = UserData::getInstance()->getValue(Night) != 0;
+    reactionTimes = loadHistory(kReactionTimesKey);
+    scores = loadHistory(kScoresKey);
+
+    float widths[6];
+    for (int kind = 1; kind <= 6; ++kind) widths[kind - 1] = measureEnemyWidth(kind);
+    for (int kind = 1; kind <= 6; ++kind) enemyDistanceRates.push_back(std::sqrt(widths[kind - 1] / widths[0]));
+    for (int kind = 1; kind <= 6; ++kind) enemyRadiuss.push_back(widths[kind - 1] / 2);
+}
+
+float GlobalData::measureEnemyWidth(int kind) {
+    char name[32];
+    std::snprintf(name, sizeof name, "enemy_%d.png", kind);
+    int w = 0, h = 0;
+    if (!PictureSize::readFileSize(name, w, h)) {
+        eng::log("@GlobalData: cannot read %s, using width %.0f", name, kFallbackEnemyWidth);
+        return kFallbackEnemyWidth;
+    }
+    // Content size is in points, like a sprite made from the picture.
+    float scale = eng::Director::getInstance()->getContentScaleFactor();
+    return scale > 0 ? static_cast<float>(w) / scale : static_cast<float>(w);
+}
+
+std::vector<float> GlobalData::loadHistory(const char* key) {
+    std::vector<float> list;
+    for (const std::string& piece : RvStringUtil::splitString(UserData::getInstance()->getStringValue(key), ","))
+        list.push_back(static_cast<float>(std::atof(piece.c_str())));
+    return list;
+}
+
+void GlobalData::pushHistory(std::vector<float>& list, float value, const char* key) {
+    list.push_back(value);
+    if (list.size() > kHistoryLength) list.erase(list.begin());
+    std::string text;
+    for (size_t i = 0; i < list.size(); ++i) {
+        char piece[64];
+        std::snprintf(piece, sizeof piece, "%.2f", list[i]);
+        if (i) text += ",";
+        text += piece;
+    }
+    UserData::getInstance()->setStringValue(key, text);
+}
+
+void GlobalData::pushScore(float score) { pushHistory(scores, score, kScoresKey); }
+void GlobalData::pushReactionTime(float seconds) { pushHistory(reactionTimes, seconds, kReactionTimesKey); }
+
+bool GlobalData::isTestingSensivity() const { return trainingMode && enemyModeType == Sensivity; }
+
+EnemyModeData& GlobalData::getCurrentEnemyModeData() {
+    return EnemyModeDataManager::getInstance()->getEnemyModeData(enemyModeType);
+}
+
+int GlobalData::getCurrentEnemyKindId() {
+    const std::vector<int>& kinds = getCurrentEnemyModeData().enemyKinds;
+    if (enemyModeRank < 1 || static_cast<size_t>(enemyModeRank) > kinds.size()) {
+        eng::log("@GlobalData: no target kind for mode %d rank %d, using kind 1", static_cast<int>(enemyModeType),
+                 enemyModeRank);
+        return 1;
+    }
+    return kinds[enemyModeRank - 1];
+}
+
+size_t GlobalData::currentKindIndex() {
+    int kind = getCurrentEnemyKindId();
+    return (kind >= 1 && kind <= 6) ? static_cast<size_t>(kind - 1) : 0;
+}
+
+float GlobalData::getCurrentEnemyRadius() { return enemyRadiuss[currentKindIndex()]; }
+
+float GlobalData::getCurrentEnemyDistanceRate() { return enemyDistanceRates[currentKindIndex()]; }
+
+float GlobalData::getFeverLightDuration() {
+    const std::vector<float>& intervals = getCurrentEnemyModeData().spawnIntervals;
+    if (enemyModeRank < 1 || static_cast<size_t>(enemyModeRank) > intervals.size()) return 0.f;
+    return static_cast<float>(static_cast<double>(intervals[enemyModeRank - 1]) * 1.2);
+}
+
+std::string GlobalData::getRemarkCardImage(int score) const {
+    static const int kThresholds[] = {0, 1500, 3000, 4000, 5000, 6000, 7000, 8000, 9000};
+    int number = 0;
+    for (int i = 0; i < 9; ++i)
+        if (score >= kThresholds[i]) number = i + 1;
+    char name[32];
+    std::snprintf(name, sizeof name, "card_%d.png", number);
+    return name;
+}
+
+void GlobalData::clearDataForNewGame() {
+    if (trainingMode) {
+        reportEvent("训练模式_" + getCurrentEnemyModeData().name);
+    } else {
+        enemyModeRank = 1;
+        UserData::getInstance()->addValue(NormalGameCount, 1);
+        reportEvent("正常模式");
+    }
+}

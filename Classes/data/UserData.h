@@ -1,0 +1,70 @@
+#pragma once
+// The player's settings and progress in the stored-settings store. Every
+// write is flushed at once; the key texts are what installations hold.
+#include <string>
+
+#include "base/Types.h"
+#include "data/DataModel.h"
+#include "data/EnemyModeType.h"
+
+enum UserDataType {
+    MusicOn = 0,
+    EffectOn = 1,
+    OldLeftShootRow = 3,
+    OldLeftShootColumn = 4,
+    LeftShootButtonSize = 5,
+    OldRightShootRow = 6,
+    OldRightShootColumn = 7,
+    RightShootButtonSize = 8,
+    ShootOnLeft = 9,
+    BestScore = 10,
+    VibrationOn = 11,
+    OldSensitivity = 12,
+    AimStyle = 13,
+    OperationType = 14,
+    Night = 15,
+    GuideDone = 16,
+    Sensitivity = 17,
+    SensitivityTestTried = 18,
+    NormalGameCount = 19,
+    LeftShootPoint = 20,
+    RightShootPoint = 21,
+    TiltSensitivity = 22,
+    TiltOn = 23,
+    ZenBestReactionTime = 24,
+};
+
+class UserData {
+public:
+    static UserData* getInstance();
+
+    DataModel getDataModelByType(UserDataType type) const;
+
+    int getValue(UserDataType type);
+    void setValue(UserDataType type, int value);
+    void addValue(UserDataType type, int n);
+    void minusValue(UserDataType type, int n);
+
+    float getFloatValue(UserDataType type);
+    void setFloatValue(UserDataType type, float value);
+
+    std::string getStringValue(UserDataType type);
+    void setStringValue(UserDataType type, const std::string& text);
+    std::string getStringValue(const std::string& key);
+    void setStringValue(const std::string& key, const std::string& text);
+
+    // "x,y" text; anything other than exactly two integers gives `fallback`.
+    eng::Vec2 getPointValue(UserDataType type, const eng::Vec2& fallback);
+    void setPointValue(UserDataType type, const eng::Vec2& point);
+
+    int getEnemyModeRank(EnemyModeType mode);
+    void setEnemyModeRank(EnemyModeType mode, int rank);
+    int getEnemyModeBestScore(EnemyModeType mode);
+    void setEnemyModeBestScore(EnemyModeType mode, int score);
+
+private:
+    UserData() = default;
+    // Carries settings of older versions over; runs once per launch.
+    void adjustDataForNewVersion();
+    static UserData* instance;
+};

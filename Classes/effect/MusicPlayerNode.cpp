@@ -1,0 +1,34 @@
+#include "effect/MusicPlayerNode.h"
+
+#include "audio/AudioEngine.h"
+#include "base/Log.h"
+
+MusicPlayerNode* MusicPlayerNode::create(MusicType type) {
+    auto* node = new MusicPlayerNode();
+    if (node->initWithType(type)) {
+        node->autorelease();
+        return node;
+    }
+    delete node;
+    return nullptr;
+}
+
+bool MusicPlayerNode::initWithType(MusicType type) {
+    if (!Node::init()) return false;
+    musicType = type;
+    updateTimes = 0;
+    schedule([this](float dt) { check(dt); }, 0.5f, REPEAT_FOREVER, 0.1f, "MusicPlayerCheck");
+    return true;
+}
+
+void MusicPlayerNode::check(float) {
+    MusicManager* music = MusicManager::getInstance();
+    if (music->getCurrentMusicType() == musicType && eng::AudioEngine::getInstance()->isBackgroundMusicPlaying()) {
+        removeFromParent();
+        return;
+    }
+    music->playBackgroundMusic(musicType, true);
+    ++updateTimes;
+    eng::log("*_updateTimes:%d", updateTimes);
+    if (updateTimes >= 6) removeFromParent();
+}

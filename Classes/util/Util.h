@@ -1,0 +1,37 @@
+#pragma once
+// Time, text and scene-graph helpers without state.
+#include <string>
+#include <vector>
+
+#include "base/Types.h"
+
+namespace eng {
+class Node;
+}
+
+class Util {
+public:
+    static Util* getInstance();
+
+    // Wall-clock milliseconds in 32-bit wrapping arithmetic; only differences mean anything.
+    static int getMicroSecond();
+    // |getMicroSecond() * lrand48()|, 32-bit wrapping.
+    static int getRand();
+
+    // Moves `node` under `newParent` without moving it on screen.
+    static void changeParent(eng::Node* node, eng::Node* newParent);
+    // New anchor point, same picture position.
+    static void changeAnchorPoint(eng::Node* node, const eng::Vec2& anchor);
+
+    // Appends the decimal integers of the tokens of `text` separated by any
+    // delimiter character (empty tokens skipped, non-numbers read as 0).
+    // Only the first 1023 bytes of `text` are read.
+    static void cutStringToVector(const std::string& text, std::vector<int>& list, const std::string& delimiters);
+
+    // Tokens as strtok would give them, from the first 1023 bytes of `text`.
+    static std::vector<std::string> tokenize(const std::string& text, const std::string& delimiters);
+
+private:
+    Util() = default;
+    static Util* instance;
+};
