@@ -1,7 +1,9 @@
 #pragma once
 // Action base classes. An interval action gets startWithTarget() when it starts
 // and update(t) every frame with t = elapsed / duration clamped to 0..1; the
-// last step passes exactly 1.
+// last step passes exactly 1. The first step already counts its frame time,
+// and an action added from inside another action's step first steps on the
+// next frame.
 #include "base/Ref.h"
 
 namespace eng {

@@ -363,6 +363,7 @@ void Sequence::stop() {
 }
 
 void Sequence::update(float t) {
+    if (!_target) return;
     const size_t n = _actions.size();
     // Only an overshooting easing goes back in time: reopen finished actions.
     while (_index > 0 && t < _end[_index - 1]) {
@@ -508,6 +509,7 @@ void Repeat::stop() {
 }
 
 void Repeat::update(float t) {
+    if (!_target) return;
     const double p = static_cast<double>(t) * _times;
     while (_completed < _times && p >= _completed + 1.0) {
         _inner->update(1.f);
@@ -557,6 +559,7 @@ void RepeatForever::stop() {
 }
 
 void RepeatForever::step(float dt) {
+    if (!_target) return;
     const double d = _inner->getDuration();
     _time += dt;
     if (d <= 0) {
