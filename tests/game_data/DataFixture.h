@@ -1,0 +1,112 @@
+#pragma once
+// Fresh user store in a temp folder, manual clock, a chosen language and
+// resource search paths over a temp folder (for pictures and sounds made
+// by the test) and the repository's res/ (for the real language.xml).
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "audio/AudioEngine.h"
+#include "base/Clock.h"
+#include "base/Log.h"
+#include "core/Director.h"
+#include "platform/Device.h"
+#include "platform/FileUtils.h"
+#include "platform/UserDefault.h"
+
+namespace datatest {
+
+namespace fs = std::filesystem;
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string tmpl = (fs::temp_directory_path() / "veyrant-data-XXXXXX").string();
+        char* made = mkdtemp(tmpl.data());
+        path_ = made ? made : "";
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        if (!path_.empty()) fs::remove_all(path_, ec);
+    }
+    const std::string& path() const { return path_; }
+    std::string write(const std::string& rel, const std::string& content) const {
+        std::string full = path_ + "/" + rel;
+        fs::create_directories(fs::path(full).parent_path());
+        std::ofstream(full, std::ios::binary) << content;
+        return full;
+    }
+
+private:
+    std::string path_;
+};
+
+class DataTest : public ::testing::Test {
+protected:
+    // Language code for the device ("en", "zh", "ja", "zh_TW").
+    virtual std::string language() const { return "en"; }
+
+    void SetUp() override {
+        eng::Clock::getInstance()->setMode(eng::Clock::Mode::Manual);
+        eng::Device::setLanguageOverride(language());
+        eng::UserDefault::destroyInstance();
+        eng::FileUtils::getInstance()->setWritablePath(store.path());
+        eng::FileUtils::getInstance()->setSearchPaths({res.path(), std::string(VEYRANT_SOURCE_DIR) + "/res"});
+        eng::FileUtils::getInstance()->purgeCachedEntries();
+        logPath = store.path() + "/log.txt";
+        eng::setLogFile(logPath);
+    }
+    void TearDown() override {
+        eng::setLogFile("");
+        eng::Director::getInstance()->reset();
+        eng::AudioEngine::getInstance()->end();
+        eng::UserDefault::destroyInstance();
+        eng::Device::setLanguageOverride("");
+    }
+
+    eng::UserDefault* raw() { return eng::UserDefault::getInstance(); }
+
+    // A w x h PNG in the resource folder.
+    void writePicture(const std::string& name, int w, int h) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(s, nullptr);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 40, 40, 255));
+        ASSERT_EQ(IMG_SavePNG(s, (res.path() + "/" + name).c_str()), 0) << IMG_GetError();
+        SDL_FreeSurface(s);
+        eng::FileUtils::getInstance()->purgeCachedEntries();
+    }
+
+    // A short tone encoded as MP3 in the resource folder.
+    void writeSound(const std::string& name, double seconds) {
+        std::string cmd = "ffmpeg -v error -y -f lavfi -i sine=frequency=440:sample_rate=44100:duration=" +
+                          std::to_string(seconds) + " -ac 2 -c:a libmp3lame '" + res.path() + "/" + name + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        eng::FileUtils::getInstance()->purgeCachedEntries();
+    }
+
+    int logLinesContaining(const std::string& text) const {
+        std::ifstream in(logPath);
+        int n = 0;
+        for (std::string line; std::getline(in, line);)
+            if (line.find(text) != std::string::npos) ++n;
+        return n;
+    }
+
+    TempFolder store;
+    TempFolder res;
+    std::string logPath;
+};
+
+class ChineseDataTest : public DataTest {
+protected:
+    std::string language() const override { return "zh"; }
+};
+
+}  // namespace datatest
