@@ -238,12 +238,13 @@ Mono render(double seconds, const std::function<float(float t)>& f) {
 
 // Brings the peak to `peakDb`, removes DC and closes the end without a click.
 void finish(Mono& m, float peakDb) {
-    double mean = 0;
-    for (float s : m) mean += s;
-    mean /= double(std::max<size_t>(1, m.size()));
+    // A 25 Hz high-pass keeps DC and rumble out without touching the thumps.
+    Svf dc;
+    dc.set(25.f, 0.7f);
     float peak = 0;
     for (auto& s : m) {
-        s -= float(mean);
+        dc.tick(s);
+        s = dc.hp;
         peak = std::max(peak, std::fabs(s));
     }
     if (peak > 0) {
@@ -276,13 +277,13 @@ Mono gunshot(uint64_t seed, float length, float bodyTau, float thumpHz, float ro
 
 Mono shootSound() {
     Mono m = gunshot(601, 0.32f, 0.04f, 170.f, 0.f);
-    finish(m, -1.f);
+    finish(m, -2.5f);
     return m;
 }
 
 Mono fireSound() {
     Mono m = gunshot(2101, 0.9f, 0.075f, 120.f, 1.1f);
-    finish(m, -1.f);
+    finish(m, -2.5f);
     return m;
 }
 
@@ -922,7 +923,7 @@ Stereo menuMusic() {
             addVoice(bass, size_t(b) * bar + size_t(h.step) * step, size_t(h.len) * step + samplesFor(0.3), 0.f,
                      [&](float t) {
                          float v = s.tick(f);
-                         return 0.42f * softClip(v, 1.3f) * gateEnv(t, 0.015f, gate * 0.92f, 0.06f);
+                         return 0.2f * softClip(v, 1.3f) * gateEnv(t, 0.015f, gate * 0.92f, 0.06f);
                      });
         }
     }
@@ -936,7 +937,7 @@ Stereo menuMusic() {
                 Sine osc;
                 Svf click;
                 addVoice(drums, start, samplesFor(0.4), 0.f,
-                         [&](float t) { return 0.55f * kickVoice(t, 60.f, 0.22f, osc, click, rng); });
+                         [&](float t) { return 0.38f * kickVoice(t, 60.f, 0.22f, osc, click, rng); });
             }
             if (s == 4 || s == 12) {
                 Svf bp, hp;
@@ -948,7 +949,7 @@ Stereo menuMusic() {
             if (roll) vel = 0.6f + 0.1f * float(s - 12);
             Svf bp;
             addVoice(drums, start, samplesFor(0.12), -0.35f, [&](float t) {
-                return 0.09f * vel * bp.bandpass(rng.bi(), 6500.f, 0.9f) * attackDecay(t, 0.006f, 0.035f);
+                return 0.14f * vel * bp.bandpass(rng.bi(), 6500.f, 0.9f) * attackDecay(t, 0.006f, 0.035f);
             });
         }
     }
@@ -994,14 +995,14 @@ Stereo gameMusic() {
                 Sine osc;
                 Svf click;
                 addVoice(kick, start, samplesFor(0.42), 0.f,
-                         [&](float t) { return 0.8f * kickVoice(t, 120.f, 0.19f, osc, click, rng); });
+                         [&](float t) { return 0.62f * kickVoice(t, 120.f, 0.19f, osc, click, rng); });
             }
             if ((s == 4 || s == 12) && b >= 2) {
                 Svf bp, hp;
                 Sine a, bb;
                 Svf shp;
                 addVoice(perc, start, samplesFor(0.35), 0.05f, [&](float t) {
-                    return 0.26f * clapVoice(t, bp, hp, rng) + 0.16f * snareVoice(t, a, bb, shp, rng);
+                    return 0.32f * clapVoice(t, bp, hp, rng) + 0.18f * snareVoice(t, a, bb, shp, rng);
                 });
             }
             // Fills into the second half and into the loop's start.
@@ -1016,11 +1017,11 @@ Stereo gameMusic() {
             Svf hp;
             if (s % 4 == 2) {
                 addVoice(perc, start, samplesFor(0.3), 0.3f,
-                         [&](float t) { return 0.11f * hatVoice(t, 0.09f, hp, rng); });
+                         [&](float t) { return 0.18f * hatVoice(t, 0.09f, hp, rng); });
             } else {
                 float vel = (s % 2 == 0) ? 0.7f : 1.f;
                 addVoice(perc, start, samplesFor(0.08), -0.3f,
-                         [&](float t) { return 0.07f * vel * hatVoice(t, 0.018f, hp, rng); });
+                         [&](float t) { return 0.12f * vel * hatVoice(t, 0.018f, hp, rng); });
             }
         }
         if (b % 4 == 0) {
@@ -1048,7 +1049,7 @@ Stereo gameMusic() {
                 float v = 0.6f * saw.tick(f) + 0.4f * sq.tick(f * 0.5, 0.5);
                 v = lp.lowpass(v, 220.f + 1800.f * decay(t, 0.05f), 2.f);
                 v = softClip(v + 0.6f * sub.tick(f), 1.5f);
-                return 0.3f * v * gateEnv(t, 0.002f, gate, 0.015f);
+                return 0.22f * v * gateEnv(t, 0.002f, gate, 0.015f);
             });
         }
     }
@@ -1065,7 +1066,7 @@ Stereo gameMusic() {
                 float f = midiHz(ch.tones[ti] + 12.f) * cents(7.f * float(dv));
                 addVoice(chords, size_t(b) * bar, bar + samplesFor(0.25), 0.3f * float(dv), [&](float t) {
                     lp.tick(osc.tick(f));
-                    return 0.035f * lp.lp * gateEnv(t, 0.01f, gate, 0.06f);
+                    return 0.05f * lp.lp * gateEnv(t, 0.01f, gate, 0.06f);
                 });
             }
         }
@@ -1088,7 +1089,7 @@ Stereo gameMusic() {
             addVoice(arp, size_t(b) * bar + size_t(s) * step, samplesFor(0.3), pan, [&](float t) {
                 float v = 0.5f * saw.tick(f) + 0.5f * sq.tick(f, 0.25);
                 v = lp.lowpass(v, 700.f + 4200.f * decay(t, 0.05f), 1.3f);
-                return 0.11f * v * attackDecay(t, 0.002f, 0.12f);
+                return 0.13f * v * attackDecay(t, 0.002f, 0.12f);
             });
         }
     }
@@ -1116,7 +1117,7 @@ Stereo gameMusic() {
                      float v = 0.4f * s1.tick(f * vib * cents(-6.f)) + 0.4f * s2.tick(f * vib * cents(6.f)) +
                                0.3f * sq.tick(f * vib * 0.5, 0.5);
                      v = lp.lowpass(v, 1500.f + 3500.f * decay(t, 0.15f), 1.1f);
-                     return 0.16f * v * gateEnv(t, 0.004f, gate, 0.05f);
+                     return 0.2f * v * gateEnv(t, 0.004f, gate, 0.05f);
                  });
     }
 
@@ -1151,9 +1152,20 @@ Stereo gameMusic() {
     return out;
 }
 
-// Gentle saturation, then the peak brought to `peakDb`; both are memoryless,
-// so the loop stays seamless.
+// DC removed, gentle saturation, then the peak brought to `peakDb`; all are
+// the same at every sample, so the loop stays seamless.
 void masterLoop(Stereo& s, float drive, float peakDb) {
+    double meanL = 0, meanR = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        meanL += s.l[i];
+        meanR += s.r[i];
+    }
+    meanL /= double(s.size());
+    meanR /= double(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        s.l[i] -= float(meanL);
+        s.r[i] -= float(meanR);
+    }
     float peak = 0;
     for (size_t i = 0; i < s.size(); ++i) {
         s.l[i] = std::tanh(s.l[i] * drive);
@@ -1295,7 +1307,7 @@ Audio stereo(Stereo s) {
 std::vector<Job> jobs() {
     // Music first: the longest jobs start earliest.
     return {
-        {"music_game.mp3", Codec::Mp3, [] { Stereo s = gameMusic(); masterLoop(s, 1.1f, -2.5f); return stereo(std::move(s)); }},
+        {"music_game.mp3", Codec::Mp3, [] { Stereo s = gameMusic(); masterLoop(s, 1.1f, -5.5f); return stereo(std::move(s)); }},
         {"music_menu.mp3", Codec::Mp3, [] { Stereo s = menuMusic(); masterLoop(s, 1.0f, -1.5f); return stereo(std::move(s)); }},
         {"sound_button.mp3", Codec::Mp3, [] { return mono(buttonSound()); }},
         {"sound_train.mp3", Codec::Mp3, [] { return mono(trainSound()); }},
