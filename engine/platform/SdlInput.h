@@ -4,6 +4,16 @@
 // accelerometer (phone or controller sensor) arrives in g, arrow keys tilt
 // when there is no sensor. Window hidden/minimised/focus lost sends the
 // application to the background; restored brings it back.
+//
+// Acceleration follows the familiar engine convention: in g, a device lying
+// flat face up reads (0, 0, -1); tilting its right side down gives positive x.
+#include <cstdint>
+#include <map>
+
+#include "base/Ref.h"
+#include "base/Types.h"
+#include "core/Event.h"
+
 union SDL_Event;
 
 namespace eng {
@@ -12,21 +22,70 @@ class GLView;
 
 class SdlInput {
 public:
+    // Created on first use; from then on the director's scheduler calls
+    // update(dt) every frame.
     static SdlInput* getInstance();
-    // Returns true when the event was consumed.
+    // Returns true when the event was consumed. `view` converts window
+    // pixels to design points (the director's view when null).
     bool handleEvent(const SDL_Event& event, GLView* view);
-    // Per frame: arrow-key tilt and sensor polling.
+    // Per frame: arrow-key tilt, paced sensor readings, and following the
+    // view's accelerometer switch.
     void update(float dt);
     void setAccelerometerEnabled(bool enabled);
     bool isAccelerometerEnabled() const { return _accelerometerEnabled; }
 
+    enum class TiltSource { None, Sensor, Controller, Keys };
+    // What feeds acceleration events now (None while switched off).
+    TiltSource getTiltSource() const;
+    float getKeyTiltX() const { return _tiltX; }
+    float getKeyTiltY() const { return _tiltY; }
+    size_t getActiveTouchCount() const { return _fingers.size() + (_mouseTouch ? 1 : 0); }
+    bool isInBackground() const { return _inBackground; }
+    // Cancels live touches, closes sensors and forgets all state.
+    void reset();
+
+    // Readings are delivered at most this often; faster sensors are paced.
+    static constexpr double kAccelerationInterval = 1.0 / 60.0;
+    // Arrow keys tilt up to this much, reaching it in kKeyTiltRampSeconds.
+    static constexpr float kKeyTiltMax = 0.5f;
+    static constexpr float kKeyTiltRampSeconds = 0.25f;
+    static constexpr int kMaxFingers = 10;
+
 private:
     SdlInput() = default;
+    Vec2 toDesign(GLView* view, float px, float py) const;
+    void touchBegan(int id, const Vec2& p, RefPtr<Touch>& slot);
+    void dispatchTouch(EventTouch::EventCode code, Touch* t);
+    void cancelAllTouches();
+    int freeFingerId() const;
+    void handleKey(int sdlKey, bool pressed, bool repeat);
+    void deviceReading(float x, float y, float z);
+    void emitAcceleration(double x, double y, double z);
+    void enterBackground();
+    void enterForeground();
+    void openSource();
+    void closeSource();
+    void controllerAdded(int deviceIndex);
+    void controllerRemoved(int32_t instanceId);
+
     bool _accelerometerEnabled = false;
     bool _inBackground = false;
     float _tiltX = 0, _tiltY = 0;
-    bool _keys[4] = {false, false, false, false};
-    void* _controller = nullptr;
+    bool _keys[4] = {false, false, false, false};  // left, right, up, down
+    double _keyEmitWait = 0;
+
+    void* _sensor = nullptr;      // SDL_Sensor*
+    void* _controller = nullptr;  // SDL_GameController*
+    int32_t _controllerId = -1;
+    bool _sensorSubsystem = false, _controllerSubsystem = false;
+    // A device sent readings: the keys stop tilting.
+    bool _deviceReadings = false;
+    bool _pendingReading = false;
+    Acceleration _latest;
+    double _lastEmit = -1e9;
+
+    RefPtr<Touch> _mouseTouch;
+    std::map<int64_t, RefPtr<Touch>> _fingers;  // SDL finger id -> touch
 };
 
 }  // namespace eng

@@ -1,0 +1,455 @@
+#include "platform/SdlInput.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/Clock.h"
+#include "base/Log.h"
+#include "core/Director.h"
+#include "core/EventDispatcher.h"
+#include "core/GLView.h"
+#include "core/Scheduler.h"
+#include "platform/Application.h"
+
+namespace eng {
+
+namespace {
+
+EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
+
+KeyCode keyCodeFor(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return KeyCode::KEY_BACK;
+        case SDLK_LEFT: return KeyCode::KEY_LEFT_ARROW;
+        case SDLK_RIGHT: return KeyCode::KEY_RIGHT_ARROW;
+        case SDLK_UP: return KeyCode::KEY_UP_ARROW;
+        case SDLK_DOWN: return KeyCode::KEY_DOWN_ARROW;
+        case SDLK_SPACE: return KeyCode::KEY_SPACE;
+        case SDLK_RETURN:
+        case SDLK_RETURN2: return KeyCode::KEY_RETURN;
+        case SDLK_KP_ENTER: return KeyCode::KEY_ENTER;
+        case SDLK_BACKSPACE: return KeyCode::KEY_BACKSPACE;
+        case SDLK_TAB: return KeyCode::KEY_TAB;
+        case SDLK_PAUSE: return KeyCode::KEY_PAUSE;
+        case SDLK_SCROLLLOCK: return KeyCode::KEY_SCROLL_LOCK;
+        case SDLK_PRINTSCREEN: return KeyCode::KEY_PRINT;
+        case SDLK_SYSREQ: return KeyCode::KEY_SYSREQ;
+        case SDLK_MENU:
+        case SDLK_APPLICATION: return KeyCode::KEY_MENU;
+        default: return KeyCode::KEY_OTHER;
+    }
+}
+
+int arrowIndex(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_LEFT: return 0;
+        case SDLK_RIGHT: return 1;
+        case SDLK_UP: return 2;
+        case SDLK_DOWN: return 3;
+        default: return -1;
+    }
+}
+
+float approach(float v, float target, float step) {
+    if (v < target) return std::min(v + step, target);
+    return std::max(v - step, target);
+}
+
+}  // namespace
+
+SdlInput* SdlInput::getInstance() {
+    static SdlInput* s = [] {
+        auto* in = new SdlInput();
+        Director::getInstance()->getScheduler()->scheduleUpdate(in, -1000, false, [in](float dt) { in->update(dt); });
+        return in;
+    }();
+    return s;
+}
+
+// --- coordinates and touches --------------------------------------------------------
+
+Vec2 SdlInput::toDesign(GLView* view, float px, float py) const { return view->convertFromWindow(px, py); }
+
+void SdlInput::dispatchTouch(EventTouch::EventCode code, Touch* t) {
+    RefPtr<Touch> keep(t);
+    EventTouch ev;
+    ev.setEventCode(code);
+    ev.setTouches({t});
+    dispatcher()->dispatchEvent(&ev);
+}
+
+void SdlInput::touchBegan(int id, const Vec2& p, RefPtr<Touch>& slot) {
+    RefPtr<Touch> t(new Touch());
+    t->release();
+    t->setTouchInfo(id, p);
+    slot = t;
+    dispatchTouch(EventTouch::EventCode::BEGAN, t.get());
+}
+
+int SdlInput::freeFingerId() const {
+    // Fingers count from 1: touch 0 is the mouse.
+    for (int id = 1; id <= kMaxFingers; ++id) {
+        bool used = false;
+        for (const auto& f : _fingers)
+            if (f.second->getID() == id) used = true;
+        if (!used) return id;
+    }
+    return -1;
+}
+
+void SdlInput::cancelAllTouches() {
+    std::vector<RefPtr<Touch>> live;
+    if (_mouseTouch) live.push_back(_mouseTouch);
+    for (auto& f : _fingers) live.push_back(f.second);
+    _mouseTouch.reset();
+    _fingers.clear();
+    for (auto& t : live) dispatchTouch(EventTouch::EventCode::CANCELLED, t.get());
+}
+
+// --- events ---------------------------------------------------------------------------
+
+bool SdlInput::handleEvent(const SDL_Event& e, GLView* view) {
+    GLView* v = view ? view : Director::getInstance()->getOpenGLView();
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION: {
+            // Touch screens also send made-up mouse events; the fingers count.
+            const Uint32 which = e.type == SDL_MOUSEMOTION ? e.motion.which : e.button.which;
+            if (which == SDL_TOUCH_MOUSEID) return false;
+            if (e.type != SDL_MOUSEMOTION && e.button.button != SDL_BUTTON_LEFT) return false;
+            if (e.type == SDL_MOUSEMOTION && !_mouseTouch) return false;
+            if (!v) {
+                log("input: mouse event without a view; dropped");
+                return false;
+            }
+            float x = e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x;
+            float y = e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;
+            // Window coordinates to drawable pixels (they differ on high-density screens).
+            const Uint32 windowId = e.type == SDL_MOUSEMOTION ? e.motion.windowID : e.button.windowID;
+            if (SDL_Window* w = SDL_GetWindowFromID(windowId)) {
+                int ww = 0, wh = 0;
+                SDL_GetWindowSize(w, &ww, &wh);
+                if (ww > 0 && wh > 0) {
+                    x *= v->getFrameSize().width / static_cast<float>(ww);
+                    y *= v->getFrameSize().height / static_cast<float>(wh);
+                }
+            }
+            const Vec2 p = toDesign(v, x, y);
+            if (e.type == SDL_MOUSEBUTTONDOWN) {
+                if (_mouseTouch) return true;  // already down (a missed release)
+                touchBegan(0, p, _mouseTouch);
+            } else if (e.type == SDL_MOUSEMOTION) {
+                _mouseTouch->setTouchInfo(0, p);
+                dispatchTouch(EventTouch::EventCode::MOVED, _mouseTouch.get());
+            } else {
+                if (!_mouseTouch) return true;
+                RefPtr<Touch> t = _mouseTouch;
+                _mouseTouch.reset();
+                t->setTouchInfo(0, p);
+                dispatchTouch(EventTouch::EventCode::ENDED, t.get());
+            }
+            return true;
+        }
+
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // The mouse sends made-up finger events when SDL is asked to; it is handled above.
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return false;
+            if (!v) {
+                log("input: finger event without a view; dropped");
+                return false;
+            }
+            if (!std::isfinite(e.tfinger.x) || !std::isfinite(e.tfinger.y)) {
+                log("input: finger at a position that is not a number; dropped");
+                return false;
+            }
+            const Size frame = v->getFrameSize();
+            const Vec2 p = toDesign(v, e.tfinger.x * frame.width, e.tfinger.y * frame.height);
+            const int64_t key = static_cast<int64_t>(e.tfinger.fingerId);
+            auto it = _fingers.find(key);
+            if (e.type == SDL_FINGERDOWN) {
+                if (it != _fingers.end()) {
+                    log("input: finger %lld went down twice; treated as a move", static_cast<long long>(key));
+                    it->second->setTouchInfo(it->second->getID(), p);
+                    dispatchTouch(EventTouch::EventCode::MOVED, it->second.get());
+                    return true;
+                }
+                const int id = freeFingerId();
+                if (id < 0) {
+                    log("input: more than %d fingers; this one is ignored", kMaxFingers);
+                    return false;
+                }
+                touchBegan(id, p, _fingers[key]);
+            } else if (it == _fingers.end()) {
+                return false;  // began before we listened, or was dropped
+            } else if (e.type == SDL_FINGERMOTION) {
+                it->second->setTouchInfo(it->second->getID(), p);
+                dispatchTouch(EventTouch::EventCode::MOVED, it->second.get());
+            } else {
+                RefPtr<Touch> t = it->second;
+                _fingers.erase(it);
+                t->setTouchInfo(t->getID(), p);
+                dispatchTouch(EventTouch::EventCode::ENDED, t.get());
+            }
+            return true;
+        }
+
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            handleKey(e.key.keysym.sym, e.type == SDL_KEYDOWN, e.key.repeat != 0);
+            return true;
+
+        case SDL_SENSORUPDATE: {
+            if (!_accelerometerEnabled) return false;
+            // Sensors we can look at must be accelerometers; others (made-up
+            // readings) are taken as such.
+            SDL_Sensor* s = SDL_SensorFromInstanceID(e.sensor.which);
+            if (s && SDL_SensorGetType(s) != SDL_SENSOR_ACCEL) return false;
+            float x = e.sensor.data[0], y = e.sensor.data[1];
+#ifdef __ANDROID__
+            // Phone sensors report in the portrait frame; the game runs in landscape.
+            const SDL_DisplayOrientation o = SDL_GetDisplayOrientation(0);
+            if (o == SDL_ORIENTATION_LANDSCAPE) {
+                const float t = x;
+                x = -y;
+                y = t;
+            } else if (o == SDL_ORIENTATION_LANDSCAPE_FLIPPED) {
+                const float t = x;
+                x = y;
+                y = -t;
+            }
+#endif
+            deviceReading(x, y, e.sensor.data[2]);
+            return true;
+        }
+
+        case SDL_CONTROLLERSENSORUPDATE:
+            if (!_accelerometerEnabled || e.csensor.sensor != SDL_SENSOR_ACCEL) return false;
+            deviceReading(e.csensor.data[0], e.csensor.data[1], e.csensor.data[2]);
+            return true;
+
+        case SDL_CONTROLLERDEVICEADDED:
+            controllerAdded(e.cdevice.which);
+            return true;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            controllerRemoved(e.cdevice.which);
+            return true;
+
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN: enterBackground(); return true;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SHOWN: enterForeground(); return true;
+                default: return false;
+            }
+
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND: enterBackground(); return true;
+        case SDL_APP_WILLENTERFOREGROUND:
+        case SDL_APP_DIDENTERFOREGROUND: enterForeground(); return true;
+
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING: Director::getInstance()->end(); return true;
+
+        default: return false;
+    }
+}
+
+void SdlInput::handleKey(int sdlKey, bool pressed, bool repeat) {
+    if (repeat) return;
+    const int arrow = arrowIndex(sdlKey);
+    if (arrow >= 0) _keys[arrow] = pressed;
+    EventKeyboard ev(keyCodeFor(sdlKey), pressed);
+    dispatcher()->dispatchEvent(&ev);
+}
+
+// --- acceleration ------------------------------------------------------------------------
+
+void SdlInput::deviceReading(float x, float y, float z) {
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
+        log("input: accelerometer reading that is not a number; dropped");
+        return;
+    }
+    _deviceReadings = true;
+    if (_inBackground) return;
+    // SDL gives m/s² with gravity pointing up out of a flat screen; the
+    // engine's convention is the opposite sign, in g.
+    _latest.x = -x / SDL_STANDARD_GRAVITY;
+    _latest.y = -y / SDL_STANDARD_GRAVITY;
+    _latest.z = -z / SDL_STANDARD_GRAVITY;
+    const double now = Clock::getInstance()->now();
+    if (now - _lastEmit >= kAccelerationInterval - 1e-6) {
+        _pendingReading = false;
+        emitAcceleration(_latest.x, _latest.y, _latest.z);
+    } else {
+        _pendingReading = true;  // the next frame sends the newest one
+    }
+}
+
+void SdlInput::emitAcceleration(double x, double y, double z) {
+    Acceleration a;
+    a.x = x;
+    a.y = y;
+    a.z = z;
+    a.timestamp = Clock::getInstance()->now();
+    _lastEmit = a.timestamp;
+    EventAcceleration ev(a);
+    dispatcher()->dispatchEvent(&ev);
+}
+
+void SdlInput::update(float dt) {
+    GLView* view = Director::getInstance()->getOpenGLView();
+    if (view && view->isAccelerometerEnabled() != _accelerometerEnabled)
+        setAccelerometerEnabled(view->isAccelerometerEnabled());
+    if (!_accelerometerEnabled || _inBackground) return;
+    if (!std::isfinite(dt) || dt < 0) dt = 0;
+
+    if (_deviceReadings) {
+        if (_pendingReading && Clock::getInstance()->now() - _lastEmit >= kAccelerationInterval - 1e-6) {
+            _pendingReading = false;
+            emitAcceleration(_latest.x, _latest.y, _latest.z);
+        }
+        return;
+    }
+    if (_sensor || _controller) return;  // a device is open but has said nothing yet
+
+    // No sensor: the arrow keys tilt.
+    const float tx = (_keys[1] ? kKeyTiltMax : 0.f) - (_keys[0] ? kKeyTiltMax : 0.f);
+    const float ty = (_keys[2] ? kKeyTiltMax : 0.f) - (_keys[3] ? kKeyTiltMax : 0.f);
+    const float step = kKeyTiltMax / kKeyTiltRampSeconds * dt;
+    _tiltX = approach(_tiltX, tx, step);
+    _tiltY = approach(_tiltY, ty, step);
+    _keyEmitWait -= dt;
+    if (_keyEmitWait > 1e-6) return;
+    _keyEmitWait = std::max(0.0, _keyEmitWait + kAccelerationInterval);
+    const double z = -std::sqrt(std::max(0.0, 1.0 - double(_tiltX) * _tiltX - double(_tiltY) * _tiltY));
+    emitAcceleration(_tiltX, _tiltY, z);
+}
+
+SdlInput::TiltSource SdlInput::getTiltSource() const {
+    if (!_accelerometerEnabled) return TiltSource::None;
+    if (_sensor) return TiltSource::Sensor;
+    if (_controller) return TiltSource::Controller;
+    if (_deviceReadings) return TiltSource::Sensor;
+    return TiltSource::Keys;
+}
+
+void SdlInput::setAccelerometerEnabled(bool enabled) {
+    if (enabled != _accelerometerEnabled) {
+        _accelerometerEnabled = enabled;
+        if (enabled) openSource();
+        else closeSource();
+    }
+    GLView* view = Director::getInstance()->getOpenGLView();
+    if (view && view->isAccelerometerEnabled() != enabled) view->setAccelerometerEnabled(enabled);
+}
+
+void SdlInput::openSource() {
+    _deviceReadings = false;
+    _pendingReading = false;
+    _keyEmitWait = 0;
+    _tiltX = _tiltY = 0;
+    if (!SDL_WasInit(SDL_INIT_SENSOR)) {
+        if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) _sensorSubsystem = true;
+        else log("input: no sensor support: %s", SDL_GetError());
+    }
+    if (SDL_WasInit(SDL_INIT_SENSOR)) {
+        for (int i = 0; i < SDL_NumSensors() && !_sensor; ++i) {
+            if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
+            _sensor = SDL_SensorOpen(i);
+            if (_sensor) log("input: accelerometer \"%s\"", SDL_SensorGetDeviceName(i));
+        }
+    }
+    if (!_sensor) {
+        if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
+            if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) _controllerSubsystem = true;
+            else log("input: no game controller support: %s", SDL_GetError());
+        }
+        if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
+            for (int i = 0; i < SDL_NumJoysticks() && !_controller; ++i) controllerAdded(i);
+        }
+    }
+    if (!_sensor && !_controller) log("input: no accelerometer; the arrow keys tilt");
+}
+
+void SdlInput::controllerAdded(int deviceIndex) {
+    if (!_accelerometerEnabled || _sensor || _controller) return;
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER) || !SDL_IsGameController(deviceIndex)) return;
+    SDL_GameController* gc = SDL_GameControllerOpen(deviceIndex);
+    if (!gc) return;
+    if (SDL_GameControllerHasSensor(gc, SDL_SENSOR_ACCEL) &&
+        SDL_GameControllerSetSensorEnabled(gc, SDL_SENSOR_ACCEL, SDL_TRUE) == 0) {
+        _controller = gc;
+        _controllerId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(gc));
+        log("input: accelerometer of controller \"%s\"", SDL_GameControllerName(gc));
+    } else {
+        SDL_GameControllerClose(gc);
+    }
+}
+
+void SdlInput::controllerRemoved(int32_t instanceId) {
+    if (!_controller || instanceId != _controllerId) return;
+    SDL_GameControllerClose(static_cast<SDL_GameController*>(_controller));
+    _controller = nullptr;
+    _controllerId = -1;
+    _deviceReadings = false;
+    log("input: controller with the accelerometer went away; the arrow keys tilt");
+}
+
+void SdlInput::closeSource() {
+    if (_sensor) SDL_SensorClose(static_cast<SDL_Sensor*>(_sensor));
+    if (_controller) {
+        auto* gc = static_cast<SDL_GameController*>(_controller);
+        SDL_GameControllerSetSensorEnabled(gc, SDL_SENSOR_ACCEL, SDL_FALSE);
+        SDL_GameControllerClose(gc);
+    }
+    _sensor = nullptr;
+    _controller = nullptr;
+    _controllerId = -1;
+    if (_controllerSubsystem) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (_sensorSubsystem) SDL_QuitSubSystem(SDL_INIT_SENSOR);
+    _controllerSubsystem = _sensorSubsystem = false;
+    _deviceReadings = false;
+    _pendingReading = false;
+    _tiltX = _tiltY = 0;
+}
+
+// --- background ------------------------------------------------------------------------------
+
+void SdlInput::enterBackground() {
+    if (_inBackground) return;
+    _inBackground = true;
+    cancelAllTouches();
+    for (bool& k : _keys) k = false;
+    _tiltX = _tiltY = 0;
+    if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
+    else log("input: went to the background with no application to tell");
+}
+
+void SdlInput::enterForeground() {
+    if (!_inBackground) return;
+    _inBackground = false;
+    if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
+    else log("input: came back to the foreground with no application to tell");
+}
+
+void SdlInput::reset() {
+    cancelAllTouches();
+    setAccelerometerEnabled(false);
+    _inBackground = false;
+    for (bool& k : _keys) k = false;
+    _tiltX = _tiltY = 0;
+    _keyEmitWait = 0;
+    _lastEmit = -1e9;
+}
+
+}  // namespace eng
