@@ -1,0 +1,118 @@
+#include "platform/GLViewSDL.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "base/Log.h"
+#include "platform/SdlInput.h"
+
+namespace eng {
+
+GLViewSDL* GLViewSDL::create(const std::string& title, int width, int height, bool fullscreen) {
+    auto* v = new GLViewSDL();
+    if (!v->init(title, width, height, fullscreen)) {
+        delete v;
+        return nullptr;
+    }
+    v->autorelease();
+    return v;
+}
+
+bool GLViewSDL::init(const std::string& title, int width, int height, bool fullscreen) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        log("GLViewSDL: no video: %s", SDL_GetError());
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!_window) {
+        log("GLViewSDL: cannot open a %dx%d window: %s", width, height, SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
+    _context = SDL_GL_CreateContext(_window);
+    if (!_context) {
+        log("GLViewSDL: no OpenGL ES 2.0 context: %s", SDL_GetError());
+        SDL_DestroyWindow(_window);
+        _window = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
+    SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context));
+    if (SDL_GL_SetSwapInterval(1) != 0) log("GLViewSDL: vsync is not available: %s", SDL_GetError());
+    _viewName = title;
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(_window, &dw, &dh);
+    _frameSize = Size(static_cast<float>(dw), static_cast<float>(dh));
+    _designSize = _frameSize;
+    updateDesignResolution();
+    glViewport(0, 0, dw, dh);
+    return true;
+}
+
+void GLViewSDL::makeCurrent() {
+    if (_context && SDL_GL_GetCurrentContext() != _context) SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context));
+    if (_context) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GLViewSDL::swapBuffers() {
+    if (_window && _context) SDL_GL_SwapWindow(_window);
+}
+
+void GLViewSDL::handleResize() {
+    if (!_window) return;
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(_window, &dw, &dh);
+    if (dw <= 0 || dh <= 0) return;
+    if (dw == static_cast<int>(_frameSize.width) && dh == static_cast<int>(_frameSize.height)) return;
+    setFrameSize(static_cast<float>(dw), static_cast<float>(dh));
+    // The game re-runs its screen adaptation here, as at start-up.
+    if (onFrameResized) onFrameResized(static_cast<float>(dw), static_cast<float>(dh));
+}
+
+void GLViewSDL::pollEvents() {
+    if (!_window) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                           e.window.event == SDL_WINDOWEVENT_RESIZED)) {
+            handleResize();
+        }
+        SdlInput::getInstance()->handleEvent(e, this);
+        if (e.type == SDL_QUIT) end();
+    }
+}
+
+void GLViewSDL::setViewName(const std::string& n) {
+    GLView::setViewName(n);
+    if (_window) SDL_SetWindowTitle(_window, n.c_str());
+}
+
+void GLViewSDL::end() { GLView::end(); }
+
+void GLViewSDL::destroyContext() {
+    if (_context) {
+        SDL_GL_MakeCurrent(_window, nullptr);
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
+        _context = nullptr;
+    }
+    if (_window) {
+        SDL_DestroyWindow(_window);
+        _window = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+}
+
+GLViewSDL::~GLViewSDL() { destroyContext(); }
+
+}  // namespace eng

@@ -1,0 +1,37 @@
+#pragma once
+// Desktop display: an SDL2 window with an OpenGL ES 2.0 context (vsync,
+// resizable, optionally fullscreen). Events go to SdlInput.
+#include <string>
+
+#include "core/GLView.h"
+
+struct SDL_Window;
+
+namespace eng {
+
+class GLViewSDL : public GLView {
+public:
+    // Null (logged) when there is no display or no GLES2 context.
+    static GLViewSDL* create(const std::string& title, int width, int height, bool fullscreen);
+    ~GLViewSDL() override;
+
+    bool isOpenGLReady() const override { return _context != nullptr; }
+    void makeCurrent() override;
+    void swapBuffers() override;
+    void pollEvents() override;
+    void setViewName(const std::string& n) override;
+    void end() override;
+    SDL_Window* getWindow() const { return _window; }
+    // Window and context go; the view draws nothing after.
+    void destroyContext();
+    // Re-reads the drawable size (after a resize) and re-adapts the design area.
+    void handleResize();
+
+private:
+    GLViewSDL() = default;
+    bool init(const std::string& title, int width, int height, bool fullscreen);
+    SDL_Window* _window = nullptr;
+    void* _context = nullptr;  // SDL_GLContext
+};
+
+}  // namespace eng

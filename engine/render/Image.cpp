@@ -1,0 +1,147 @@
+#include "render/Image.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "base/Log.h"
+#include "platform/FileUtils.h"
+
+namespace eng {
+
+static void initDecoders() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    int want = IMG_INIT_PNG | IMG_INIT_JPG;
+    if ((IMG_Init(want) & want) != want) log("Image: SDL_image decoders missing: %s", IMG_GetError());
+}
+
+Image* Image::create() {
+    auto* i = new Image();
+    i->autorelease();
+    return i;
+}
+
+Image* Image::createWithFile(const std::string& name) {
+    auto* i = new Image();
+    if (!i->initWithImageFile(name)) {
+        delete i;
+        return nullptr;
+    }
+    i->autorelease();
+    return i;
+}
+
+bool Image::initWithImageFile(const std::string& name) {
+    FileUtils* fu = FileUtils::getInstance();
+    std::string full = fu->fullPathForFilename(name);
+    if (full.empty()) {
+        log("Image: picture '%s' not found", name.c_str());
+        return false;
+    }
+    std::vector<unsigned char> bytes = fu->getDataFromFile(full);
+    if (bytes.empty()) {
+        log("Image: picture '%s' is empty or unreadable", full.c_str());
+        return false;
+    }
+    if (!initWithImageData(bytes.data(), bytes.size())) {
+        log("Image: picture '%s' cannot be decoded", full.c_str());
+        return false;
+    }
+    _filePath = full;
+    return true;
+}
+
+bool Image::initWithImageData(const unsigned char* data, size_t size) {
+    if (!data || size == 0) return false;
+    initDecoders();
+    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+    if (!rw) return false;
+    SDL_Surface* s = IMG_Load_RW(rw, 1);
+    if (!s) {
+        log("Image: decode failed: %s", IMG_GetError());
+        return false;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    if (!rgba) {
+        log("Image: conversion failed: %s", SDL_GetError());
+        return false;
+    }
+    _width = rgba->w;
+    _height = rgba->h;
+    _data.resize(static_cast<size_t>(_width) * _height * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < _height; ++y)
+        std::memcpy(&_data[static_cast<size_t>(y) * _width * 4], static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                    static_cast<size_t>(_width) * 4);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return true;
+}
+
+bool Image::initWithRawData(const unsigned char* rgba, int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    _width = width;
+    _height = height;
+    _data.assign(static_cast<size_t>(width) * height * 4, 0);
+    if (rgba) std::memcpy(_data.data(), rgba, _data.size());
+    return true;
+}
+
+Color4B Image::getPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= _width || y >= _height) return Color4B(0, 0, 0, 0);
+    const unsigned char* p = &_data[(static_cast<size_t>(y) * _width + x) * 4];
+    return Color4B(p[0], p[1], p[2], p[3]);
+}
+
+Image::Format Image::formatForPath(const std::string& path) {
+    std::string lower = path;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    auto ends = [&](const char* e) {
+        size_t n = std::strlen(e);
+        return lower.size() >= n && lower.compare(lower.size() - n, n, e) == 0;
+    };
+    if (ends(".jpg") || ends(".jpeg")) return Format::JPEG;
+    if (ends(".png")) return Format::PNG;
+    return Format::UNKNOWN;
+}
+
+bool Image::saveToFile(const std::string& path) const {
+    Format f = formatForPath(path);
+    return saveToFile(path, f == Format::UNKNOWN ? Format::PNG : f);
+}
+
+bool Image::saveToFile(const std::string& path, Format format) const {
+    if (isEmpty()) {
+        log("Image: nothing to save to '%s'", path.c_str());
+        return false;
+    }
+    initDecoders();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(_data.data()), _width, _height, 32,
+                                                        _width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        log("Image: cannot wrap pixels: %s", SDL_GetError());
+        return false;
+    }
+    int rc;
+    if (format == Format::JPEG) {
+        SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
+        rc = rgb ? IMG_SaveJPG(rgb, path.c_str(), 90) : -1;
+        if (rgb) SDL_FreeSurface(rgb);
+    } else {
+        rc = IMG_SavePNG(s, path.c_str());
+    }
+    SDL_FreeSurface(s);
+    if (rc != 0) {
+        log("Image: cannot save '%s': %s", path.c_str(), IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,541 @@
+#include "render/Renderer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/Log.h"
+#include "core/GLView.h"
+#include "render/GL.h"
+#include "render/GLProgram.h"
+#include "render/Texture2D.h"
+
+namespace eng {
+
+const BlendFunc BlendFunc::DISABLE{blend::ONE, blend::ZERO};
+const BlendFunc BlendFunc::ALPHA_PREMULTIPLIED{blend::ONE, blend::ONE_MINUS_SRC_ALPHA};
+const BlendFunc BlendFunc::ALPHA_NON_PREMULTIPLIED{blend::SRC_ALPHA, blend::ONE_MINUS_SRC_ALPHA};
+const BlendFunc BlendFunc::ADDITIVE{blend::SRC_ALPHA, blend::ONE};
+
+Renderer* Renderer::s_current = nullptr;
+uint32_t Renderer::s_generation = 0;
+
+// 16-bit indices: a batch holds at most this many vertices.
+static constexpr uint32_t kMaxBatchVertices = 65536;
+static constexpr uint32_t kMaxBatchQuads = kMaxBatchVertices / 4;
+
+Renderer* Renderer::create() {
+    if (s_current) {
+        log("Renderer: a renderer already exists");
+        return nullptr;
+    }
+    auto* r = new Renderer();
+    s_current = r;
+    ++s_generation;
+    if (!r->init()) {
+        delete r;
+        return nullptr;
+    }
+    return r;
+}
+
+bool Renderer::init() {
+    const GLubyte* version = glGetString(GL_VERSION);
+    if (!version) {
+        log("Renderer: no current GL context");
+        return false;
+    }
+    glGenBuffers(1, &_vbo);
+    glGenBuffers(1, &_quadIbo);
+    glGenBuffers(1, &_dynIbo);
+    std::vector<uint16_t> idx(kMaxBatchQuads * 6);
+    for (uint32_t q = 0; q < kMaxBatchQuads; ++q) {
+        uint16_t b = static_cast<uint16_t>(q * 4);
+        uint16_t* o = &idx[q * 6];
+        o[0] = b; o[1] = b + 1; o[2] = b + 2;
+        o[3] = b + 2; o[4] = b + 1; o[5] = b + 3;
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, idx.size() * sizeof(uint16_t), idx.data(), GL_STATIC_DRAW);
+
+    const uint8_t white[16] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    glGenTextures(1, &_whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, _whiteTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+
+    _defaultProgram = GLProgram::createWithSource(GLProgram::DEFAULT_VERTEX_SHADER, GLProgram::DEFAULT_FRAGMENT_SHADER);
+    _alphaTestProgram =
+        GLProgram::createWithSource(GLProgram::DEFAULT_VERTEX_SHADER, GLProgram::ALPHA_TEST_FRAGMENT_SHADER);
+    if (!_defaultProgram || !_alphaTestProgram) {
+        log("Renderer: built-in programs failed");
+        return false;
+    }
+    _defaultProgram->retain();
+    _alphaTestProgram->retain();
+    _vertices.reserve(kMaxBatchVertices);
+    _indices.reserve(kMaxBatchVertices * 2);
+    _queues.resize(4);
+    _queueCount = 1;
+    _stack.assign(1, 0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DITHER);
+    invalidateState();
+    return true;
+}
+
+Renderer::~Renderer() {
+    if (s_current == this) {
+        if (_defaultProgram) _defaultProgram->release();
+        if (_alphaTestProgram) _alphaTestProgram->release();
+        if (_vbo) glDeleteBuffers(1, &_vbo);
+        if (_quadIbo) glDeleteBuffers(1, &_quadIbo);
+        if (_dynIbo) glDeleteBuffers(1, &_dynIbo);
+        if (_whiteTexture) glDeleteTextures(1, &_whiteTexture);
+        s_current = nullptr;
+    }
+}
+
+void Renderer::invalidateState() {
+    _stateValid = false;
+    _boundProgram = nullptr;
+    _boundTexture = ~0u;
+    _boundBlend = BlendFunc{~0u, ~0u};
+}
+
+void Renderer::projectionFor(const Rect& area, float out[4]) {
+    float w = area.size.width > 0 ? area.size.width : 1;
+    float h = area.size.height > 0 ? area.size.height : 1;
+    out[0] = 2.f / w;
+    out[1] = 2.f / h;
+    out[2] = -1.f - area.origin.x * out[0];
+    out[3] = -1.f - area.origin.y * out[1];
+}
+
+void Renderer::applyTarget(uint32_t framebuffer, const Rect& viewport, const float proj[4]) {
+    _framebuffer = framebuffer;
+    _viewport = viewport;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(static_cast<GLint>(viewport.origin.x), static_cast<GLint>(viewport.origin.y),
+               static_cast<GLsizei>(viewport.size.width), static_cast<GLsizei>(viewport.size.height));
+    if (std::memcmp(proj, _projection, sizeof(_projection)) != 0) {
+        std::memcpy(_projection, proj, sizeof(_projection));
+        ++_projectionVersion;
+    }
+}
+
+// --- frame -------------------------------------------------------------------
+
+void Renderer::beginFrame(GLView* view) {
+    if (view) view->makeCurrent();
+    GLint fb = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fb);
+    _defaultFramebuffer = static_cast<uint32_t>(fb);
+    _queueCount = 1;
+    _queues[0].commands.clear();
+    _queues[0].needsSort = false;
+    _stack.assign(1, 0);
+    _customs.clear();
+    _targets.clear();
+    resetScratch();
+    _stencilDepth = 0;
+    _programOverride = nullptr;
+    _stats = RenderStats();
+
+    Size frame = view ? view->getFrameSize() : Size(1920, 1080);
+    Rect vp = view ? view->getViewportRect() : Rect(0, 0, frame.width, frame.height);
+    Size design = view ? view->getDesignResolutionSize() : frame;
+    float proj[4];
+    projectionFor(Rect(0, 0, design.width, design.height), proj);
+    // Clear the whole frame first, letterbox bars included.
+    applyTarget(_defaultFramebuffer, Rect(0, 0, frame.width, frame.height), proj);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilMask(0xFF);
+    glClearColor(_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    applyTarget(_defaultFramebuffer, vp, proj);
+    invalidateState();
+}
+
+void Renderer::render() {
+    _stack.assign(1, 0);
+    execute(0);
+    flush();
+    if (_stencilDepth != 0) {
+        glDisable(GL_STENCIL_TEST);
+        _stencilDepth = 0;
+    }
+    _queues[0].commands.clear();
+    _queueCount = 1;
+    _customs.clear();
+    resetScratch();
+    _lastStats = _stats;
+    _stats = RenderStats();
+}
+
+// --- submission --------------------------------------------------------------
+
+void* Renderer::allocScratch(size_t bytes) {
+    bytes = (bytes + 15) & ~size_t(15);
+    constexpr size_t kChunk = 256 * 1024;
+    while (_scratchChunk < _scratch.size()) {
+        Chunk& c = _scratch[_scratchChunk];
+        if (c.used + bytes <= c.data.size()) {
+            void* p = c.data.data() + c.used;
+            c.used += bytes;
+            return p;
+        }
+        ++_scratchChunk;
+    }
+    // Chunks never move once made, so earlier pointers stay valid.
+    _scratch.emplace_back();
+    Chunk& c = _scratch.back();
+    c.data.resize(std::max(kChunk, bytes));
+    c.used = bytes;
+    _scratchChunk = _scratch.size() - 1;
+    return c.data.data();
+}
+
+V2F_C4B_T2F* Renderer::allocVertices(size_t count) {
+    return static_cast<V2F_C4B_T2F*>(allocScratch(count * sizeof(V2F_C4B_T2F)));
+}
+
+uint16_t* Renderer::allocIndices(size_t count) { return static_cast<uint16_t*>(allocScratch(count * sizeof(uint16_t))); }
+
+void Renderer::resetScratch() {
+    for (auto& c : _scratch) c.used = 0;
+    _scratchChunk = 0;
+}
+
+uint32_t Renderer::allocQueue() {
+    if (_queueCount >= _queues.size()) _queues.resize(_queues.size() * 2);
+    uint32_t i = _queueCount++;
+    _queues[i].commands.clear();
+    _queues[i].needsSort = false;
+    return i;
+}
+
+void Renderer::push(const Command& c) {
+    Queue& q = currentQueue();
+    if (c.z != 0.f) q.needsSort = true;
+    q.commands.push_back(c);
+}
+
+void Renderer::addQuads(const Quad* quads, uint32_t count, Texture2D* texture, const BlendFunc& blend, float z,
+                        GLProgram* program) {
+    addQuads(quads, count, texture ? texture->getName() : 0u, blend, z, program);
+}
+
+void Renderer::addQuads(const Quad* quads, uint32_t count, uint32_t tex, const BlendFunc& blend, float z,
+                        GLProgram* program) {
+    if (!count || !quads) return;
+    if (_programOverride) program = _programOverride;
+    push(Command{QUADS, z, tex ? tex : _whiteTexture, blend, program ? program : _defaultProgram,
+                 reinterpret_cast<const V2F_C4B_T2F*>(quads), count * 4, nullptr, 0, 0});
+}
+
+void Renderer::addTriangles(const V2F_C4B_T2F* verts, uint32_t vertexCount, const uint16_t* indices,
+                            uint32_t indexCount, Texture2D* texture, const BlendFunc& blend, float z,
+                            GLProgram* program) {
+    if (!vertexCount || !indexCount || !verts || !indices) return;
+    if (vertexCount > kMaxBatchVertices) {
+        log("Renderer: %u vertices in one command is more than a batch holds; dropped", vertexCount);
+        return;
+    }
+    if (_programOverride) program = _programOverride;
+    uint32_t tex = texture ? texture->getName() : 0u;
+    push(Command{TRIANGLES, z, tex ? tex : _whiteTexture, blend, program ? program : _defaultProgram, verts,
+                 vertexCount, indices, indexCount, 0});
+}
+
+void Renderer::addCustom(float z, std::function<void()> fn) {
+    _customs.push_back(std::move(fn));
+    push(Command{CUSTOM, z, 0, BlendFunc::DISABLE, nullptr, nullptr, 0, nullptr, 0,
+                 static_cast<uint32_t>(_customs.size() - 1)});
+}
+
+void Renderer::pushGroup(float z) {
+    uint32_t q = allocQueue();
+    push(Command{GROUP, z, 0, BlendFunc::DISABLE, nullptr, nullptr, 0, nullptr, 0, q});
+    _stack.push_back(q);
+}
+
+void Renderer::popGroup() {
+    if (_stack.size() > 1) _stack.pop_back();
+    else log("Renderer: popGroup without pushGroup");
+}
+
+// --- execution ---------------------------------------------------------------
+
+void Renderer::execute(uint32_t qi) {
+    if (_queues[qi].needsSort) {
+        auto& cmds = _queues[qi].commands;
+        std::stable_sort(cmds.begin(), cmds.end(), [](const Command& a, const Command& b) { return a.z < b.z; });
+        _queues[qi].needsSort = false;
+    }
+    // Index-based: custom commands may add queues (and move the vector).
+    const size_t n = _queues[qi].commands.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Command c = _queues[qi].commands[i];
+        switch (c.kind) {
+            case QUADS:
+            case TRIANGLES: {
+                bool same = !_vertices.empty() && c.texture == _batchTexture && c.blend == _batchBlend &&
+                            c.program == _batchProgram;
+                if (!same || _vertices.size() + c.vertexCount > kMaxBatchVertices) flush();
+                if (_vertices.empty()) {
+                    _batchTexture = c.texture;
+                    _batchBlend = c.blend;
+                    _batchProgram = c.program;
+                    _batchAllQuads = true;
+                    _batchQuads = 0;
+                }
+                if (c.kind == QUADS) {
+                    uint32_t left = c.vertexCount;
+                    const V2F_C4B_T2F* src = c.verts;
+                    // A long run of quads may span several batches.
+                    while (left) {
+                        uint32_t room = kMaxBatchVertices - static_cast<uint32_t>(_vertices.size());
+                        if (room < 4) {
+                            flush();
+                            _batchTexture = c.texture;
+                            _batchBlend = c.blend;
+                            _batchProgram = c.program;
+                            _batchAllQuads = true;
+                            _batchQuads = 0;
+                            room = kMaxBatchVertices;
+                        }
+                        uint32_t take = std::min(left, room & ~3u);
+                        size_t base = _vertices.size();
+                        if (!_batchAllQuads) {
+                            for (uint32_t q = 0; q < take / 4; ++q) {
+                                uint16_t b = static_cast<uint16_t>(base + q * 4);
+                                _indices.insert(_indices.end(), {b, uint16_t(b + 1), uint16_t(b + 2), uint16_t(b + 2),
+                                                                 uint16_t(b + 1), uint16_t(b + 3)});
+                            }
+                        }
+                        _vertices.insert(_vertices.end(), src, src + take);
+                        _batchQuads += take / 4;
+                        src += take;
+                        left -= take;
+                    }
+                } else {
+                    if (_batchAllQuads) {
+                        // Switch the batch to explicit indices.
+                        _indices.clear();
+                        for (uint32_t q = 0; q < _batchQuads; ++q) {
+                            uint16_t b = static_cast<uint16_t>(q * 4);
+                            _indices.insert(_indices.end(), {b, uint16_t(b + 1), uint16_t(b + 2), uint16_t(b + 2),
+                                                             uint16_t(b + 1), uint16_t(b + 3)});
+                        }
+                        _batchAllQuads = false;
+                    }
+                    uint16_t base = static_cast<uint16_t>(_vertices.size());
+                    _vertices.insert(_vertices.end(), c.verts, c.verts + c.vertexCount);
+                    for (uint32_t k = 0; k < c.indexCount; ++k) _indices.push_back(static_cast<uint16_t>(base + c.indices[k]));
+                    _stats.triangles += c.indexCount / 3;
+                }
+                break;
+            }
+            case CUSTOM:
+                flush();
+                {
+                    // Moved out: the function may submit more customs.
+                    std::function<void()> fn = std::move(_customs[c.extra]);
+                    if (fn) fn();
+                }
+                invalidateState();
+                break;
+            case GROUP:
+                execute(c.extra);
+                break;
+        }
+    }
+}
+
+void Renderer::flush() {
+    if (_vertices.empty()) return;
+    GLProgram* prog = _batchProgram ? _batchProgram : _defaultProgram;
+    if (!prog->isValid()) prog = _defaultProgram;
+    if (!_stateValid) {
+        glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+        glEnableVertexAttribArray(GLProgram::ATTRIB_POSITION);
+        glEnableVertexAttribArray(GLProgram::ATTRIB_COLOR);
+        glEnableVertexAttribArray(GLProgram::ATTRIB_TEXCOORD);
+        glActiveTexture(GL_TEXTURE0);
+        _stateValid = true;
+    }
+    if (prog != _boundProgram || prog->hasDirtyUniforms()) {
+        prog->bind();
+        _boundProgram = prog;
+    }
+    prog->applyProjection(_projection, _projectionVersion);
+    if (_batchTexture != _boundTexture) {
+        glBindTexture(GL_TEXTURE_2D, _batchTexture);
+        _boundTexture = _batchTexture;
+    }
+    if (_batchBlend != _boundBlend) {
+        if (_batchBlend == BlendFunc::DISABLE) {
+            if (_blendEnabled || _boundBlend.src == ~0u) glDisable(GL_BLEND);
+            _blendEnabled = false;
+        } else {
+            if (!_blendEnabled || _boundBlend.src == ~0u) glEnable(GL_BLEND);
+            _blendEnabled = true;
+            glBlendFunc(_batchBlend.src, _batchBlend.dst);
+        }
+        _boundBlend = _batchBlend;
+    }
+    const GLsizeiptr bytes = static_cast<GLsizeiptr>(_vertices.size() * sizeof(V2F_C4B_T2F));
+    glBufferData(GL_ARRAY_BUFFER, bytes, _vertices.data(), GL_STREAM_DRAW);
+    const GLsizei stride = sizeof(V2F_C4B_T2F);
+    glVertexAttribPointer(GLProgram::ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(V2F_C4B_T2F, pos)));
+    glVertexAttribPointer(GLProgram::ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(V2F_C4B_T2F, color)));
+    glVertexAttribPointer(GLProgram::ATTRIB_TEXCOORD, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(V2F_C4B_T2F, uv)));
+    if (_batchAllQuads) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIbo);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_batchQuads * 6), GL_UNSIGNED_SHORT, nullptr);
+    } else {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _dynIbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_indices.size() * sizeof(uint16_t)),
+                     _indices.data(), GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_indices.size()), GL_UNSIGNED_SHORT, nullptr);
+    }
+    ++_stats.drawCalls;
+    _stats.quads += _batchQuads;
+    _stats.vertices += static_cast<uint32_t>(_vertices.size());
+    _vertices.clear();
+    _indices.clear();
+    _batchQuads = 0;
+    _batchAllQuads = true;
+}
+
+// --- stencil -----------------------------------------------------------------
+// Bit k of the stencil buffer belongs to nesting level k + 1; a pixel is
+// inside the clip when every bit up to the current level is set.
+
+static GLuint maskUpTo(int depth) { return depth <= 0 ? 0u : ((1u << depth) - 1u); }
+
+void Renderer::stencilBeginMask(bool inverted) {
+    flush();
+    if (_stencilDepth >= 8) {
+        log("Renderer: more than 8 nested clipping nodes; clipping ignored");
+        ++_stencilDepth;
+        return;
+    }
+    ++_stencilDepth;
+    GLuint bit = 1u << (_stencilDepth - 1);
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(bit);
+    glClearStencil(inverted ? 0xFF : 0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glStencilFunc(GL_NEVER, inverted ? 0 : bit, bit);
+    glStencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
+}
+
+void Renderer::stencilBeginContent() {
+    flush();
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (_stencilDepth > 8) return;
+    GLuint m = maskUpTo(_stencilDepth);
+    glStencilMask(0);
+    glStencilFunc(GL_EQUAL, m, m);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
+void Renderer::stencilEnd() {
+    flush();
+    if (_stencilDepth <= 0) return;
+    --_stencilDepth;
+    if (_stencilDepth > 8) return;
+    if (_stencilDepth == 0) {
+        glDisable(GL_STENCIL_TEST);
+        glStencilMask(0xFF);
+    } else {
+        GLuint m = maskUpTo(_stencilDepth);
+        glStencilMask(0);
+        glStencilFunc(GL_EQUAL, m, m);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    }
+}
+
+// --- targets -----------------------------------------------------------------
+
+void Renderer::beginTarget(uint32_t framebuffer, const Rect& viewport, const Rect& area) {
+    Target t;
+    t.framebuffer = framebuffer;
+    t.viewport = viewport;
+    projectionFor(area, t.projection);
+    t.stencilDepth = 0;
+    t.queue = allocQueue();
+    _targets.push_back(t);
+    _stack.push_back(t.queue);
+}
+
+void Renderer::endTarget() {
+    if (_targets.empty()) {
+        log("Renderer: endTarget without beginTarget");
+        return;
+    }
+    Target t = _targets.back();
+    _targets.pop_back();
+    if (_stack.size() > 1) _stack.pop_back();
+
+    // What was being drawn around us (nothing, during visit) is kept aside.
+    GLint prevFb = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prevFb);
+    const uint32_t prevFramebuffer = static_cast<uint32_t>(prevFb);
+    const Rect prevViewport = _viewport;
+    float prevProj[4];
+    std::memcpy(prevProj, _projection, sizeof(prevProj));
+    const int prevStencil = _stencilDepth;
+    const bool hadStencil = prevStencil > 0;
+
+    applyTarget(t.framebuffer, t.viewport, t.projection);
+    glDisable(GL_STENCIL_TEST);
+    _stencilDepth = 0;
+    invalidateState();
+    execute(t.queue);
+    flush();
+    if (_stencilDepth) glDisable(GL_STENCIL_TEST);
+
+    _stencilDepth = prevStencil;
+    if (hadStencil) glEnable(GL_STENCIL_TEST);
+    applyTarget(prevFramebuffer, prevViewport, prevProj);
+    invalidateState();
+    // Queues made for the target (and its groups) are free again.
+    if (t.queue < _queueCount && _stack.back() < t.queue) _queueCount = t.queue;
+    // Outside a frame nothing else points into the scratch memory.
+    if (_targets.empty() && _stack.size() == 1 && _queues[0].commands.empty()) {
+        _customs.clear();
+        resetScratch();
+    }
+}
+
+void Renderer::clearTarget(const Color4F& c, bool color, bool stencil) {
+    flush();
+    GLbitfield bits = 0;
+    if (color) {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(c.r, c.g, c.b, c.a);
+        bits |= GL_COLOR_BUFFER_BIT;
+    }
+    if (stencil) {
+        glStencilMask(0xFF);
+        glClearStencil(0);
+        bits |= GL_STENCIL_BUFFER_BIT;
+    }
+    if (bits) glClear(bits);
+}
+
+}  // namespace eng

@@ -1,0 +1,185 @@
+#pragma once
+// Per-frame command queue. Nodes submit geometry (already in world space)
+// while the scene is visited; render() sorts each queue by global z-order
+// (stable, so scene order breaks ties) and sends consecutive commands that
+// share texture, blend function and program as one draw call from a
+// streamed vertex buffer. Groups keep a clipping node's commands together;
+// custom commands run arbitrary GL between batches.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "base/Ref.h"
+#include "base/Types.h"
+#include "render/RenderTypes.h"
+
+namespace eng {
+
+class GLProgram;
+class GLView;
+class Texture2D;
+
+struct RenderStats {
+    uint32_t drawCalls = 0;
+    uint32_t quads = 0;
+    uint32_t triangles = 0;  // triangles from non-quad geometry
+    uint32_t vertices = 0;
+};
+
+class Renderer {
+public:
+    // Needs a current GL context. There is at most one renderer at a time.
+    static Renderer* create();
+    ~Renderer();
+    // The renderer of the live GL context, or null (no context, --no-render).
+    static Renderer* current() { return s_current; }
+    // Changes every time a context is made; GL objects of an older one are dead.
+    static uint32_t contextGeneration() { return s_generation; }
+
+    // --- frame ------------------------------------------------------------
+    // Binds the view's framebuffer, clears it and maps the design area onto
+    // the view's viewport.
+    void beginFrame(GLView* view);
+    // Executes the main queue.
+    void render();
+    const RenderStats& getLastFrameStats() const { return _lastStats; }
+    const RenderStats& getCurrentStats() const { return _stats; }
+    void setClearColor(const Color4F& c) { _clearColor = c; }
+
+    // --- submission (during visit) ---------------------------------------------
+    // `quads` must stay alive until render(); texture null means plain colour.
+    void addQuads(const Quad* quads, uint32_t count, Texture2D* texture, const BlendFunc& blend,
+                  float globalZ, GLProgram* program = nullptr);
+    void addQuads(const Quad* quads, uint32_t count, uint32_t textureName, const BlendFunc& blend,
+                  float globalZ, GLProgram* program = nullptr);
+    // Indexed triangles; indices are relative to `verts`.
+    void addTriangles(const V2F_C4B_T2F* verts, uint32_t vertexCount, const uint16_t* indices,
+                      uint32_t indexCount, Texture2D* texture, const BlendFunc& blend, float globalZ,
+                      GLProgram* program = nullptr);
+    // Scratch memory valid until the frame (or the offscreen pass) is drawn,
+    // for geometry a node does not keep itself.
+    Quad* allocQuads(size_t count) { return reinterpret_cast<Quad*>(allocVertices(count * 4)); }
+    V2F_C4B_T2F* allocVertices(size_t count);
+    uint16_t* allocIndices(size_t count);
+    // Runs at its place in the queue, between batches.
+    void addCustom(float globalZ, std::function<void()> fn);
+    // Commands added until popGroup() sort among themselves and stay together.
+    void pushGroup(float globalZ);
+    void popGroup();
+    // Program used instead of the node's own while set (stencil drawing).
+    void setProgramOverride(GLProgram* p) { _programOverride = p; }
+    GLProgram* getProgramOverride() const { return _programOverride; }
+
+    // --- stencil (called from custom commands, at render time) ---------------
+    void stencilBeginMask(bool inverted);
+    void stencilBeginContent();
+    void stencilEnd();
+    int getStencilDepth() const { return _stencilDepth; }
+
+    // --- offscreen targets ----------------------------------------------------
+    // Commands submitted between beginTarget and endTarget are drawn at
+    // endTarget into `framebuffer`, viewport (x, y, w, h) in pixels, with the
+    // design rectangle `area` mapped onto it. Nests.
+    void beginTarget(uint32_t framebuffer, const Rect& viewport, const Rect& area);
+    void endTarget();
+    // Clears the current target (inside beginTarget or at render time).
+    void clearTarget(const Color4F& c, bool color, bool stencil);
+    bool isInsideTarget() const { return !_targets.empty(); }
+    // The framebuffer the main frame draws into.
+    uint32_t getDefaultFramebuffer() const { return _defaultFramebuffer; }
+
+    // --- shared GL objects --------------------------------------------------------
+    GLProgram* getDefaultProgram() const { return _defaultProgram; }
+    GLProgram* getAlphaTestProgram() const { return _alphaTestProgram; }
+    uint32_t getWhiteTexture() const { return _whiteTexture; }
+    // Forget cached GL state (after outside code touched GL).
+    void invalidateState();
+
+private:
+    Renderer() = default;
+    bool init();
+
+    enum Kind : uint8_t { QUADS, TRIANGLES, CUSTOM, GROUP };
+    struct Command {
+        Kind kind;
+        float z;
+        uint32_t texture;
+        BlendFunc blend;
+        GLProgram* program;
+        const V2F_C4B_T2F* verts;
+        uint32_t vertexCount;
+        const uint16_t* indices;
+        uint32_t indexCount;
+        uint32_t extra;  // custom function or group queue index
+    };
+    struct Queue {
+        std::vector<Command> commands;
+        bool needsSort = false;
+    };
+    struct Target {
+        uint32_t framebuffer;
+        Rect viewport;
+        float projection[4];
+        int stencilDepth;
+        uint32_t queue;
+    };
+
+    uint32_t allocQueue();
+    void resetScratch();
+    struct Chunk {
+        std::vector<unsigned char> data;
+        size_t used = 0;
+    };
+    void* allocScratch(size_t bytes);
+    std::vector<Chunk> _scratch;
+    size_t _scratchChunk = 0;
+    Queue& currentQueue() { return _queues[_stack.back()]; }
+    void push(const Command& c);
+    void execute(uint32_t queueIndex);
+    void flush();
+    void applyTarget(uint32_t framebuffer, const Rect& viewport, const float proj[4]);
+    static void projectionFor(const Rect& area, float out[4]);
+
+    static Renderer* s_current;
+    static uint32_t s_generation;
+
+    std::vector<Queue> _queues;
+    uint32_t _queueCount = 0;
+    std::vector<uint32_t> _stack;
+    std::vector<std::function<void()>> _customs;
+    GLProgram* _programOverride = nullptr;
+
+    // Batch being collected.
+    std::vector<V2F_C4B_T2F> _vertices;
+    std::vector<uint16_t> _indices;
+    bool _batchAllQuads = true;
+    uint32_t _batchQuads = 0;
+    uint32_t _batchTexture = 0;
+    BlendFunc _batchBlend{1, 0};
+    GLProgram* _batchProgram = nullptr;
+
+    // GL state cache.
+    GLProgram* _boundProgram = nullptr;
+    uint32_t _boundTexture = ~0u;
+    BlendFunc _boundBlend{~0u, ~0u};
+    bool _blendEnabled = false;
+    bool _stateValid = false;
+
+    uint32_t _vbo = 0, _quadIbo = 0, _dynIbo = 0;
+    uint32_t _whiteTexture = 0;
+    GLProgram* _defaultProgram = nullptr;
+    GLProgram* _alphaTestProgram = nullptr;
+
+    float _projection[4] = {1, 1, 0, 0};
+    uint64_t _projectionVersion = 1;
+    uint32_t _framebuffer = 0;
+    Rect _viewport;
+    uint32_t _defaultFramebuffer = 0;
+    int _stencilDepth = 0;
+    std::vector<Target> _targets;
+    Color4F _clearColor{0, 0, 0, 1};
+
+    RenderStats _stats, _lastStats;
+};
+
+}  // namespace eng

@@ -1,0 +1,112 @@
+#include "render/SpriteBatchNode.h"
+
+#include "base/Log.h"
+#include "render/Renderer.h"
+#include "render/Sprite.h"
+#include "render/Texture2D.h"
+#include "render/TextureCache.h"
+
+namespace eng {
+
+SpriteBatchNode* SpriteBatchNode::create(const std::string& fileName, int capacity) {
+    auto* b = new SpriteBatchNode();
+    if (!b->initWithFile(fileName, capacity)) b->initWithTexture(nullptr, capacity);
+    b->autorelease();
+    return b;
+}
+
+SpriteBatchNode* SpriteBatchNode::createWithTexture(Texture2D* texture, int capacity) {
+    auto* b = new SpriteBatchNode();
+    b->initWithTexture(texture, capacity);
+    b->autorelease();
+    return b;
+}
+
+SpriteBatchNode::~SpriteBatchNode() {
+    if (_texture) _texture->release();
+}
+
+bool SpriteBatchNode::initWithFile(const std::string& fileName, int capacity) {
+    Texture2D* t = TextureCache::getInstance()->addImage(fileName);
+    if (!t) {
+        log("SpriteBatchNode: picture '%s' unavailable; empty batch", fileName.c_str());
+        return false;
+    }
+    return initWithTexture(t, capacity);
+}
+
+bool SpriteBatchNode::initWithTexture(Texture2D* texture, int capacity) {
+    if (!Node::init()) return false;
+    setTexture(texture);
+    _quads.reserve(capacity > 0 ? static_cast<size_t>(capacity) : 0);
+    return true;
+}
+
+void SpriteBatchNode::setTexture(Texture2D* texture) {
+    if (texture) texture->retain();
+    if (_texture) _texture->release();
+    _texture = texture;
+}
+
+bool SpriteBatchNode::accept(Node* child) const {
+    if (!child) return false;
+    auto* s = dynamic_cast<Sprite*>(child);
+    if (!s) {
+        log("SpriteBatchNode: only sprites can be added to a batch; child refused");
+        return false;
+    }
+    if (s->getTexture() && _texture && s->getTexture() != _texture)
+        log("SpriteBatchNode: a sprite of another picture joins the batch and is drawn with its picture");
+    return true;
+}
+
+void SpriteBatchNode::addChild(Node* child) {
+    if (accept(child)) Node::addChild(child);
+}
+void SpriteBatchNode::addChild(Node* child, int z) {
+    if (accept(child)) Node::addChild(child, z);
+}
+void SpriteBatchNode::addChild(Node* child, int z, int tag) {
+    if (accept(child)) Node::addChild(child, z, tag);
+}
+void SpriteBatchNode::addChild(Node* child, int z, const std::string& name) {
+    if (accept(child)) Node::addChild(child, z, name);
+}
+
+void SpriteBatchNode::gather(Sprite* s, const AffineTransform& parent) {
+    const AffineTransform t = parent.concat(s->getNodeToParentTransform());
+    s->sortAllChildren();
+    const auto& kids = s->getChildren();
+    size_t i = 0;
+    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) {
+        if (!kids[i]->isVisible()) continue;
+        if (auto* k = dynamic_cast<Sprite*>(kids[i])) gather(k, t);
+    }
+    if (s->getDisplayedOpacity() != 0 && s->getTextureRect().size.width > 0) {
+        _quads.emplace_back();
+        s->fillQuad(_quads.back(), t);
+    }
+    for (; i < kids.size(); ++i) {
+        if (!kids[i]->isVisible()) continue;
+        if (auto* k = dynamic_cast<Sprite*>(kids[i])) gather(k, t);
+    }
+}
+
+void SpriteBatchNode::visit(Renderer* renderer, const AffineTransform& parentTransform, uint32_t parentFlags) {
+    (void)parentFlags;
+    if (!_visible) return;
+    const AffineTransform world = parentTransform.concat(getNodeToParentTransform());
+    sortAllChildren();
+    _quads.clear();
+    for (Node* c : _children) {
+        if (!c->isVisible()) continue;
+        // Children were checked to be sprites when added.
+        gather(static_cast<Sprite*>(c), world);
+    }
+    if (_quads.empty() || !_texture) return;
+    uint32_t name = _texture->getName();
+    if (!name) return;
+    renderer->addQuads(_quads.data(), static_cast<uint32_t>(_quads.size()), name, _blendFunc, _globalZOrder);
+}
+
+}  // namespace eng

@@ -1,0 +1,149 @@
+#pragma once
+// Offscreen GL view + director for pixel tests. Pictures are made in memory
+// and checked loosely (mean colour of a region, coverage).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "base/Clock.h"
+#include "base/Types.h"
+#include "core/Director.h"
+#include "core/GLView.h"
+#include "core/Scene.h"
+#include "platform/Application.h"
+#include "platform/ViewFactory.h"
+#include "render/Image.h"
+#include "render/Renderer.h"
+#include "render/Screenshots.h"
+#include "render/Texture2D.h"
+
+namespace rt {
+
+// Mean colour and coverage over a rectangle in design points (y up).
+struct Region {
+    double r = 0, g = 0, b = 0, a = 0;
+    double coverage = 0;  // share of pixels the predicate accepts
+};
+
+inline Region measure(eng::Image* img, const eng::Rect& area,
+                      const std::function<bool(const eng::Color4B&)>& pred = nullptr) {
+    Region out;
+    if (!img) return out;
+    int h = img->getHeight();
+    int x0 = std::max(0, static_cast<int>(area.getMinX())), x1 = std::min(img->getWidth(), static_cast<int>(area.getMaxX()));
+    int y0 = std::max(0, static_cast<int>(area.getMinY())), y1 = std::min(h, static_cast<int>(area.getMaxY()));
+    long n = 0, hits = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            eng::Color4B c = img->getPixel(x, h - 1 - y);
+            out.r += c.r;
+            out.g += c.g;
+            out.b += c.b;
+            out.a += c.a;
+            if (pred && pred(c)) ++hits;
+            ++n;
+        }
+    if (n) {
+        out.r /= n;
+        out.g /= n;
+        out.b /= n;
+        out.a /= n;
+        out.coverage = static_cast<double>(hits) / n;
+    }
+    return out;
+}
+
+inline bool isBright(const eng::Color4B& c) { return c.r + c.g + c.b > 3 * 128; }
+inline bool isDark(const eng::Color4B& c) { return c.r + c.g + c.b < 3 * 40; }
+inline bool isRed(const eng::Color4B& c) { return c.r > 180 && c.g < 80 && c.b < 80; }
+inline bool isGreen(const eng::Color4B& c) { return c.g > 180 && c.r < 80 && c.b < 80; }
+inline bool isBlue(const eng::Color4B& c) { return c.b > 180 && c.r < 80 && c.g < 80; }
+
+// A w x h picture of one colour (straight alpha).
+inline eng::Texture2D* solidTexture(int w, int h, const eng::Color4B& c) {
+    std::vector<unsigned char> px(static_cast<size_t>(w) * h * 4);
+    for (size_t i = 0; i < px.size(); i += 4) {
+        px[i] = c.r;
+        px[i + 1] = c.g;
+        px[i + 2] = c.b;
+        px[i + 3] = c.a;
+    }
+    auto* t = eng::Texture2D::create();
+    t->initWithData(px.data(), w, h);
+    return t;
+}
+
+// A PNG file made of a function of the pixel (x, y from the top-left).
+inline std::string writePng(const std::string& path, int w, int h,
+                            const std::function<eng::Color4B(int, int)>& f) {
+    std::vector<unsigned char> px(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            eng::Color4B c = f(x, y);
+            unsigned char* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = c.a;
+        }
+    eng::Image* img = eng::Image::create();
+    img->initWithRawData(px.data(), w, h);
+    img->saveToFile(path);
+    return path;
+}
+
+std::string tempDir();
+
+class RenderTest : public ::testing::Test {
+protected:
+    static constexpr int W = 480, H = 320;
+    void SetUp() override {
+        eng::Clock::getInstance()->setMode(eng::Clock::Mode::Manual);
+        eng::AppOptions o;
+        o.headless = true;
+        o.windowWidth = W;
+        o.windowHeight = H;
+        view = eng::createGLViewForOptions(o);
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(view->isOpenGLReady());
+        view->retain();
+        view->setDesignResolutionSize(W, H, eng::ResolutionPolicy::EXACT_FIT);
+        eng::Director::getInstance()->setOpenGLView(view);
+        scene = eng::Scene::create();
+        eng::Director::getInstance()->runWithScene(scene);
+    }
+    void TearDown() override {
+        eng::Director* d = eng::Director::getInstance();
+        d->reset();
+        if (view) {
+            eng::destroyRenderingForView(view);
+            d->setOpenGLView(nullptr);
+            view->release();
+            view = nullptr;
+        }
+    }
+    // Runs n frames and returns the last frame's pixels.
+    eng::Image* frame(int n = 1) {
+        for (int i = 0; i < n; ++i) step();
+        eng::Image* img = eng::readViewPixels(view);
+        if (img) img->retain();
+        held.push_back(img);
+        return img;
+    }
+    void step(float dt = 1.f / 60) {
+        eng::Clock::getInstance()->advance(dt);
+        eng::Director::getInstance()->mainLoop(dt);
+    }
+    const eng::RenderStats& stats() const { return eng::Director::getInstance()->getRenderer()->getLastFrameStats(); }
+    ~RenderTest() override {
+        for (auto* i : held)
+            if (i) i->release();
+    }
+
+    eng::GLView* view = nullptr;
+    eng::Scene* scene = nullptr;
+    std::vector<eng::Image*> held;
+};
+
+}  // namespace rt
