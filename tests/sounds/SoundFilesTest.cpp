@@ -126,8 +126,12 @@ TEST_P(SoundFileTest, HasTheExpectedContainerAndCodec) {
     std::string container = fmt->iformat->name;
     if (f.codec == kMp3)
         EXPECT_EQ(container, "mp3");
-    else
+    else {
         EXPECT_NE(container.find("m4a"), std::string::npos) << container;
+        const AVDictionaryEntry* brand = av_dict_get(fmt->metadata, "major_brand", nullptr, 0);
+        ASSERT_TRUE(brand);
+        EXPECT_STREQ(brand->value, "M4A ");
+    }
     int stream = av_find_best_stream(fmt.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     ASSERT_GE(stream, 0);
     const AVCodecParameters* par = fmt->streams[stream]->codecpar;
