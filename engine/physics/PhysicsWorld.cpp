@@ -184,7 +184,8 @@ void PhysicsWorld::dispatchPendingContacts() {
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
     for (Impl::Pending& p : batch) {
         PhysicsContact* ev = p.event.get();
-        if (p.state->ignored || !ev->getNodeA() || !ev->getNodeB()) {
+        // A shape taken off its body, or a body off its node, has nothing left to report.
+        if (p.state->ignored || !hasNodes(ev->getShapeA(), ev->getShapeB())) {
             p.state->ignored = true;
             continue;
         }

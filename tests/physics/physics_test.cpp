@@ -224,6 +224,19 @@ TEST_F(Physics, RemovingNodesFromHandlersIsSafeAndDropsTheirBodies) {
     EXPECT_EQ(world->getSimulatedBodyCount(), 2);
 }
 
+TEST_F(Physics, TakingTheBodyOffANodeReportsNothingAgainstIt) {
+    arena({1, 16, 16});
+    // Resting against the right wall.
+    Node* car = ball("car", Vec2(661, 320), Vec2::ZERO, {16, 1, 1});
+    listen(scene);
+    run(0.25f);
+    ASSERT_EQ(events.size(), 1u);
+    car->setPhysicsBody(nullptr);
+    EXPECT_EQ(scene->getPhysicsWorld()->getSimulatedBodyCount(), 1);
+    run(0.5f);
+    EXPECT_EQ(events.size(), 1u);
+}
+
 TEST_F(Physics, NodeMovesMoveTheBodyAlsoThroughParents) {
     Node* map = Node::create();
     map->setPosition(100, 50);
