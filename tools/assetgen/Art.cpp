@@ -753,7 +753,7 @@ TextBox measureText(const std::string& text, const TextStyle& st) {
     pango_layout_get_pixel_extents(layout, &ink, &logical);
     g_object_unref(layout);
     TextBox b;
-    double grow = st.embolden + std::max(0.0, st.outlineWidth);
+    double grow = st.embolden + std::max(0.0, st.outlineWidth) * 2 + (st.outerOutline.a > 0 ? st.outerWidth * 2 : 0);
     b.w = ink.width + grow;
     b.h = ink.height + grow;
     b.inkX = ink.x - grow / 2;
@@ -778,6 +778,12 @@ void paintLayout(cairo_t* cr, PangoLayout* layout, const TextStyle& st, double o
             cairo_stroke_preserve(cr);
         }
         cairo_fill(cr);
+    }
+    if (st.outerOutline.a > 0 && st.outerWidth > 0) {
+        pathAt(0, 0);
+        setColour(cr, st.outerOutline);
+        cairo_set_line_width(cr, (st.outlineWidth + st.outerWidth) * 2 + st.embolden);
+        cairo_stroke(cr);
     }
     if (st.outline.a > 0 && st.outlineWidth > 0) {
         pathAt(0, 0);

@@ -102,6 +102,8 @@ struct TextStyle {
     RGBA fill = {1, 1, 1, 1};
     RGBA outline = {0, 0, 0, 0}; // drawn under the fill when alpha > 0
     double outlineWidth = 0;
+    RGBA outerOutline = {0, 0, 0, 0};  // second rim outside the outline when alpha > 0
+    double outerWidth = 0;
     RGBA shadow = {0, 0, 0, 0};  // drop shadow when alpha > 0
     double shadowDx = 0, shadowDy = 0;
     double embolden = 0;         // stroke of the fill colour to thicken thin faces

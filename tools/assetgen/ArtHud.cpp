@@ -372,10 +372,12 @@ TextStyle bannerStyle(bool cn, double size, RGBA fill) {
     TextStyle st = wordStyle(cn, size);
     st.weight = cn ? 400 : 800;
     st.fill = fill;
-    st.gradTop = lighten(fill, 0.45);
+    st.gradTop = lighten(fill, 0.3);
     st.fillGradient = true;
     st.outline = rgb(255, 255, 255);
-    st.outlineWidth = size * 0.07;
+    st.outlineWidth = size * 0.05;
+    st.outerOutline = darken(fill, 0.6);
+    st.outerWidth = size * 0.025;
     st.shadow = rgb(0, 0, 0, 0.45);
     st.shadowDy = size * 0.06;
     return st;
@@ -416,7 +418,6 @@ CanvasPtr drawEndText(int type, const Variant& v) {
     static const RGBA fills[3] = {rgb(255, 106, 10), rgb(220, 24, 36), rgb(200, 20, 120)};
     TextStyle st = bannerStyle(v.cn, 120, fills[type]);
     st.letterSpacing = v.cn ? 10 : 4;
-    st.outlineWidth = 8;
     return textPicture(v.cn ? zh[type] : en[type], st, 16, 12);
 }
 
@@ -453,7 +454,6 @@ CanvasPtr drawReadyNumber(int n, const Variant& v) {
 CanvasPtr drawReadyGo(const Variant& v) {
     TextStyle st = bannerStyle(v.cn, v.cn ? 170 : 200, rgb(255, 106, 10));
     st.italic = !v.cn;
-    st.outlineWidth = 10;
     return textPicture(v.cn ? "开始!" : "GO!", st, 20, 14);
 }
 

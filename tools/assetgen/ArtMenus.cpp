@@ -194,8 +194,14 @@ CanvasPtr drawSplitLineTm(const Variant&) {
 CanvasPtr drawRewardBadge(const Variant&) {
     auto c = std::make_unique<Canvas>(140, 56);
     cairo_t* cr = c->cr();
-    fillRoundRect(cr, 0, 0, 140, 56, 28, rgb(255, 255, 255));
-    starPath(cr, 124, 10, 10, 4, 4, -90);
+    // a ribbon tag: notched on the left, rounded on the right
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, 0, 0);
+    cairo_line_to(cr, 112, 0);
+    cairo_arc(cr, 112, 28, 28, -kPi / 2, kPi / 2);
+    cairo_line_to(cr, 0, 56);
+    cairo_line_to(cr, 14, 28);
+    cairo_close_path(cr);
     setColour(cr, rgb(255, 255, 255));
     cairo_fill(cr);
     return c;
@@ -224,10 +230,10 @@ CanvasPtr drawNewRecord(const Variant& v) {
     starPath(cr, 160, 0, 14, 6, 5, -90);
     setColour(cr, red);
     cairo_fill(cr);
-    TextStyle st = wordStyle(v.cn, v.cn ? 74 : 50);
+    TextStyle st = wordStyle(v.cn, v.cn ? 74 : 42);
     st.weight = v.cn ? 400 : 800;
     st.fill = red;
-    st.letterSpacing = v.cn ? 8 : 3;
+    st.letterSpacing = v.cn ? 8 : 2;
     if (v.cn) st.embolden = 5;
     drawText(cr, v.cn ? "新纪录" : "NEW RECORD", st, 0, 2);
     return c;
@@ -289,7 +295,7 @@ void tmPlate(cairo_t* cr, double x, double y, int rank, bool selected) {
     fillFlatSheen(cr, y, y + kTmH, base);
     // emblem well on the left
     fillRoundRect(cr, x + 16, y + 16, kTmH - 32, kTmH - 32, 24, darken(base, 0.35));
-    rankEmblem(cr, x + kTmH / 2.0, y + kTmH / 2.0, 96, rank, rgb(255, 255, 255));
+    rankEmblem(cr, x + kTmH / 2.0, y + kTmH / 2.0, 76, rank, rgb(255, 255, 255));
     // rank pips along the bottom right
     for (int i = 0; i < 6; ++i) {
         double px = x + kTmW - 40 - (5 - i) * 22, py = y + kTmH - 24;
@@ -334,7 +340,7 @@ CanvasPtr drawTmFrame(int rank, const Variant& v) {
     for (int side = 0; side < 2; ++side) {
         double cx = side == 0 ? 70 : w - 70;
         fillCircle(cr, cx, 64, 40, col);
-        rankEmblem(cr, cx, 64, 56, rank, rgb(255, 255, 255));
+        rankEmblem(cr, cx, 64, 50, rank, rgb(255, 255, 255));
     }
     // soft band behind the goal text
     fillRoundRect(cr, 40, 210, w - 80, 180, 26, withAlpha(col, v.night ? 0.22 : 0.09));
