@@ -1,0 +1,36 @@
+#pragma once
+// Bases of every screen and board: the screen's action player, its
+// background colour and the back button. SceneBaseLayer adds the device's
+// back key and the screen music.
+#include <functional>
+
+#include "core/Layer.h"
+
+class ActionPlayerNode;
+
+class BaseLayer : public eng::Layer {
+public:
+    bool init() override;
+
+    virtual ActionPlayerNode* getActionPlayer() { return actionPlayer; }
+
+    // A window-sized solid colour at z-order -10, kept as the background node.
+    void addBackgroundWithColor(const eng::Color4B& color);
+    // The style's background: (244, 244, 244) by day, black by night.
+    void addGlobalBackground();
+    eng::LayerColor* getBackgroundColorNode() const { return backgroundColorNode; }
+
+protected:
+    ActionPlayerNode* actionPlayer = nullptr;
+    eng::LayerColor* backgroundColorNode = nullptr;
+};
+
+class SceneBaseLayer : public BaseLayer {
+public:
+    void onEnter() override;
+    void onExit() override;
+    void onKeyReleased(eng::KeyCode code, eng::Event* event) override;
+
+    // Adds a MusicPlayerNode for that music type.
+    void playSceneBackgroundMusic(int musicType);
+};

@@ -1,0 +1,28 @@
+#include "view/GLNode.h"
+
+using namespace eng;
+
+GLNode* GLNode::create() {
+    auto* n = new GLNode();
+    if (n->init()) {
+        n->autorelease();
+        return n;
+    }
+    delete n;
+    return nullptr;
+}
+
+Vec2 GLNode::getWorldPosition() const {
+    Node* parent = getParent();
+    return parent ? parent->convertToWorldSpace(getPosition()) : getPosition();
+}
+
+void GLNode::setWorldPosition(const Vec2& point) {
+    Node* parent = getParent();
+    setPosition(parent ? parent->convertToNodeSpace(point) : point);
+}
+
+void GLNode::setOpacity(uint8_t opacity) {
+    Node::setOpacity(opacity);
+    for (Node* child : getChildren()) child->setOpacity(opacity);
+}

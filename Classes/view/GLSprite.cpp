@@ -1,0 +1,24 @@
+#include "view/GLSprite.h"
+
+using namespace eng;
+
+GLSPrite* GLSPrite::create(const std::string& fileName) {
+    auto* s = new GLSPrite();
+    // A missing picture gives an empty sprite (the engine logs it), as for plain sprites.
+    if (s->initWithFile(fileName) || s->init()) {
+        s->autorelease();
+        return s;
+    }
+    delete s;
+    return nullptr;
+}
+
+Size GLSPrite::getFactSize() const {
+    const Size& c = getContentSize();
+    return Size(getScaleX() * scaleFactorX * c.width, getScaleY() * scaleFactorY * c.height);
+}
+
+Vec2 GLSPrite::getWorldPosition() const {
+    Node* parent = getParent();
+    return parent ? parent->convertToWorldSpace(getPosition()) : getPosition();
+}

@@ -1,0 +1,57 @@
+#include "view/GrayDialog.h"
+
+#include "core/Director.h"
+#include "core/EventDispatcher.h"
+#include "core/NotificationCenter.h"
+
+using namespace eng;
+
+bool GrayDialog::s_showing = false;
+
+GrayDialog* GrayDialog::create() {
+    auto* d = new GrayDialog();
+    if (d->init()) {
+        d->autorelease();
+        return d;
+    }
+    delete d;
+    return nullptr;
+}
+
+bool GrayDialog::init() {
+    if (!Layer::init()) return false;
+    addChild(LayerColor::create(Color4B(0, 0, 0, 100)));
+    return true;
+}
+
+GrayDialog::~GrayDialog() {
+    // Clearing the mark alone would leave input switched off for good.
+    if (s_showing) hide();
+}
+
+void GrayDialog::onEnter() {
+    Layer::onEnter();
+    auto* l = EventListenerTouchOneByOne::create();
+    l->setSwallowTouches(true);
+    l->onTouchBegan = [](Touch*, Event*) { return true; };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, this);
+}
+
+void GrayDialog::onExit() {
+    getEventDispatcher()->removeEventListenersForTarget(this);
+    Layer::onExit();
+}
+
+void GrayDialog::show(float) {
+    if (s_showing) return;
+    s_showing = true;
+    Director::getInstance()->getEventDispatcher()->setEnabled(false);
+    NotificationCenter::getInstance()->postNotification("EVENT_PAUSE_MUSIC");
+}
+
+void GrayDialog::hide() {
+    if (!s_showing) return;
+    s_showing = false;
+    Director::getInstance()->getEventDispatcher()->setEnabled(true);
+    NotificationCenter::getInstance()->postNotification("EVENT_RESUME_MUSIC");
+}

@@ -1,0 +1,20 @@
+#include "view/ToastUtil.h"
+
+ToastUtil* ToastUtil::instance = nullptr;
+
+ToastUtil* ToastUtil::getInstance() {
+    if (!instance) instance = new ToastUtil();
+    return instance;
+}
+
+void ToastUtil::showTextWithFileName(const std::string& name) {
+    int& c = counts[name];
+    if (c < 1) ++c;
+}
+
+void ToastUtil::textLeave(const std::string& name) { --counts[name]; }
+
+int ToastUtil::getCount(const std::string& name) const {
+    auto it = counts.find(name);
+    return it == counts.end() ? 0 : it->second;
+}

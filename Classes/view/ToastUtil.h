@@ -1,0 +1,21 @@
+#pragma once
+// Counts the transient messages the host asked for, per picture name.
+// Nothing is drawn.
+#include <map>
+#include <string>
+
+#include "base/Ref.h"
+
+class ToastUtil : public eng::Ref {
+public:
+    static ToastUtil* getInstance();
+
+    void showTextWithFileName(const std::string& name);
+    void textLeave(const std::string& name);
+    int getCount(const std::string& name) const;
+
+private:
+    ToastUtil() = default;
+    static ToastUtil* instance;
+    std::map<std::string, int> counts;
+};

@@ -1,0 +1,15 @@
+#include <fstream>
+
+#include "UiFixture.h"
+
+namespace uitest {
+
+int UiTest::logLinesContaining(const std::string& text) const {
+    std::ifstream in(logPath);
+    int n = 0;
+    for (std::string line; std::getline(in, line);)
+        if (line.find(text) != std::string::npos) ++n;
+    return n;
+}
+
+}  // namespace uitest
