@@ -8,7 +8,7 @@
 #include "core/Director.h"
 #include "data/EnemyModeDataManager.h"
 #include "data/UserData.h"
-#include "util/PictureSize.h"
+#include "render/Image.h"
 #include "util/RvStringUtil.h"
 
 GlobalData* GlobalData::instance = nullptr;
@@ -54,11 +54,13 @@ GlobalData::GlobalData() {
 float GlobalData::measureEnemyWidth(int kind) {
     char name[32];
     std::snprintf(name, sizeof name, "enemy_%d.png", kind);
-    int w = 0, h = 0;
-    if (!PictureSize::readFileSize(name, w, h)) {
+    // Decoded only to be measured, like a sprite made from it and never shown.
+    eng::RefPtr<eng::Image> picture(eng::Image::createWithFile(name));
+    if (!picture || picture->isEmpty()) {
         eng::log("@GlobalData: cannot read %s, using width %.0f", name, kFallbackEnemyWidth);
         return kFallbackEnemyWidth;
     }
+    int w = picture->getWidth();
     // Content size is in points, like a sprite made from the picture.
     float scale = eng::Director::getInstance()->getContentScaleFactor();
     return scale > 0 ? static_cast<float>(w) / scale : static_cast<float>(w);

@@ -7,7 +7,6 @@
 #include "DataFixture.h"
 #include "core/Node.h"
 #include "util/LogicUtil.h"
-#include "util/PictureSize.h"
 #include "util/RvStringUtil.h"
 #include "util/Util.h"
 
@@ -173,30 +172,4 @@ TEST_F(DataTest, ChangeAnchorPointKeepsThePicture) {
     Util::changeAnchorPoint(node, eng::Vec2(1, 1));
     EXPECT_EQ(node->getPosition(), eng::Vec2(250, 325));
     EXPECT_EQ(node->getBoundingBox(), box);
-}
-
-TEST_F(DataTest, PictureSizeFromPngHeader) {
-    writePicture("p.png", 37, 21);
-    int w = 0, h = 0;
-    ASSERT_TRUE(PictureSize::readFileSize("p.png", w, h));
-    EXPECT_EQ(w, 37);
-    EXPECT_EQ(h, 21);
-
-    std::vector<unsigned char> bytes = eng::FileUtils::getInstance()->getDataFromFile("p.png");
-    struct Case {
-        const char* what;
-        std::vector<unsigned char> data;
-    };
-    std::vector<unsigned char> badSignature = bytes;
-    badSignature[1] = 'X';
-    std::vector<unsigned char> zeroWidth = bytes;
-    zeroWidth[16] = zeroWidth[17] = zeroWidth[18] = zeroWidth[19] = 0;
-    const Case cases[] = {
-        {"empty", {}},
-        {"truncated", std::vector<unsigned char>(bytes.begin(), bytes.begin() + 20)},
-        {"bad signature", badSignature},
-        {"zero width", zeroWidth},
-    };
-    for (const Case& c : cases) EXPECT_FALSE(PictureSize::readPngSize(c.data, w, h)) << c.what;
-    EXPECT_FALSE(PictureSize::readFileSize("missing.png", w, h));
 }
