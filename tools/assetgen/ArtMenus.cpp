@@ -117,11 +117,12 @@ CanvasPtr drawMessengerButton(bool timeline, const Variant& v) {
 
 // --- boards and frames --------------------------------------------------------------
 
+// Boards carry labels in the default white, so the panel is dark in both looks;
+// the day one is a lighter charcoal with a soft rim.
 CanvasPtr drawBoardPanel(const Variant& v) {
     auto c = std::make_unique<Canvas>(120, 120);
-    const Palette& pal = palette(v.night);
-    fillRoundRect(c->cr(), 0, 0, 120, 120, 36, pal.panel);
-    strokeRoundRect(c->cr(), 0, 0, 120, 120, 36, 3, pal.panelEdge);
+    fillRoundRect(c->cr(), 0, 0, 120, 120, 36, v.night ? rgb(26, 27, 30) : rgb(48, 51, 57));
+    strokeRoundRect(c->cr(), 0, 0, 120, 120, 36, 3, v.night ? rgb(78, 80, 86) : rgb(30, 32, 36));
     return c;
 }
 
@@ -364,76 +365,88 @@ struct Weapon {
 };
 
 void drawWeapon(cairo_t* cr, const Weapon& wp, double x0, double y0, double W, RGBA col) {
-    // x0,y0: left end of the bore line; everything scales with W
+    // Side view, muzzle to the right. x0 is the butt end, y0 the bore line;
+    // lengths are in hundredths of W.
     const double u = W / 100.0;
     setColour(cr, col);
-    double bodyL = wp.body * 100 * u, barrelL = wp.barrel * 100 * u;
-    double stockL = wp.stock == 2 ? 26 * u : (wp.stock == 1 ? 18 * u : 0);
-    double xb = x0 + stockL;  // receiver start
+    const double S = wp.stock == 2 ? 24 : (wp.stock == 1 ? 16 : 0);
+    const double B = wp.body * 100, L = wp.barrel * 100;
+    const double xr = x0 + S * u;             // receiver start
+    const double xh = xr + B * u;             // handguard / barrel start
+    const double hand = wp.stock ? L * 0.45 : 0;
     // stock
-    if (wp.stock == 2) polygonPath(cr, {x0, y0 + 1 * u, xb, y0 - 2 * u, xb, y0 + 8 * u, x0 + 3 * u, y0 + 12 * u, x0, y0 + 12 * u});
+    if (wp.stock == 2) polygonPath(cr, {x0, y0 - 1 * u, xr, y0 - 4 * u, xr, y0 + 4 * u, x0 + 4 * u, y0 + 11 * u, x0, y0 + 11 * u});
     if (wp.stock == 1) {
-        cairo_rectangle(cr, x0, y0 + 1 * u, stockL, 2.2 * u);
-        cairo_rectangle(cr, x0, y0 + 1 * u, 2.5 * u, 9 * u);
-        cairo_rectangle(cr, x0, y0 + 8 * u, stockL * 0.6, 2.2 * u);
+        polygonPath(cr, {xr, y0 - 3 * u, x0 + 2 * u, y0 - 1 * u, x0, y0 + 8 * u, x0 + 3 * u, y0 + 9 * u, x0 + 4.5 * u, y0 + 2 * u, xr, y0 + 1 * u});
     }
     cairo_fill(cr);
-    // receiver
-    roundRectPath(cr, xb, y0 - 4 * u, bodyL, 10 * u, 1.5 * u);
+    // receiver (a pistol's slide), slightly stepped on top
+    roundRectPath(cr, xr, y0 - 5 * u, B * u, 10 * u, 1.4 * u);
     cairo_fill(cr);
-    // barrel
-    cairo_rectangle(cr, xb + bodyL, y0 - 2 * u, barrelL, 3.6 * u);
+    if (wp.stock && !wp.scope) {
+        cairo_rectangle(cr, xr + B * 0.15 * u, y0 - 8 * u, 5 * u, 3.5 * u);  // rear sight
+        cairo_fill(cr);
+    }
+    // handguard, barrel, muzzle and front sight
+    if (hand > 0) {
+        roundRectPath(cr, xh - 0.5 * u, y0 - 3.6 * u, hand * u, 7.4 * u, 1.6 * u);
+        cairo_fill(cr);
+    }
+    cairo_rectangle(cr, xh, y0 - 1.6 * u, L * u, 3.2 * u);
     cairo_fill(cr);
-    cairo_rectangle(cr, xb + bodyL + barrelL - 3 * u, y0 - 3 * u, 3 * u, 5.6 * u);
+    cairo_rectangle(cr, xh + (L - 3) * u, y0 - 2.4 * u, 3 * u, 4.8 * u);
+    cairo_fill(cr);
+    polygonPath(cr, {xh + (L - 6) * u, y0 - 1.6 * u, xh + (L - 4.5) * u, y0 - 5 * u, xh + (L - 3.5) * u, y0 - 1.6 * u});
     cairo_fill(cr);
     if (wp.pump) {
-        roundRectPath(cr, xb + bodyL + barrelL * 0.2, y0 + 1.6 * u, barrelL * 0.35, 4.5 * u, 1.5 * u);
+        roundRectPath(cr, xh + L * 0.25 * u, y0 + 1.2 * u, L * 0.3 * u, 4.6 * u, 1.8 * u);
         cairo_fill(cr);
     }
     if (wp.cylinder) {
-        circlePath(cr, xb + bodyL * 0.45, y0 + 1 * u, 6.5 * u);
+        roundRectPath(cr, xr + B * 0.35 * u, y0 - 6.5 * u, 11 * u, 13 * u, 3 * u);
         cairo_fill(cr);
     }
-    // grip
-    if (wp.grip) {
-        double gx = xb + (wp.stock ? bodyL * 0.25 : bodyL * 0.12);
-        polygonPath(cr, {gx, y0 + 5 * u, gx + 8 * u, y0 + 5 * u, gx + 5 * u, y0 + 20 * u, gx - 4 * u, y0 + 20 * u});
-        cairo_fill(cr);
-        // trigger guard
-        cairo_set_line_width(cr, 1.4 * u);
-        cairo_arc(cr, gx + 11 * u, y0 + 6 * u, 4 * u, 0, kPi);
-        cairo_stroke(cr);
-    }
-    // magazine
-    double mx = xb + bodyL * 0.62;
+    // grip raked back, trigger guard in front of it
+    const double gx = wp.stock ? xr + B * 0.28 * u : xr + 2 * u;
+    polygonPath(cr, {gx, y0 + 4 * u, gx + 7.5 * u, y0 + 4 * u, gx + 4 * u, y0 + 18 * u, gx - 4 * u, y0 + 17 * u});
+    cairo_fill(cr);
+    cairo_set_line_width(cr, 1.5 * u);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_move_to(cr, gx + 7.5 * u, y0 + 4.5 * u);
+    cairo_line_to(cr, gx + 7.5 * u, y0 + 9.5 * u);
+    cairo_line_to(cr, gx + 15 * u, y0 + 9.5 * u);
+    cairo_line_to(cr, gx + 16.5 * u, y0 + 4.5 * u);
+    cairo_stroke(cr);
+    // magazine ahead of the trigger guard
+    const double mx = gx + 19 * u;
     switch (wp.mag) {
-    case 1: polygonPath(cr, {mx, y0 + 5 * u, mx + 6 * u, y0 + 5 * u, mx + 6 * u, y0 + 19 * u, mx, y0 + 19 * u}); break;
-    case 2: polygonPath(cr, {mx, y0 + 5 * u, mx + 7 * u, y0 + 5 * u, mx + 11 * u, y0 + 18 * u, mx + 4 * u, y0 + 20 * u}); break;
-    case 3: polygonPath(cr, {mx - 4 * u, y0 + 5 * u, mx + 10 * u, y0 + 5 * u, mx + 10 * u, y0 + 16 * u, mx - 4 * u, y0 + 16 * u}); break;
-    case 4: circlePath(cr, mx + 3 * u, y0 + 12 * u, 7.5 * u); break;
+    case 1: polygonPath(cr, {mx, y0 + 4 * u, mx + 6.5 * u, y0 + 4 * u, mx + 7.5 * u, y0 + 18 * u, mx + 1 * u, y0 + 18 * u}); break;
+    case 2: polygonPath(cr, {mx, y0 + 4 * u, mx + 7 * u, y0 + 4 * u, mx + 12 * u, y0 + 17 * u, mx + 5 * u, y0 + 19.5 * u}); break;
+    case 3: roundRectPath(cr, mx - 2 * u, y0 + 4 * u, 14 * u, 11 * u, 1.5 * u); break;
+    case 4: circlePath(cr, mx + 5 * u, y0 + 11 * u, 7.5 * u); break;
     default: break;
     }
     cairo_fill(cr);
     if (wp.scope) {
-        roundRectPath(cr, xb + bodyL * 0.2, y0 - 11 * u, 30 * u, 5 * u, 2.5 * u);
-        cairo_rectangle(cr, xb + bodyL * 0.3, y0 - 7 * u, 3 * u, 3 * u);
-        cairo_rectangle(cr, xb + bodyL * 0.3 + 20 * u, y0 - 7 * u, 3 * u, 3 * u);
+        roundRectPath(cr, xr + B * 0.15 * u, y0 - 12 * u, 30 * u, 5.5 * u, 2.75 * u);
+        cairo_rectangle(cr, xr + B * 0.15 * u - 1.5 * u, y0 - 13 * u, 4 * u, 7.5 * u);
+        cairo_rectangle(cr, xr + B * 0.15 * u + 27.5 * u, y0 - 13 * u, 4 * u, 7.5 * u);
+        cairo_rectangle(cr, xr + B * 0.15 * u + 7 * u, y0 - 7 * u, 3 * u, 2.5 * u);
+        cairo_rectangle(cr, xr + B * 0.15 * u + 20 * u, y0 - 7 * u, 3 * u, 2.5 * u);
         cairo_fill(cr);
     }
     if (wp.bipod) {
         cairo_set_line_width(cr, 1.6 * u);
-        double bx = xb + bodyL + barrelL * 0.55;
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        double bx = xh + L * 0.6 * u;
         cairo_move_to(cr, bx, y0 + 1.5 * u);
-        cairo_line_to(cr, bx - 5 * u, y0 + 14 * u);
+        cairo_line_to(cr, bx - 4 * u, y0 + 15 * u);
         cairo_move_to(cr, bx, y0 + 1.5 * u);
-        cairo_line_to(cr, bx + 5 * u, y0 + 14 * u);
+        cairo_line_to(cr, bx + 4 * u, y0 + 15 * u);
         cairo_stroke(cr);
     }
     if (wp.coils) {
-        for (int i = 0; i < 4; ++i) {
-            double cxp = xb + bodyL + barrelL * (0.15 + 0.2 * i);
-            roundRectPath(cr, cxp, y0 - 5 * u, 4 * u, 10 * u, 1.5 * u);
-        }
+        for (int i = 0; i < 4; ++i) roundRectPath(cr, xh + L * (0.5 + 0.11 * i) * u, y0 - 5 * u, 3.5 * u, 10 * u, 1.5 * u);
         cairo_fill(cr);
     }
 }
@@ -443,7 +456,7 @@ CanvasPtr drawCard(int n, const Variant&) {
                                   rgb(30, 100, 200),  rgb(120, 60, 200), rgb(190, 40, 150),
                                   rgb(235, 110, 20),  rgb(210, 30, 40),  rgb(220, 170, 20)};
     static const Weapon weapons[9] = {
-        {0.14, 0.36, true, 0, 0, false, false, false, false, false},  // pistol
+        {0.08, 0.40, true, 0, 0, false, false, false, false, false},  // pistol
         {0.30, 0.26, true, 0, 0, false, false, true, false, false},   // revolver
         {0.16, 0.40, true, 1, 1, false, false, false, false, false},  // submachine gun
         {0.42, 0.30, true, 0, 2, false, false, false, true, false},   // shotgun
@@ -489,7 +502,7 @@ CanvasPtr drawCard(int n, const Variant&) {
     fillCircle(cr, w / 2.0, 238, 128, rgb(255, 255, 255, 0.12));
     const Weapon& wp = weapons[n - 1];
     double W = 300;
-    double len = (wp.barrel + wp.body) * W + (wp.stock == 2 ? 0.26 * W : (wp.stock == 1 ? 0.18 * W : 0));
+    double len = (wp.barrel + wp.body) * W + (wp.stock == 2 ? 0.24 * W : (wp.stock == 1 ? 0.16 * W : 0));
     double scale = std::min(1.0, 300.0 / len);
     cairo_save(cr);
     cairo_translate(cr, w / 2.0 - len * scale / 2, 226);
