@@ -7,6 +7,9 @@
 
 namespace eng {
 class Node;
+class Sprite;
+class SpriteFrame;
+class Texture2D;
 }
 
 class Util {
@@ -30,6 +33,14 @@ public:
 
     // Tokens as strtok would give them, from the first 1023 bytes of `text`.
     static std::vector<std::string> tokenize(const std::string& text, const std::string& delimiters);
+
+    // The cached frame of that name, or a frame of the whole picture file.
+    // Null (logged) when neither exists.
+    static eng::SpriteFrame* getFrame(const std::string& name);
+    // A new texture of the sprite's picture, lightened by `amount` per channel
+    // (light) or turned grey. Without a GL context the picture is read from
+    // the sprite's file instead of drawn.
+    static eng::Texture2D* graylightWithSprite(eng::Sprite* sprite, bool light, int amount);
 
 private:
     Util() = default;
