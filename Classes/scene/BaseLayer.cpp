@@ -6,6 +6,7 @@
 #include "data/GlobalData.h"
 #include "effect/MusicPlayerNode.h"
 #include "util/ActionPlayerNode.h"
+#include "view/RvScaleButton.h"
 
 using namespace eng;
 
@@ -26,6 +27,21 @@ void BaseLayer::addGlobalBackground() {
         addBackgroundWithColor(Color4B(0, 0, 0, 255));
     else
         addBackgroundWithColor(Color4B(244, 244, 244, 255));
+}
+
+RvScaleButton* BaseLayer::createBackButton(const MenuItem::Callback& onBack) {
+    Menu* menu = Menu::create();
+    menu->setPosition(Vec2::ZERO);
+    addChild(menu, 10);
+    MenuItem::Callback action = onBack;
+    if (!action) action = [this](Ref*) { removeFromParent(); };
+    RvScaleButton* button = RvScaleButton::create("btn_back.png", action);
+    menu->addChild(button);
+    const Size win = Director::getInstance()->getWinSize();
+    const float width = button->getContentSize().width * button->getScaleX();
+    button->setPosition((win.width - 1920.f) * 0.25f + 30.f + width * 0.5f, win.height - 100.f);
+    actionPlayer->moveNodes[MoveTypeLeft].push_back(ActionNodeInfo{button, 0, false});
+    return button;
 }
 
 void SceneBaseLayer::onEnter() {

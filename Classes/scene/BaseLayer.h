@@ -5,8 +5,10 @@
 #include <functional>
 
 #include "core/Layer.h"
+#include "ui/Menu.h"
 
 class ActionPlayerNode;
+class RvScaleButton;
 
 class BaseLayer : public eng::Layer {
 public:
@@ -19,6 +21,9 @@ public:
     // The style's background: (244, 244, 244) by day, black by night.
     void addGlobalBackground();
     eng::LayerColor* getBackgroundColorNode() const { return backgroundColorNode; }
+    // "btn_back.png" at the top left, sliding in from the left with the
+    // screen. Without `onBack` the button removes this layer (boards).
+    RvScaleButton* createBackButton(const eng::MenuItem::Callback& onBack);
 
 protected:
     ActionPlayerNode* actionPlayer = nullptr;

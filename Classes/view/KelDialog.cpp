@@ -1,0 +1,58 @@
+#include "view/KelDialog.h"
+
+#include "base/Log.h"
+#include "core/Director.h"
+#include "core/EventDispatcher.h"
+#include "core/Scene.h"
+
+using namespace eng;
+
+KelDialog* KelDialog::create() {
+    auto* d = new KelDialog();
+    if (d->init()) {
+        d->autorelease();
+        return d;
+    }
+    delete d;
+    return nullptr;
+}
+
+void KelDialog::runEnter() {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (!scene) {
+        log("KelDialog: no running scene to open on");
+        return;
+    }
+    if (getParent()) return;
+    scene->addChild(this);
+}
+
+void KelDialog::runLeave() { removeFromParent(); }
+
+void KelDialog::addGrayLayer() { addChild(LayerColor::create(Color4B(0, 0, 0, 200))); }
+
+void KelDialog::onKeyBack() {
+    if (backCloses) runLeave();
+}
+
+void KelDialog::onEnter() {
+    BaseLayer::onEnter();
+    EventDispatcher* ed = getEventDispatcher();
+    auto* touch = EventListenerTouchOneByOne::create();
+    touch->setSwallowTouches(true);
+    touch->onTouchBegan = [](Touch*, Event*) { return true; };
+    ed->addEventListenerWithSceneGraphPriority(touch, this);
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](KeyCode code, Event*) {
+        if (code != KeyCode::KEY_BACK) return;
+        // Closing may drop the last reference to the dialog.
+        RefPtr<KelDialog> self(this);
+        onKeyBack();
+    };
+    ed->addEventListenerWithSceneGraphPriority(keys, this);
+}
+
+void KelDialog::onExit() {
+    getEventDispatcher()->removeEventListenersForTarget(this);
+    BaseLayer::onExit();
+}

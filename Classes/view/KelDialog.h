@@ -1,0 +1,25 @@
+#pragma once
+// Base of the boards that open over a screen: while it is on stage it
+// takes every touch, and the back key closes it when `backCloses` is set.
+#include "scene/BaseLayer.h"
+
+class KelDialog : public BaseLayer {
+public:
+    static KelDialog* create();
+
+    // Adds the dialog to the running scene / removes it from its parent.
+    virtual void runEnter();
+    virtual void runLeave();
+    // A window-sized black layer at opacity 200.
+    void addGrayLayer();
+    virtual void onKeyBack();
+
+    bool getBackCloses() const { return backCloses; }
+    void setBackCloses(bool b) { backCloses = b; }
+
+    void onEnter() override;
+    void onExit() override;
+
+protected:
+    bool backCloses = false;
+};

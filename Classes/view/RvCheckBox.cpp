@@ -1,0 +1,55 @@
+#include "view/RvCheckBox.h"
+
+#include "base/Log.h"
+#include "effect/MusicManager.h"
+#include "render/Sprite.h"
+
+using namespace eng;
+
+RvCheckBox* RvCheckBox::create(const std::string& onImage, const std::string& offImage,
+                               const std::string& disabledImage, const CheckCallback& callback) {
+    auto* b = new RvCheckBox();
+    if (b->initWithImages(onImage, offImage, disabledImage, callback)) {
+        b->autorelease();
+        return b;
+    }
+    delete b;
+    return nullptr;
+}
+
+bool RvCheckBox::initWithImages(const std::string& onImage, const std::string& offImage,
+                                const std::string& disabledImage, const CheckCallback& callback) {
+    onSprite = Sprite::create(onImage);
+    offSprite = Sprite::create(offImage);
+    if (!initWithNormalImage(onImage, onImage, disabledImage, nullptr)) return false;
+    checkCallback = callback;
+    openStatus = true;
+    canUnSelect = true;
+    soundType = 0;  // the box plays its own tap sound
+    return true;
+}
+
+void RvCheckBox::setStatus(bool open) {
+    openStatus = open;
+    setNormalImage(open ? onSprite.get() : offSprite.get());
+}
+
+void RvCheckBox::changeStatus() {
+    if (openStatus && !canUnSelect) return;
+    setStatus(!openStatus);
+    if (checkCallback)
+        checkCallback(this, openStatus);
+    else
+        log("RvCheckBox: no check callback for the new state %d", openStatus ? 1 : 0);
+}
+
+void RvCheckBox::activate() {
+    if (!isEnabled()) return;
+    RefPtr<RvCheckBox> self(this);
+    changeStatus();
+    MusicManager::getInstance()->playEffect(1, false);
+}
+
+// Plain menu-item press: no swelling.
+void RvCheckBox::selected() { MenuItemImage::selected(); }
+void RvCheckBox::unselected() { MenuItemImage::unselected(); }

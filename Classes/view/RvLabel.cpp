@@ -1,0 +1,43 @@
+#include "view/RvLabel.h"
+
+#include "data/LanguageService.h"
+
+using namespace eng;
+
+RvLabel* RvLabel::create(const std::string& text, float fontSize, const Size& dimensions, TextHAlignment hAlign,
+                         TextVAlignment vAlign, const std::string& fontName) {
+    auto* l = new RvLabel();
+    if (l->initWithFont(text, fontSize, dimensions, hAlign, vAlign, fontName)) {
+        l->autorelease();
+        return l;
+    }
+    delete l;
+    return nullptr;
+}
+
+bool RvLabel::initWithFont(const std::string& text, float fontSize, const Size& dimensions, TextHAlignment hAlign,
+                           TextVAlignment vAlign, const std::string& fontName) {
+    const std::string fontFile = fontName.empty() ? "en_content.ttf" : fontName;
+    if (!initWithTTF(text, fontFile, fontSize, dimensions, hAlign, vAlign)) {
+        if (!initWithSystemFont(text, fontName, fontSize, dimensions, hAlign, vAlign)) return false;
+    }
+    originScale = getScale();
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    return true;
+}
+
+float RvLabel::getLength() const { return getContentSize().width * getScaleX(); }
+
+void RvLabel::changeToScoreType() {
+    setTextColor(Color4B(255, 255, 255, 255));
+    enableOutline(Color4B(0, 0, 0, 255), 2);
+}
+
+void RvLabel::changeToTitleType() { setTextColor(Color4B(255, 0, 0, 255)); }
+
+std::string RvLabel::getLanguageFontName() {
+    LanguageService* lang = LanguageService::getInstance();
+    if (lang->isChinese()) return "cn_content.ttf";
+    if (lang->isEnglish()) return "en_content.ttf";
+    return "Arial";
+}

@@ -1,0 +1,50 @@
+#include "view/RvScaleButton.h"
+
+#include "actions/IntervalActions.h"
+#include "effect/MusicManager.h"
+#include "render/Sprite.h"
+
+using namespace eng;
+
+RvScaleButton* RvScaleButton::create(const std::string& image, const Callback& callback) {
+    auto* b = new RvScaleButton();
+    if (b->initWithImage(image, callback)) {
+        b->autorelease();
+        return b;
+    }
+    delete b;
+    return nullptr;
+}
+
+bool RvScaleButton::initWithImage(const std::string& image, const Callback& callback) {
+    Sprite* disabled = Sprite::create(image);
+    disabled->setOpacity(50);
+    if (!initWithNormalSprite(Sprite::create(image), Sprite::create(image), disabled, callback)) return false;
+    initScale = 1.f;
+    soundType = 1;
+    return true;
+}
+
+void RvScaleButton::setInitScale(float s) {
+    initScale = s;
+    setScale(s);
+}
+
+void RvScaleButton::activate() {
+    if (!isEnabled()) return;
+    RefPtr<RvScaleButton> self(this);
+    MenuItemImage::activate();
+    if (soundType != 0) MusicManager::getInstance()->playEffect(soundType, false);
+}
+
+void RvScaleButton::selected() {
+    MenuItemImage::selected();
+    stopAllActions();
+    runAction(ScaleTo::create(kScaleTime, initScale * kPressedScale));
+}
+
+void RvScaleButton::unselected() {
+    MenuItemImage::unselected();
+    stopAllActions();
+    runAction(ScaleTo::create(kScaleTime, initScale));
+}

@@ -1,0 +1,193 @@
+#include <cmath>
+
+#include "UiFixture.h"
+#include "view/RvNumberLabel.h"
+
+using namespace eng;
+using uitest::UiTest;
+
+namespace {
+
+class NumberLabel : public UiTest {
+protected:
+    RvNumberLabel* make(int n, float factor = 1.f) {
+        RvNumberLabel* l = RvNumberLabel::create(n, 40, factor);
+        EXPECT_NE(l, nullptr);
+        scene->addChild(l);
+        l->setStopChangeFunc([this] { ++stops; });
+        l->setUpdateChangeFunc([this] { ++updates; });
+        return l;
+    }
+    // Frames until the roll stops (or `limit`).
+    int runUntilStopped(RvNumberLabel* l, int limit = 1000) {
+        for (int f = 1; f <= limit; ++f) {
+            step();
+            if (!l->isChanging()) return f;
+        }
+        return -1;
+    }
+    int stops = 0, updates = 0;
+};
+
+struct TextCase {
+    int number;
+    float factor;
+    const char* prepend;
+    const char* append;
+    const char* shown;
+};
+
+class NumberText : public NumberLabel, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(NumberText, ShowsPrependNumberAppend) {
+    const TextCase& c = GetParam();
+    RvNumberLabel* l = make(c.number, c.factor);
+    l->setPrependString(c.prepend);
+    l->setAppendString(c.append);
+    EXPECT_EQ(l->getString(), c.shown);
+    EXPECT_EQ(l->getPrependString(), c.prepend);
+    EXPECT_EQ(l->getAppendString(), c.append);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, NumberText,
+                         ::testing::Values(TextCase{1234, 0.01f, "", "", "12.34"}, TextCase{1234, 1.f, "", "", "1234"},
+                                           TextCase{50, 1.f, "x", "%", "x50%"}, TextCase{-7, 2.f, "", "", "-7"},
+                                           TextCase{5, 0.5f, "", "s", "2.50s"}, TextCase{0, 0.01f, "", "", "0.00"}));
+
+TEST_F(NumberLabel, StartsWithEmptyAppendAndTheEnglishFont) {
+    RvNumberLabel* l = make(3);
+    EXPECT_EQ(l->getString(), "3");
+    EXPECT_EQ(l->getFontFile(), "en_content.ttf");
+    EXPECT_EQ(l->getAnchorPoint(), Vec2(0.5f, 0.5f));
+    EXPECT_FLOAT_EQ(l->getOriginScale(), 1.f);
+}
+
+struct RollCase {
+    int from, to;
+    float duration;
+    int step;
+    int frames;       // until it stops, one frame of 1/60 s each
+    float realDuration;
+};
+
+class Roll : public NumberLabel, public ::testing::WithParamInterface<RollCase> {};
+
+TEST_P(Roll, StepsTicksAndRealDuration) {
+    const RollCase& c = GetParam();
+    RvNumberLabel* l = make(c.from);
+    const float real = l->changeNumberWithDuration(c.to, c.duration, 0);
+    EXPECT_NEAR(real, c.realDuration, 1e-4);
+    EXPECT_EQ(l->getChangeStep(), c.step);
+    EXPECT_EQ(l->getTargetNumber(), c.to);
+    const int frames = runUntilStopped(l);
+    EXPECT_NEAR(frames, c.frames, 1);
+    EXPECT_EQ(l->getCurNumber(), c.to);
+    EXPECT_EQ(l->getString(), std::to_string(c.to));
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(updates, static_cast<int>(std::ceil(static_cast<float>(c.to - c.from) / c.step)));
+    advance(0.5f);
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(l->getCurNumber(), c.to);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rolls, Roll,
+                         ::testing::Values(RollCase{0, 100, 1.f, 2, 50, 50.f / 60}, RollCase{0, 10, 1.f, 1, 60, 1.f},
+                                           RollCase{100, 0, 1.f, -1, 100, 100.f / 60},
+                                           RollCase{0, 37, 0.001f, 37, 1, 1.f / 60},
+                                           RollCase{0, 1000, 0.5f, 35, 29, 29.f / 60},
+                                           RollCase{10, 7, 0.3f, -1, 18, 0.3f}));
+
+TEST_F(NumberLabel, ZeroToHundredLogsItsArithmetic) {
+    RvNumberLabel* l = make(0);
+    l->changeNumberWithDuration(100, 1.f, 0);
+    EXPECT_EQ(logLinesContaining(
+                  "@updateCount:59 duration:1.00 factDuration:0.83, changeNumber:100, _updateChangeNumber:2"),
+              1);
+}
+
+TEST_F(NumberLabel, DelayPostponesTheFirstTick) {
+    RvNumberLabel* l = make(0);
+    l->changeNumberWithDuration(10, 1.f, 0.5f);
+    advance(0.45f);
+    EXPECT_EQ(l->getCurNumber(), 0);
+    advance(0.1f);
+    EXPECT_EQ(l->getCurNumber(), 1);
+}
+
+TEST_F(NumberLabel, SameTargetChangesNothingAndCallsNothing) {
+    RvNumberLabel* l = make(5);
+    EXPECT_FLOAT_EQ(l->changeNumberWithDuration(5, 1.f, 0), 0.f);
+    advance(1.f);
+    EXPECT_EQ(l->getCurNumber(), 5);
+    EXPECT_EQ(stops, 0);
+    EXPECT_EQ(updates, 0);
+}
+
+TEST_F(NumberLabel, AddTwiceAddsBothToTheTarget) {
+    RvNumberLabel* l = make(0);
+    l->addNumberWithDuration(50, 1.f);
+    advance(0.2f);
+    EXPECT_GT(l->getCurNumber(), 0);
+    EXPECT_LT(l->getCurNumber(), 50);
+    l->addNumberWithDuration(30, 1.f);
+    EXPECT_EQ(l->getTargetNumber(), 80);
+    runUntilStopped(l);
+    EXPECT_EQ(l->getCurNumber(), 80);
+    EXPECT_EQ(stops, 1);  // the first roll was replaced, not finished
+}
+
+TEST_F(NumberLabel, StopLeavesTheNumberWhereItIsWithoutCallback) {
+    RvNumberLabel* l = make(0);
+    l->changeNumberWithDuration(100, 1.f, 0);
+    advance(0.2f);
+    l->stopChangeNumber();
+    const int at = l->getCurNumber();
+    EXPECT_GT(at, 0);
+    EXPECT_LT(at, 100);
+    advance(1.f);
+    EXPECT_EQ(l->getCurNumber(), at);
+    EXPECT_EQ(stops, 0);
+}
+
+TEST_F(NumberLabel, SetNumberDoesNotStopARoll) {
+    RvNumberLabel* l = make(0);
+    l->changeNumberWithDuration(100, 1.f, 0);
+    advance(0.1f);
+    l->setNumber(90);
+    EXPECT_EQ(l->getString(), "90");
+    EXPECT_TRUE(l->isChanging());
+    runUntilStopped(l);
+    EXPECT_EQ(l->getCurNumber(), 100);
+    EXPECT_EQ(stops, 1);
+}
+
+TEST_F(NumberLabel, StopFunctionRunsBeforeTheLastRedraw) {
+    RvNumberLabel* l = make(0);
+    std::string seen;
+    l->setStopChangeFunc([&] { seen = l->getString(); });
+    l->changeNumberWithDuration(10, 0.001f, 0);
+    step();
+    EXPECT_EQ(seen, "0");
+    EXPECT_EQ(l->getString(), "10");
+}
+
+TEST_F(NumberLabel, RemovingTheLabelStopsTheRoll) {
+    RvNumberLabel* l = make(0);
+    RefPtr<RvNumberLabel> keep(l);
+    l->changeNumberWithDuration(100, 1.f, 0);
+    advance(0.1f);
+    l->removeFromParent();
+    const int at = l->getCurNumber();
+    advance(1.f);
+    EXPECT_EQ(l->getCurNumber(), at);
+    EXPECT_EQ(stops, 0);
+}
+
+TEST_F(NumberLabel, ExtremeTargetsDoNotOverflow) {
+    RvNumberLabel* l = make(-2000000000);
+    l->changeNumberWithDuration(2000000000, 0.5f, 0);
+    runUntilStopped(l, 100);
+    EXPECT_EQ(l->getCurNumber(), 2000000000);
+}
+
+}  // namespace
