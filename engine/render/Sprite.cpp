@@ -259,6 +259,13 @@ void Sprite::fillQuad(Quad& out, const AffineTransform& t) const {
     setQuadColor(out, premultipliedColor(_displayedColor, _displayedOpacity));
 }
 
+Quad Sprite::getLocalQuad() const {
+    Quad q = _quad;
+    transformQuad(q, AffineTransform::IDENTITY, _x0, _y0, _x1, _y1);
+    setQuadColor(q, premultipliedColor(_displayedColor, _displayedOpacity));
+    return q;
+}
+
 void Sprite::draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags) {
     (void)flags;
     if (!_texture || _displayedOpacity == 0 || _rect.size.width <= 0 || _rect.size.height <= 0) return;

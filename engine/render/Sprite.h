@@ -64,8 +64,8 @@ public:
 
     // The quad in world space through `t`, with the current colour (batches).
     void fillQuad(Quad& out, const AffineTransform& t) const;
-    // Texture coordinates and the positions as last drawn.
-    const Quad& getQuad() const { return _quad; }
+    // The quad in node space: drawn rect, texture coordinates, colour.
+    Quad getLocalQuad() const;
 
 protected:
     void updateTexCoords();

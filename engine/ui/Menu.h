@@ -1,108 +1,60 @@
 #pragma once
-// Menus of tappable items. A touch that begins on an enabled item is claimed
-// and swallowed by the menu; the item activates when the touch ends on it.
-#include <functional>
-#include <string>
+// A layer of menu items. A touch that begins on an enabled, visible item is
+// claimed and swallowed; the item is selected while the touch is over it
+// and activated when the touch ends on it. Other touches pass through.
 #include <vector>
 
-#include "core/EventListener.h"
 #include "core/Layer.h"
+#include "ui/MenuItem.h"
 
 namespace eng {
 
-class Sprite;
-
-class MenuItem : public Node {
-public:
-    using Callback = std::function<void(Ref*)>;
-    static MenuItem* create(const Callback& cb = nullptr);
-    bool initWithCallback(const Callback& cb);
-
-    // The touch ended on the item.
-    virtual void activate();
-    // The touch is on the item / left it.
-    virtual void selected();
-    virtual void unselected();
-    virtual void setEnabled(bool e);
-    bool isEnabled() const { return _enabled; }
-    bool isSelected() const { return _selected; }
-    void setCallback(const Callback& cb) { _callback = cb; }
-    // The item's area in its parent's space.
-    Rect rect() const;
-
-protected:
-    Callback _callback;
-    bool _enabled = true;
-    bool _selected = false;
-};
-
-// An item shown by one of three nodes (normal, selected, disabled).
-class MenuItemSprite : public MenuItem {
-public:
-    static MenuItemSprite* create(Node* normal, Node* selected, Node* disabled = nullptr,
-                                  const Callback& cb = nullptr);
-    bool initWithNormalSprite(Node* normal, Node* selected, Node* disabled, const Callback& cb);
-
-    virtual void setNormalImage(Node* n);
-    virtual void setSelectedImage(Node* n);
-    virtual void setDisabledImage(Node* n);
-    Node* getNormalImage() const { return _normal; }
-    Node* getSelectedImage() const { return _selectedImage; }
-    Node* getDisabledImage() const { return _disabled; }
-
-    void selected() override;
-    void unselected() override;
-    void setEnabled(bool e) override;
-
-protected:
-    void swapImage(Node*& slot, Node* n, int z);
-    void updateImagesVisibility();
-    Node* _normal = nullptr;
-    Node* _selectedImage = nullptr;
-    Node* _disabled = nullptr;
-};
-
-// The same, from picture files found through the search paths.
-class MenuItemImage : public MenuItemSprite {
-public:
-    static MenuItemImage* create(const std::string& normal, const std::string& selected,
-                                 const Callback& cb = nullptr);
-    static MenuItemImage* create(const std::string& normal, const std::string& selected, const std::string& disabled,
-                                 const Callback& cb = nullptr);
-    bool initWithNormalImage(const std::string& normal, const std::string& selected, const std::string& disabled,
-                             const Callback& cb);
-};
+class EventListenerTouchOneByOne;
 
 class Menu : public Layer {
 public:
     static Menu* create();
-    static Menu* createWithArray(const std::vector<MenuItem*>& items);
+    // Items up to the first null, as in Menu::create(a, b, nullptr).
     template <class... Items>
-    static Menu* create(MenuItem* first, Items*... rest) {
-        return createWithArray(std::vector<MenuItem*>{first, rest...});
+    static Menu* create(MenuItem* first, Items... rest) {
+        std::vector<MenuItem*> items;
+        collect(items, first, rest...);
+        return createWithArray(items);
     }
-    bool init() override;
+    static Menu* createWithArray(const std::vector<MenuItem*>& items);
+    static Menu* createWithItem(MenuItem* item) { return createWithArray({item}); }
     bool initWithArray(const std::vector<MenuItem*>& items);
-    void onEnter() override;
-    void onExit() override;
 
     void setEnabled(bool e) { _enabled = e; }
     bool isEnabled() const { return _enabled; }
-    // Lays the items out in a row or column around the menu's origin.
-    void alignItemsHorizontallyWithPadding(float padding);
+    void alignItemsVertically() { alignItemsVerticallyWithPadding(5); }
     void alignItemsVerticallyWithPadding(float padding);
+    void alignItemsHorizontally() { alignItemsHorizontallyWithPadding(5); }
+    void alignItemsHorizontallyWithPadding(float padding);
 
-protected:
-    MenuItem* itemForTouch(Touch* touch) const;
-    bool onTouchBegan(Touch* touch, Event* event);
-    void onTouchMoved(Touch* touch, Event* event);
-    void onTouchEnded(Touch* touch, Event* event);
-    void onTouchCancelled(Touch* touch, Event* event);
+    void onExit() override;
+    // The item a touch at this world point would hit, or null.
+    MenuItem* getItemForTouch(const Vec2& worldPoint) const;
+
+private:
+    template <class... Items>
+    static void collect(std::vector<MenuItem*>& out, MenuItem* item, Items... rest) {
+        if (!item) return;
+        out.push_back(item);
+        collect(out, rest...);
+    }
+    static void collect(std::vector<MenuItem*>& out, std::nullptr_t) { (void)out; }
+    static void collect(std::vector<MenuItem*>& out) { (void)out; }
+    bool touchBegan(Touch* t);
+    void touchMoved(Touch* t);
+    void touchEnded(Touch* t);
+    void touchCancelled(Touch* t);
+    bool isShown() const;
 
     bool _enabled = true;
-    MenuItem* _selectedItem = nullptr;  // claimed by the current touch
+    MenuItem* _trackedItem = nullptr;
     bool _tracking = false;
-    EventListenerTouchOneByOne* _listener = nullptr;
+    int _trackedTouchId = 0;
 };
 
 }  // namespace eng

@@ -1,172 +1,176 @@
 #include "ui/Slider.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "core/EventDispatcher.h"
+#include "core/EventListener.h"
 #include "render/Sprite.h"
 #include "render/Texture2D.h"
 
 namespace eng {
+namespace ui {
 
 Slider* Slider::create() {
     auto* s = new Slider();
-    if (s->init()) {
-        s->autorelease();
-        return s;
+    if (!s->init()) {
+        delete s;
+        return nullptr;
     }
-    delete s;
-    return nullptr;
+    s->autorelease();
+    return s;
 }
 
-Slider* Slider::create(const std::string& bar, const std::string& progress, const std::string& ball) {
+Slider* Slider::create(const std::string& bar, const std::string& ball) {
     Slider* s = create();
-    if (!s) return nullptr;
-    s->loadBarTexture(bar);
-    s->loadProgressBarTexture(progress);
-    s->loadSlidBallTextures(ball, ball, ball);
+    if (s) {
+        s->loadBarTexture(bar);
+        s->loadSlidBallTextures(ball);
+    }
     return s;
 }
 
 bool Slider::init() {
+    if (!Node::init()) return false;
     setAnchorPoint(Vec2(0.5f, 0.5f));
+    _bar = Sprite::create();
+    _progress = Sprite::create();
+    _ball = Node::create();
+    _ballNormal = Sprite::create();
+    _ballPressed = Sprite::create();
+    _ballDisabled = Sprite::create();
+    addChild(_bar, -1);
+    addChild(_progress, 0);
+    addChild(_ball, 1);
+    _ball->addChild(_ballNormal);
+    _ball->addChild(_ballPressed);
+    _ball->addChild(_ballDisabled);
     setCascadeOpacityEnabled(true);
     setCascadeColorEnabled(true);
-    _ball = Node::create();
-    addChild(_ball, 2);
+
+    auto* l = EventListenerTouchOneByOne::create();
+    l->setSwallowTouches(true);
+    l->onTouchBegan = [this](Touch* t, Event*) {
+        if (!_enabled || !_running || !hitTest(t->getLocation())) return false;
+        for (const Node* n = this; n; n = n->getParent())
+            if (!n->isVisible()) return false;
+        _pressed = true;
+        updateBall();
+        setPercent(percentForWorldPoint(t->getLocation()));
+        emit(EventType::ON_SLIDEBALL_DOWN);
+        emitTouch(TouchEventType::BEGAN);
+        return true;
+    };
+    l->onTouchMoved = [this](Touch* t, Event*) {
+        int p = percentForWorldPoint(t->getLocation());
+        bool changed = p != _percent;
+        setPercent(p);
+        if (changed) emit(EventType::ON_PERCENTAGE_CHANGED);
+        emitTouch(TouchEventType::MOVED);
+    };
+    l->onTouchEnded = [this](Touch* t, Event*) {
+        (void)t;
+        _pressed = false;
+        updateBall();
+        emit(EventType::ON_SLIDEBALL_UP);
+        emitTouch(TouchEventType::ENDED);
+    };
+    l->onTouchCancelled = [this](Touch* t, Event*) {
+        (void)t;
+        _pressed = false;
+        updateBall();
+        emit(EventType::ON_SLIDEBALL_CANCEL);
+        emitTouch(TouchEventType::CANCELED);
+    };
+    _eventDispatcher->addEventListenerWithSceneGraphPriority(l, this);
     return true;
 }
 
-static Sprite* replaceSprite(Node* parent, Sprite* old, const std::string& file, int z) {
-    if (old) parent->removeChild(old, true);
-    if (file.empty()) return nullptr;
-    Sprite* s = Sprite::create(file);
-    parent->addChild(s, z);
-    return s;
+void Slider::emit(EventType e) {
+    if (!_callback) return;
+    retain();
+    _callback(this, e);
+    release();
+}
+
+void Slider::emitTouch(TouchEventType e) {
+    if (!_touchCallback) return;
+    retain();
+    _touchCallback(this, e);
+    release();
 }
 
 void Slider::loadBarTexture(const std::string& file) {
-    _bar = replaceSprite(this, _bar, file, 0);
-    if (_bar) setContentSize(_bar->getContentSize());
+    _bar->setTexture(file);
     layout();
 }
 
 void Slider::loadProgressBarTexture(const std::string& file) {
-    _progress = replaceSprite(this, _progress, file, 1);
-    if (_progress) _progress->setAnchorPoint(Vec2(0, 0.5f));
+    _progress->setTexture(file);
+    if (Texture2D* t = _progress->getTexture()) _progressSize = t->getContentSize();
     layout();
 }
 
 void Slider::loadSlidBallTextures(const std::string& normal, const std::string& pressed, const std::string& disabled) {
-    _ballNormal = replaceSprite(_ball, _ballNormal, normal, 0);
-    _ballPressed = replaceSprite(_ball, _ballPressed, pressed.empty() ? normal : pressed, 0);
-    _ballDisabled = replaceSprite(_ball, _ballDisabled, disabled.empty() ? normal : disabled, 0);
-    showBall(_pressed);
-    layout();
-}
-
-void Slider::showBall(bool pressed) {
-    if (_ballNormal) _ballNormal->setVisible(_enabled && !pressed);
-    if (_ballPressed) _ballPressed->setVisible(_enabled && pressed);
-    if (_ballDisabled) _ballDisabled->setVisible(!_enabled);
-}
-
-void Slider::setEnabled(bool e) {
-    _enabled = e;
-    showBall(_pressed);
-}
-
-void Slider::setPercent(int percent) {
-    _percent = std::max(0, std::min(percent, _maxPercent));
+    _ballNormal->setTexture(normal);
+    _ballPressed->setTexture(pressed.empty() ? normal : pressed);
+    _ballDisabled->setTexture(disabled.empty() ? normal : disabled);
+    updateBall();
     layout();
 }
 
 void Slider::layout() {
-    const Size s = _contentSize;
-    const float frac = _maxPercent > 0 ? static_cast<float>(_percent) / _maxPercent : 0.f;
-    if (_bar) _bar->setPosition(s.width / 2, s.height / 2);
-    if (_progress && _progress->getTexture()) {
-        // The fill is the left part of the progress picture.
-        const Size ps = _progress->getTexture()->getContentSize();
-        const float scaleX = ps.width > 0 ? s.width / ps.width : 1.f;
-        _progress->setScaleX(scaleX);
-        _progress->setTextureRect(Rect(0, 0, ps.width * frac, ps.height));
-        _progress->setPosition(0, s.height / 2);
+    Size bar = _bar->getTexture() ? _bar->getContentSize() : _progressSize;
+    setContentSize(bar);
+    _bar->setPosition(bar.width / 2, bar.height / 2);
+    _progress->setAnchorPoint(Vec2(0, 0.5f));
+    _progress->setPosition(0, bar.height / 2);
+    setPercent(_percent);
+}
+
+void Slider::updateBall() {
+    _ballNormal->setVisible(_enabled && !_pressed);
+    _ballPressed->setVisible(_enabled && _pressed);
+    _ballDisabled->setVisible(!_enabled);
+}
+
+void Slider::setPercent(int percent) {
+    _percent = clampf(percent, 0, _maxPercent);
+    const float f = _maxPercent > 0 ? static_cast<float>(_percent) / _maxPercent : 0.f;
+    const float w = _contentSize.width;
+    _ball->setPosition(w * f, _contentSize.height / 2);
+    if (_progress->getTexture()) {
+        // Show the left part of the progress picture.
+        float pw = _progressSize.width * f;
+        _progress->setTextureRect(Rect(0, 0, pw, _progressSize.height));
+        _progress->setScaleX(_progressSize.width > 0 && w > 0 ? w / _progressSize.width : 1.f);
+        _progress->setVisible(pw > 0);
     }
-    _ball->setPosition(s.width * frac, s.height / 2);
+}
+
+void Slider::setMaxPercent(int max) {
+    _maxPercent = max > 0 ? max : 1;
+    setPercent(_percent);
+}
+
+void Slider::setEnabled(bool e) {
+    _enabled = e;
+    updateBall();
 }
 
 int Slider::percentForWorldPoint(const Vec2& world) const {
-    const Vec2 p = convertToNodeSpace(world);
-    if (_contentSize.width <= 0) return 0;
-    const float frac = std::max(0.f, std::min(1.f, p.x / _contentSize.width));
-    return static_cast<int>(std::lround(frac * _maxPercent));
+    Vec2 local = convertToNodeSpace(world);
+    const float w = _contentSize.width;
+    if (w <= 0) return 0;
+    float f = clampf(local.x / w, 0.f, 1.f);
+    return static_cast<int>(f * _maxPercent + 0.5f);
 }
 
-bool Slider::hit(const Vec2& world) const {
-    const Vec2 p = convertToNodeSpace(world);
-    // The ball may stand out of the bar; count its height as part of the target.
-    float ballH = 0, ballW = 0;
-    if (_ballNormal) {
-        ballH = _ballNormal->getContentSize().height;
-        ballW = _ballNormal->getContentSize().width;
-    }
-    const float h = std::max(_contentSize.height, ballH);
-    const Rect area(-ballW / 2, _contentSize.height / 2 - h / 2, _contentSize.width + ballW, h);
-    return area.containsPoint(p);
+bool Slider::hitTest(const Vec2& world) const {
+    Vec2 local = convertToNodeSpace(world);
+    // The ball may stick out of the bar.
+    float ballW = _ballNormal->getContentSize().width, ballH = _ballNormal->getContentSize().height;
+    float h = std::max(_contentSize.height, ballH);
+    Rect r(-ballW / 2, _contentSize.height / 2 - h / 2, _contentSize.width + ballW, h);
+    return r.containsPoint(local);
 }
 
-void Slider::onEnter() {
-    Node::onEnter();
-    if (_listener) return;
-    _listener = EventListenerTouchOneByOne::create();
-    _listener->setSwallowTouches(true);
-    _listener->onTouchBegan = [this](Touch* t, Event*) {
-        if (!_enabled || !_visible || !hit(t->getLocation())) return false;
-        for (const Node* p = _parent; p; p = p->getParent())
-            if (!p->isVisible()) return false;
-        RefPtr<Slider> self(this);
-        _pressed = true;
-        showBall(true);
-        setPercent(percentForWorldPoint(t->getLocation()));
-        if (_touchCallback) _touchCallback(this, TouchEventType::BEGAN);
-        if (_eventCallback) {
-            _eventCallback(this, EventType::ON_SLIDEBALL_DOWN);
-            _eventCallback(this, EventType::ON_PERCENTAGE_CHANGED);
-        }
-        return true;
-    };
-    _listener->onTouchMoved = [this](Touch* t, Event*) {
-        RefPtr<Slider> self(this);
-        const int before = _percent;
-        setPercent(percentForWorldPoint(t->getLocation()));
-        if (_touchCallback) _touchCallback(this, TouchEventType::MOVED);
-        if (_eventCallback && before != _percent) _eventCallback(this, EventType::ON_PERCENTAGE_CHANGED);
-    };
-    _listener->onTouchEnded = [this](Touch*, Event*) {
-        RefPtr<Slider> self(this);
-        _pressed = false;
-        showBall(false);
-        if (_touchCallback) _touchCallback(this, TouchEventType::ENDED);
-        if (_eventCallback) _eventCallback(this, EventType::ON_SLIDEBALL_UP);
-    };
-    _listener->onTouchCancelled = [this](Touch*, Event*) {
-        RefPtr<Slider> self(this);
-        _pressed = false;
-        showBall(false);
-        if (_touchCallback) _touchCallback(this, TouchEventType::CANCELED);
-        if (_eventCallback) _eventCallback(this, EventType::ON_SLIDEBALL_CANCEL);
-    };
-    _eventDispatcher->addEventListenerWithSceneGraphPriority(_listener, this);
-}
-
-void Slider::onExit() {
-    if (_listener) {
-        _eventDispatcher->removeEventListener(_listener);
-        _listener = nullptr;
-    }
-    _pressed = false;
-    Node::onExit();
-}
-
+}  // namespace ui
 }  // namespace eng

@@ -1,26 +1,30 @@
 #pragma once
-// A horizontal slider: bar, progress fill and a ball, percent 0 to 100.
+// A horizontal slider: bar picture, progress picture filling from the left,
+// and a ball. Percent is an integer 0..max (100). Dragging reports every
+// move; the end and a cancel are reported too.
 #include <functional>
 #include <string>
 
-#include "core/EventListener.h"
 #include "core/Node.h"
 
 namespace eng {
 
 class Sprite;
 
+namespace ui {
+
 class Slider : public Node {
 public:
-    enum class TouchEventType { BEGAN, MOVED, ENDED, CANCELED };
     enum class EventType { ON_PERCENTAGE_CHANGED, ON_SLIDEBALL_DOWN, ON_SLIDEBALL_UP, ON_SLIDEBALL_CANCEL };
+    enum class TouchEventType { BEGAN, MOVED, ENDED, CANCELED };
+    using Callback = std::function<void(Ref*, EventType)>;
     using TouchCallback = std::function<void(Ref*, TouchEventType)>;
-    using EventCallback = std::function<void(Ref*, EventType)>;
 
     static Slider* create();
-    static Slider* create(const std::string& bar, const std::string& progress, const std::string& ball);
+    static Slider* create(const std::string& barImage, const std::string& ballImage);
     bool init() override;
 
+    // Missing pictures leave that part empty (logged by the sprite).
     void loadBarTexture(const std::string& file);
     void loadProgressBarTexture(const std::string& file);
     void loadSlidBallTextures(const std::string& normal, const std::string& pressed = "",
@@ -28,38 +32,39 @@ public:
 
     void setPercent(int percent);
     int getPercent() const { return _percent; }
-    void setMaxPercent(int max) { _maxPercent = max > 0 ? max : 100; }
+    void setMaxPercent(int max);
     int getMaxPercent() const { return _maxPercent; }
     void setEnabled(bool e);
     bool isEnabled() const { return _enabled; }
+    bool isPressed() const { return _pressed; }
 
+    void addEventListener(const Callback& cb) { _callback = cb; }
     void addTouchEventListener(const TouchCallback& cb) { _touchCallback = cb; }
-    void addEventListener(const EventCallback& cb) { _eventCallback = cb; }
 
-    void onEnter() override;
-    void onExit() override;
-
-    // Percent for a point in world space (clamped to the bar).
+    // The percent a touch at this world point would set.
     int percentForWorldPoint(const Vec2& world) const;
+    bool hitTest(const Vec2& world) const;
 
-protected:
+private:
+    Slider() = default;
     void layout();
-    void showBall(bool pressed);
-    bool hit(const Vec2& world) const;
-
+    void updateBall();
+    void emit(EventType e);
+    void emitTouch(TouchEventType e);
     Sprite* _bar = nullptr;
     Sprite* _progress = nullptr;
     Sprite* _ballNormal = nullptr;
     Sprite* _ballPressed = nullptr;
     Sprite* _ballDisabled = nullptr;
-    Node* _ball = nullptr;  // holds the three ball pictures
+    Node* _ball = nullptr;
     int _percent = 0;
     int _maxPercent = 100;
     bool _enabled = true;
     bool _pressed = false;
+    Size _progressSize;
+    Callback _callback;
     TouchCallback _touchCallback;
-    EventCallback _eventCallback;
-    EventListenerTouchOneByOne* _listener = nullptr;
 };
 
+}  // namespace ui
 }  // namespace eng

@@ -1,0 +1,188 @@
+#include "render/FontCache.h"
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
+
+#include "base/Log.h"
+#include "platform/FileUtils.h"
+
+namespace eng {
+
+FontCache* FontCache::getInstance() {
+    static FontCache* c = new FontCache();
+    return c;
+}
+
+bool FontCache::initLibraries() {
+    if (!_initTried) {
+        _initTried = true;
+        if (TTF_WasInit() || TTF_Init() == 0) _ttfReady = true;
+        else log("FontCache: SDL_ttf cannot start: %s", TTF_GetError());
+        if (FcInit()) _fcReady = true;
+        else log("FontCache: fontconfig cannot start; system fonts unavailable");
+    }
+    return _ttfReady;
+}
+
+FontFace FontCache::resolveFontFile(const std::string& fileName) {
+    FontFace f;
+    if (fileName.empty()) return f;
+    FileUtils* fu = FileUtils::getInstance();
+    std::string full = fu->fullPathForFilename(fileName);
+    if (full.empty() && fileName.find('/') == std::string::npos) full = fu->fullPathForFilename("fonts/" + fileName);
+    f.path = full;
+    return f;
+}
+
+FontFace FontCache::match(const std::string& pattern, const std::vector<uint32_t>* charset) {
+    FontFace out;
+    if (!_fcReady) return out;
+    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
+    if (!pat) return out;
+    FcCharSet* cs = nullptr;
+    if (charset) {
+        cs = FcCharSetCreate();
+        for (uint32_t c : *charset) FcCharSetAddChar(cs, c);
+        FcPatternAddCharSet(pat, FC_CHARSET, cs);
+    }
+    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult res = FcResultNoMatch;
+    FcPattern* m = FcFontMatch(nullptr, pat, &res);
+    if (m) {
+        FcChar8* file = nullptr;
+        int index = 0;
+        if (FcPatternGetString(m, FC_FILE, 0, &file) == FcResultMatch && file) {
+            bool covers = true;
+            if (cs) {
+                FcCharSet* have = nullptr;
+                if (FcPatternGetCharSet(m, FC_CHARSET, 0, &have) == FcResultMatch && have) {
+                    for (uint32_t c : *charset)
+                        if (!FcCharSetHasChar(have, c)) covers = false;
+                } else {
+                    covers = false;
+                }
+            }
+            if (covers) {
+                out.path = reinterpret_cast<const char*>(file);
+                if (FcPatternGetInteger(m, FC_INDEX, 0, &index) == FcResultMatch) out.index = index;
+            }
+        }
+        FcPatternDestroy(m);
+    }
+    if (cs) FcCharSetDestroy(cs);
+    FcPatternDestroy(pat);
+    return out;
+}
+
+FontFace FontCache::resolveSystemFont(const std::string& family) {
+    initLibraries();
+    auto it = _families.find(family);
+    if (it != _families.end()) return it->second;
+    FontFace f;
+    struct stat st;
+    if (!family.empty() && family.find('.') != std::string::npos) {
+        // A file name given as a system font.
+        if (stat(family.c_str(), &st) == 0) f.path = family;
+        else f = resolveFontFile(family);
+    }
+    if (!f.valid() && !family.empty()) f = match(family, nullptr);
+    if (!f.valid()) f = match("sans-serif", nullptr);
+    if (!f.valid()) log("FontCache: no system font for '%s'", family.c_str());
+    _families[family] = f;
+    return f;
+}
+
+FontFace FontCache::findFaceCovering(const std::vector<uint32_t>& codepoints) {
+    initLibraries();
+    std::string key = "cover:";
+    for (uint32_t c : codepoints) key += std::to_string(c) + ",";
+    auto it = _families.find(key);
+    if (it != _families.end()) return it->second;
+    FontFace f = match("sans-serif", &codepoints);
+    _families[key] = f;
+    return f;
+}
+
+TTF_Font* FontCache::open(const FontFace& face, int pixelSize, int outline) {
+    if (!face.valid() || pixelSize <= 0 || !initLibraries()) return nullptr;
+    if (pixelSize > 1000) pixelSize = 1000;
+    std::string key = face.path + "#" + std::to_string(face.index) + "@" + std::to_string(pixelSize) + "o" +
+                      std::to_string(outline);
+    auto it = _fonts.find(key);
+    if (it != _fonts.end()) return it->second;
+    std::string fileKey = face.path + "#" + std::to_string(face.index);
+    if (_failed.count(fileKey)) return nullptr;
+    TTF_Font* f = TTF_OpenFontIndex(face.path.c_str(), pixelSize, face.index);
+    if (!f) {
+        log("FontCache: cannot open font '%s': %s", face.path.c_str(), TTF_GetError());
+        _failed[fileKey] = true;
+        return nullptr;
+    }
+    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    if (outline > 0) TTF_SetFontOutline(f, outline);
+    _fonts[key] = f;
+    return f;
+}
+
+std::vector<uint32_t> FontCache::missingGlyphs(TTF_Font* font, const std::vector<uint32_t>& cps) {
+    std::vector<uint32_t> out;
+    if (!font) return out;
+    for (uint32_t c : cps) {
+        if (c <= 0x20 || c == 0x3000 || (c >= 0x7F && c < 0xA0)) continue;
+        if (!TTF_GlyphIsProvided32(font, c)) {
+            bool seen = false;
+            for (uint32_t o : out) seen |= o == c;
+            if (!seen) out.push_back(c);
+        }
+    }
+    return out;
+}
+
+void FontCache::clear() {
+    for (auto& kv : _fonts) TTF_CloseFont(kv.second);
+    _fonts.clear();
+    _failed.clear();
+}
+
+std::vector<uint32_t> utf8ToCodepoints(const std::string& s) {
+    std::vector<uint32_t> out;
+    out.reserve(s.size());
+    size_t i = 0;
+    const size_t n = s.size();
+    while (i < n) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        uint32_t cp;
+        int extra;
+        if (c < 0x80) { cp = c; extra = 0; }
+        else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; extra = 1; }
+        else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; extra = 2; }
+        else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; extra = 3; }
+        else { out.push_back(0xFFFD); ++i; continue; }
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            if (i + k >= n || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += extra + 1;
+    }
+    return out;
+}
+
+bool isCJKCodepoint(uint32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FA1F);
+}
+
+}  // namespace eng

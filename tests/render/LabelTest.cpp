@@ -1,0 +1,108 @@
+#include "RenderFixture.h"
+#include "core/Layer.h"
+#include "render/Label.h"
+
+using namespace eng;
+
+namespace rt {
+
+TEST_F(RenderTest, ChineseTextInASystemFontDrawsGlyphPixels) {
+    struct Case {
+        const char* family;
+        const char* text;
+    };
+    const Case cases[] = {{"Arial", "中文测试"}, {"", "分数x2"}, {"Arial", "ひらがなカタカナ"}};
+    for (const Case& c : cases) {
+        Label* l = Label::createWithSystemFont(c.text, c.family, 40);
+        ASSERT_NE(l, nullptr);
+        EXPECT_GT(l->getContentSize().width, 60) << c.text;
+        l->setPosition(240, 160);
+        scene->addChild(l);
+        Rect box = l->getBoundingBox();
+        Region r = measure(frame(), box, isBright);
+        // Glyph strokes cover part of the box, not all of it.
+        EXPECT_GT(r.coverage, 0.08) << c.text << " via " << l->getResolvedFontPath();
+        EXPECT_LT(r.coverage, 0.8) << c.text;
+        l->removeFromParent();
+    }
+}
+
+TEST_F(RenderTest, TrueTypeLabelNeedsItsFontFile) {
+    EXPECT_EQ(Label::createWithTTF("x", "no_such_font.ttf", 20), nullptr);
+    std::string dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    Label* l = Label::createWithTTF("Hello", dejavu, 30);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->getLabelType(), Label::Type::TTF);
+    EXPECT_GT(l->getContentSize().width, 40);
+}
+
+TEST_F(RenderTest, WrappingAndAlignmentFollowTheBox) {
+    Label* l = Label::createWithSystemFont("one two three four five six seven", "DejaVu Sans", 20, Size(120, 0),
+                                           TextHAlignment::CENTER);
+    EXPECT_GE(l->getStringNumLines(), 3);
+    EXPECT_EQ(l->getContentSize().width, 120);
+    Label* single = Label::createWithSystemFont("one", "DejaVu Sans", 20);
+    EXPECT_GT(l->getContentSize().height, 2.5f * single->getContentSize().height);
+    Label* cjk = Label::createWithSystemFont("这是一个很长的中文句子需要换行", "", 20, Size(100, 0));
+    EXPECT_GE(cjk->getStringNumLines(), 2);
+    Label* lines = Label::createWithSystemFont("a\nb\nc", "DejaVu Sans", 20);
+    EXPECT_EQ(lines->getStringNumLines(), 3);
+
+    // Right alignment puts the ink at the right of a wide box.
+    Label* right = Label::createWithSystemFont("ab", "DejaVu Sans", 30, Size(300, 60), TextHAlignment::RIGHT,
+                                               TextVAlignment::CENTER);
+    right->setAnchorPoint(Vec2(0, 0));
+    right->setPosition(0, 0);
+    scene->addChild(right);
+    Image* img = frame();
+    EXPECT_GT(measure(img, Rect(220, 0, 80, 60), isBright).coverage, 0.05);
+    EXPECT_LT(measure(img, Rect(0, 0, 150, 60), isBright).coverage, 0.01);
+}
+
+TEST_F(RenderTest, OutlineShadowAndTextColourAreDrawn) {
+    scene->addChild(LayerColor::create(Color4B(0, 0, 255, 255)));
+    Label* plain = Label::createWithSystemFont("WWW", "DejaVu Sans", 40);
+    Label* outlined = Label::createWithSystemFont("WWW", "DejaVu Sans", 40);
+    outlined->enableOutline(Color4B(255, 0, 0, 255), 3);
+    EXPECT_GT(outlined->getContentSize().width, plain->getContentSize().width + 4);
+    outlined->setTextColor(Color4B(0, 255, 0, 255));
+    outlined->setPosition(240, 160);
+    scene->addChild(outlined);
+    Image* img = frame();
+    Rect box = outlined->getBoundingBox();
+    EXPECT_GT(measure(img, box, isRed).coverage, 0.03);
+    EXPECT_GT(measure(img, box, isGreen).coverage, 0.05);
+
+    Label* shadowed = Label::createWithSystemFont("WWW", "DejaVu Sans", 40);
+    shadowed->enableShadow(Color4B(0, 0, 0, 255), Size(4, -4), 0);
+    shadowed->setPosition(240, 60);
+    scene->addChild(shadowed);
+    img = frame();
+    EXPECT_GT(measure(img, shadowed->getBoundingBox(), isDark).coverage, 0.03);
+}
+
+TEST_F(RenderTest, CharacterMapLabelOfTwelveIsTwoGlyphsWide) {
+    // Glyphs "0".."9" and ":" in a strip, 20 x 30 each, white with a clear border.
+    std::string strip = writePng(tempDir() + "/digits.png", 220, 30, [](int x, int y) {
+        int cx = x % 20;
+        bool ink = cx >= 3 && cx < 17 && y >= 3 && y < 27;
+        return ink ? Color4B(255, 255, 255, 255) : Color4B(0, 0, 0, 0);
+    });
+    Label* l = Label::createWithCharMap(strip, 20, 30, '0');
+    ASSERT_NE(l, nullptr);
+    l->setString("12");
+    EXPECT_EQ(l->getContentSize().width, 40);
+    EXPECT_EQ(l->getContentSize().height, 30);
+    l->setAnchorPoint(Vec2(0, 0));
+    l->setPosition(100, 100);
+    scene->addChild(l);
+    Image* img = frame();
+    EXPECT_GT(measure(img, Rect(105, 105, 10, 20), isBright).coverage, 0.9);
+    EXPECT_GT(measure(img, Rect(125, 105, 10, 20), isBright).coverage, 0.9);
+    EXPECT_LT(measure(img, Rect(145, 100, 30, 30), isBright).coverage, 0.01);
+    l->setString(":12");
+    EXPECT_EQ(l->getContentSize().width, 60);
+    EXPECT_EQ(Label::createWithCharMap(tempDir() + "/missing.png", 20, 30, '0'), nullptr);
+}
+
+}  // namespace rt
