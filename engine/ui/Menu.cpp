@@ -24,7 +24,8 @@ bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint(Vec2(0.5f, 0.5f));
     setContentSize(win);
-    setPosition(win.width / 2, win.height / 2);
+    // Items are placed in scene coordinates unless the menu is moved.
+    setPosition(0, 0);
     setCascadeColorEnabled(true);
     setCascadeOpacityEnabled(true);
     int z = 0;

@@ -1,5 +1,5 @@
 #pragma once
-// A layer of menu items. A touch that begins on an enabled, visible item is
+// A layer of menu items, at the origin by default. A touch that begins on an enabled, visible item is
 // claimed and swallowed; the item is selected while the touch is over it
 // and activated when the touch ends on it. Other touches pass through.
 #include <vector>

@@ -24,6 +24,8 @@ public:
     bool isEnabled() const { return _enabled; }
     bool isSelected() const { return _selected; }
     void setCallback(const Callback& cb) { _callback = cb; }
+    // The item's area in its parent's space.
+    Rect rect() const { return getBoundingBox(); }
     // Whether a world point lies on the item (its content rect through its transform).
     bool containsWorldPoint(const Vec2& world) const;
 

@@ -7,7 +7,6 @@
 
 namespace eng {
 namespace ui {
-
 Slider* Slider::create() {
     auto* s = new Slider();
     if (!s->init()) {
@@ -22,6 +21,16 @@ Slider* Slider::create(const std::string& bar, const std::string& ball) {
     Slider* s = create();
     if (s) {
         s->loadBarTexture(bar);
+        s->loadSlidBallTextures(ball);
+    }
+    return s;
+}
+
+Slider* Slider::create(const std::string& bar, const std::string& progress, const std::string& ball) {
+    Slider* s = create();
+    if (s) {
+        s->loadBarTexture(bar);
+        s->loadProgressBarTexture(progress);
         s->loadSlidBallTextures(ball);
     }
     return s;

@@ -22,6 +22,7 @@ public:
 
     static Slider* create();
     static Slider* create(const std::string& barImage, const std::string& ballImage);
+    static Slider* create(const std::string& barImage, const std::string& progressImage, const std::string& ballImage);
     bool init() override;
 
     // Missing pictures leave that part empty (logged by the sprite).
@@ -67,4 +68,8 @@ private:
 };
 
 }  // namespace ui
+
+// Also reachable as eng::Slider.
+using ui::Slider;
+
 }  // namespace eng
