@@ -58,6 +58,7 @@ TEST_F(Widgets, MenuItemsActivateOnlyWhenTheTouchEndsOnThem) {
     MenuItemSprite* a = item(Vec2(200, 200), &log, "a");
     MenuItemSprite* b = item(Vec2(400, 200), &log, "b");
     Menu* menu = Menu::create(a, b);
+    menu->setPosition(Vec2::ZERO);  // menus start centred on the window
     scene->addChild(menu);
 
     // Something behind the menu sees only touches the menu does not claim.
