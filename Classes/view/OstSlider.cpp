@@ -19,8 +19,10 @@ OstSlider* OstSlider::create(const std::string& barImage, const std::string& pro
 bool OstSlider::initWithImages(const std::string& barImage, const std::string& progressImage,
                                const std::string& ballImage, int minP, int maxP) {
     if (!Node::init()) return false;
-    slider = Slider::create(barImage, progressImage, ballImage);
+    slider = ui::Slider::create(barImage, ballImage);
     if (!slider) return false;
+    slider->loadProgressBarTexture(progressImage);
+    slider->loadSlidBallTextures(ballImage, ballImage, ballImage);
     addChild(slider);
     if (minP < 0 || maxP > 100 || minP >= maxP) {
         log("OstSlider: band %d..%d is not inside 0..100; using 0..100", minP, maxP);
@@ -29,11 +31,11 @@ bool OstSlider::initWithImages(const std::string& barImage, const std::string& p
     }
     minPercent = minP;
     maxPercent = maxP;
-    slider->addTouchEventListener([this](Ref*, Slider::TouchEventType type) {
+    slider->addTouchEventListener([this](Ref*, ui::Slider::TouchEventType type) {
         switch (type) {
-            case Slider::TouchEventType::MOVED: onChange(); break;
-            case Slider::TouchEventType::ENDED:
-            case Slider::TouchEventType::CANCELED: onEnd(); break;
+            case ui::Slider::TouchEventType::MOVED: onChange(); break;
+            case ui::Slider::TouchEventType::ENDED:
+            case ui::Slider::TouchEventType::CANCELED: onEnd(); break;
             default: break;
         }
     });

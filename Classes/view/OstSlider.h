@@ -7,7 +7,9 @@
 #include "core/Node.h"
 
 namespace eng {
+namespace ui {
 class Slider;
+}
 }
 
 class OstSlider : public eng::Node {
@@ -25,7 +27,7 @@ public:
     PercentFunc getSliderEndFunc() const { return sliderEndFunc; }
     void setSliderEndFunc(const PercentFunc& f) { sliderEndFunc = f; }
 
-    eng::Slider* getSlider() const { return slider; }
+    eng::ui::Slider* getSlider() const { return slider; }
     int getMinPercent() const { return minPercent; }
     int getMaxPercent() const { return maxPercent; }
 
@@ -35,7 +37,7 @@ protected:
     void onChange();
     void onEnd();
 
-    eng::Slider* slider = nullptr;
+    eng::ui::Slider* slider = nullptr;
     int minPercent = 0;
     int maxPercent = 100;
     PercentFunc sliderChangeFunc;

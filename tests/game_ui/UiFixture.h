@@ -77,6 +77,8 @@ inline Region measure(eng::Image* img, const eng::Rect& area,
     return out;
 }
 
+inline bool isBright(const eng::Color4B& c) { return c.r + c.g + c.b > 3 * 180; }
+
 class UiTest : public ::testing::Test {
 protected:
     virtual bool wantsGL() const { return false; }

@@ -1,0 +1,44 @@
+#include "view/RvTextButton.h"
+
+#include "effect/MusicManager.h"
+#include "render/Scale9Sprite.h"
+#include "view/RvLabel.h"
+
+using namespace eng;
+
+RvTextButton* RvTextButton::create(const std::string& text, const Callback& callback, float fontSize,
+                                   const Size& size) {
+    auto* b = new RvTextButton();
+    if (b->initWithCaption(text, callback, fontSize, size)) {
+        b->autorelease();
+        return b;
+    }
+    delete b;
+    return nullptr;
+}
+
+bool RvTextButton::initWithCaption(const std::string& text, const Callback& callback, float fontSize,
+                                   const Size& size) {
+    Scale9Sprite* normal = Scale9Sprite::create("set2_btn_empty.png");
+    Scale9Sprite* pressed = Scale9Sprite::create("set2_btn_empty.png");
+    Scale9Sprite* disabled = Scale9Sprite::create("set2_btn_empty.png");
+    for (Scale9Sprite* s : {normal, pressed, disabled}) s->setPreferredSize(size);
+    pressed->setOpacity(150);
+    disabled->setOpacity(150);
+    if (!initWithNormalSprite(normal, pressed, disabled, callback)) return false;
+    caption = RvLabel::create(text, fontSize, Size::ZERO, TextHAlignment::LEFT, TextVAlignment::TOP,
+                              RvLabel::getLanguageFontName());
+    if (caption) {
+        caption->setTextColor(Color4B(255, 255, 255, 255));
+        caption->setPosition(getContentSize().width * 0.5f, getContentSize().height * 0.5f);
+        addChild(caption, 1);
+    }
+    return true;
+}
+
+void RvTextButton::activate() {
+    if (!isEnabled()) return;
+    RefPtr<RvTextButton> self(this);
+    MenuItemSprite::activate();
+    MusicManager::getInstance()->playEffect(1, false);
+}
