@@ -1,0 +1,68 @@
+#pragma once
+// Boots an application in-process the way the binary does (temp data folder,
+// language, seed, manual clock, offscreen or no rendering) and drives it like
+// a player: taps and drags as mouse events, keys, tilt, game time, screenshots.
+#include <memory>
+#include <string>
+
+#include "base/Types.h"
+#include "platform/Application.h"
+
+namespace eng {
+class Image;
+class Scene;
+}
+
+class AppHarness {
+public:
+    struct Options {
+        std::string language = "en";
+        long seed = 1;
+        bool render = true;  // offscreen GL; false: no drawing at all
+        int width = 1920, height = 1080;
+        std::string dataDir;  // empty: a fresh temp folder, removed afterwards
+    };
+
+    AppHarness();
+    explicit AppHarness(const Options& options);
+    ~AppHarness();
+    AppHarness(const AppHarness&) = delete;
+    AppHarness& operator=(const AppHarness&) = delete;
+
+    // Starts `app` (which the harness then owns). False when set-up or the
+    // app's launch fails.
+    bool boot(std::unique_ptr<eng::Application> app);
+    void shutdown();
+
+    // Runs frames of 1/60 s of game time until `seconds` have passed.
+    void advance(double seconds);
+    void frames(int n);
+
+    // Design points, y up; sent as left-mouse events through the SDL input path.
+    void tap(const eng::Vec2& at);
+    void press(const eng::Vec2& at);
+    void moveTo(const eng::Vec2& to);
+    void release(const eng::Vec2& at);
+    void drag(const eng::Vec2& from, const eng::Vec2& to, int steps = 10);
+    // SDL key code, pressed then released (Escape is the back key).
+    void key(int sdlKey);
+    // An acceleration reading in g, delivered to the game's listeners.
+    void tilt(float x, float y, float z);
+
+    // The running scene as drawn now (autoreleased); null without rendering.
+    eng::Image* screenshot();
+    bool saveScreenshot(const std::string& path);
+
+    eng::Scene* scene() const;
+    const std::string& dataDir() const { return _dataDir; }
+    eng::Application* app() const { return _app.get(); }
+
+private:
+    eng::Vec2 toWindow(const eng::Vec2& design) const;
+    void mouse(int type, const eng::Vec2& at);
+    Options _options;
+    std::string _dataDir;
+    bool _ownDataDir = false;
+    std::unique_ptr<eng::Application> _app;
+    bool _running = false;
+};
