@@ -14,6 +14,7 @@
 #include "platform/Device.h"
 #include "platform/FileUtils.h"
 #include "platform/ViewFactory.h"
+#include "render/Screenshots.h"
 
 namespace eng {
 
@@ -46,6 +47,7 @@ bool Application::setUp(const AppOptions& options) {
     }
     Director::getInstance()->setOpenGLView(view);
     Director::getInstance()->setDisplayStats(options.stats);
+    installScreenshots(options);
     // Headless runs mix into nothing at game pace.
     if (manual) AudioEngine::getInstance()->setNullOutput(true);
     return true;

@@ -164,7 +164,7 @@ void Renderer::beginFrame(GLView* view) {
     invalidateState();
 }
 
-void Renderer::render() {
+void Renderer::render(bool countStats) {
     _stack.assign(1, 0);
     execute(0);
     flush();
@@ -176,7 +176,7 @@ void Renderer::render() {
     _queueCount = 1;
     _customs.clear();
     resetScratch();
-    _lastStats = _stats;
+    if (countStats) _lastStats = _stats;
     _stats = RenderStats();
 }
 

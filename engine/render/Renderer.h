@@ -40,8 +40,8 @@ public:
     // Binds the view's framebuffer, clears it and maps the design area onto
     // the view's viewport.
     void beginFrame(GLView* view);
-    // Executes the main queue.
-    void render();
+    // Executes the main queue; overlays pass false to keep the frame's figures.
+    void render(bool countStats = true);
     const RenderStats& getLastFrameStats() const { return _lastStats; }
     const RenderStats& getCurrentStats() const { return _stats; }
     void setClearColor(const Color4F& c) { _clearColor = c; }
