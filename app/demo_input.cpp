@@ -2,7 +2,11 @@
 // touches show as squares under the fingers, the tilt moves a marker from
 // the centre, and every tap plays the shot sound.
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <deque>
 #include <map>
+#include <string>
 
 #include "Demos.h"
 #include "audio/AudioEngine.h"
@@ -13,12 +17,14 @@
 #include "core/Scene.h"
 #include "platform/FileUtils.h"
 #include "platform/SdlInput.h"
+#include "render/Label.h"
 
 namespace {
 
 using namespace eng;
 
 const char* kTapSound = "sound_shoot.mp3";
+constexpr size_t kShownLines = 14;
 
 class InputDemoLayer : public Layer {
 public:
@@ -41,6 +47,18 @@ public:
         _tiltMarker->setPosition(_centre - Vec2(12, 12));
         addChild(_tiltMarker, 1);
 
+        auto* title = Label::createWithSystemFont(
+            "Input: click or touch, press keys (Escape is back), hold the arrows to tilt", "Arial", 40);
+        title->setAnchorPoint(Vec2(0, 1));
+        title->setPosition(40, win.height - 30);
+        title->setTextColor(Color4B(255, 255, 255, 255));
+        addChild(title, 3);
+        _events = Label::createWithSystemFont("", "Arial", 30);
+        _events->setAnchorPoint(Vec2(0, 1));
+        _events->setPosition(40, win.height - 100);
+        _events->setTextColor(Color4B(200, 210, 230, 255));
+        addChild(_events, 3);
+
         FileUtils* fu = FileUtils::getInstance();
         for (const char* dir : {"res/music", "res", "music"}) fu->addSearchPath(dir);
         _haveSound = fu->isFileExist(kTapSound);
@@ -55,7 +73,7 @@ public:
 
         auto* touches = EventListenerTouchOneByOne::create();
         touches->onTouchBegan = [this](Touch* t, Event*) {
-            log("input demo: touch %d began at (%.0f, %.0f)", t->getID(), t->getLocation().x, t->getLocation().y);
+            report("touch %d began at (%.0f, %.0f)", t->getID(), t->getLocation().x, t->getLocation().y);
             if (_haveSound) AudioEngine::getInstance()->playEffect(kTapSound);
             auto* dot = LayerColor::create(t->getID() == 0 ? Color4B(90, 200, 255, 255) : Color4B(120, 255, 140, 255),
                                            40, 40);
@@ -65,12 +83,12 @@ public:
             return true;
         };
         touches->onTouchMoved = [this](Touch* t, Event*) {
-            log("input demo: touch %d moved to (%.0f, %.0f)", t->getID(), t->getLocation().x, t->getLocation().y);
+            report("touch %d moved to (%.0f, %.0f)", t->getID(), t->getLocation().x, t->getLocation().y);
             auto it = _dots.find(t->getID());
             if (it != _dots.end()) it->second->setPosition(t->getLocation() - Vec2(20, 20));
         };
         auto finished = [this](const char* how, Touch* t) {
-            log("input demo: touch %d %s at (%.0f, %.0f)", t->getID(), how, t->getLocation().x, t->getLocation().y);
+            report("touch %d %s at (%.0f, %.0f)", t->getID(), how, t->getLocation().x, t->getLocation().y);
             auto it = _dots.find(t->getID());
             if (it != _dots.end()) {
                 it->second->removeFromParent();
@@ -82,10 +100,10 @@ public:
         d->addEventListenerWithSceneGraphPriority(touches, this);
 
         auto* keys = EventListenerKeyboard::create();
-        keys->onKeyPressed = [](KeyCode k, Event*) {
-            log("input demo: key %d pressed%s", static_cast<int>(k), k == KeyCode::KEY_BACK ? " (back)" : "");
+        keys->onKeyPressed = [this](KeyCode k, Event*) {
+            report("key %d pressed%s", static_cast<int>(k), k == KeyCode::KEY_BACK ? " (back)" : "");
         };
-        keys->onKeyReleased = [](KeyCode k, Event*) { log("input demo: key %d released", static_cast<int>(k)); };
+        keys->onKeyReleased = [this](KeyCode k, Event*) { report("key %d released", static_cast<int>(k)); };
         d->addEventListenerWithSceneGraphPriority(keys, this);
 
         auto* tilt = EventListenerAcceleration::create([this](Acceleration* a, Event*) { onTilt(*a); });
@@ -100,6 +118,21 @@ public:
     }
 
 private:
+    // Logged and shown on screen, newest last.
+    void report(const char* fmt, ...) __attribute__((format(printf, 2, 3))) {
+        char buf[256];
+        va_list ap;
+        va_start(ap, fmt);
+        vsnprintf(buf, sizeof buf, fmt, ap);
+        va_end(ap);
+        log("input demo: %s", buf);
+        _lines.emplace_back(buf);
+        while (_lines.size() > kShownLines) _lines.pop_front();
+        std::string text;
+        for (const auto& l : _lines) text += l + "\n";
+        if (_events) _events->setString(text);
+    }
+
     void onTilt(const Acceleration& a) {
         ++_readings;
         _tiltMarker->setPosition(_centre + Vec2(static_cast<float>(a.x), static_cast<float>(a.y)) * 400.f -
@@ -109,12 +142,14 @@ private:
             std::fabs(a.z - _printed.z) < 0.01)
             return;
         _printed = a;
-        log("input demo: tilt (%.2f, %.2f, %.2f) g at %.3f s, reading %ld", a.x, a.y, a.z, a.timestamp, _readings);
+        report("tilt (%.2f, %.2f, %.2f) g at %.3f s, reading %ld", a.x, a.y, a.z, a.timestamp, _readings);
     }
 
     Vec2 _centre;
     LayerColor* _tiltMarker = nullptr;
     std::map<int, LayerColor*> _dots;
+    Label* _events = nullptr;
+    std::deque<std::string> _lines;
     bool _haveSound = false;
     long _readings = 0;
     Acceleration _printed;
