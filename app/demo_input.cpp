@@ -48,7 +48,7 @@ public:
         addChild(_tiltMarker, 1);
 
         auto* title = Label::createWithSystemFont(
-            "Input: click or touch, press keys (Escape is back), hold the arrows to tilt", "Arial", 40);
+            "Input: touch or click, keys (Esc is back), arrows tilt", "Arial", 40);
         title->setAnchorPoint(Vec2(0, 1));
         title->setPosition(40, win.height - 30);
         title->setTextColor(Color4B(255, 255, 255, 255));
