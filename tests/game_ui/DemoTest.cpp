@@ -44,6 +44,7 @@ TEST_P(WidgetsDemo, RunsHeadlessAndWritesItsScreenshot) {
     fs::remove_all(dir, ec);
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, WidgetsDemo, ::testing::Values(StyleCase{"day", 244}, StyleCase{"night", 0}));
+INSTANTIATE_TEST_SUITE_P(Styles, WidgetsDemo, ::testing::Values(StyleCase{"day", 244}, StyleCase{"night", 0}),
+                         [](const ::testing::TestParamInfo<StyleCase>& info) { return std::string(info.param.style); });
 
 }  // namespace
