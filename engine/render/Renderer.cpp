@@ -287,16 +287,24 @@ void Renderer::execute(uint32_t qi) {
         switch (c.kind) {
             case QUADS:
             case TRIANGLES: {
-                bool same = !_vertices.empty() && c.texture == _batchTexture && c.blend == _batchBlend &&
-                            c.program == _batchProgram;
-                if (!same || _vertices.size() + c.vertexCount > kMaxBatchVertices) flush();
-                if (_vertices.empty()) {
+                const bool open = _directVerts || !_vertices.empty();
+                const uint32_t held = _directVerts ? _directCount : static_cast<uint32_t>(_vertices.size());
+                bool same = open && c.texture == _batchTexture && c.blend == _batchBlend && c.program == _batchProgram;
+                if (!same || held + c.vertexCount > kMaxBatchVertices) flush();
+                if (!_directVerts && _vertices.empty()) {
                     _batchTexture = c.texture;
                     _batchBlend = c.blend;
                     _batchProgram = c.program;
                     _batchAllQuads = true;
                     _batchQuads = 0;
+                    if (c.kind == QUADS && c.vertexCount <= kMaxBatchVertices) {
+                        _directVerts = c.verts;
+                        _directCount = c.vertexCount;
+                        _batchQuads = c.vertexCount / 4;
+                        break;
+                    }
                 }
+                materialize();
                 if (c.kind == QUADS) {
                     uint32_t left = c.vertexCount;
                     const V2F_C4B_T2F* src = c.verts;
@@ -360,8 +368,15 @@ void Renderer::execute(uint32_t qi) {
     }
 }
 
+void Renderer::materialize() {
+    if (!_directVerts) return;
+    _vertices.insert(_vertices.end(), _directVerts, _directVerts + _directCount);
+    _directVerts = nullptr;
+    _directCount = 0;
+}
+
 void Renderer::flush() {
-    if (_vertices.empty()) return;
+    if (_vertices.empty() && !_directVerts) return;
     GLProgram* prog = _batchProgram ? _batchProgram : _defaultProgram;
     if (!prog->isValid()) prog = _defaultProgram;
     if (!_stateValid) {
@@ -392,8 +407,9 @@ void Renderer::flush() {
         }
         _boundBlend = _batchBlend;
     }
-    const GLsizeiptr bytes = static_cast<GLsizeiptr>(_vertices.size() * sizeof(V2F_C4B_T2F));
-    glBufferData(GL_ARRAY_BUFFER, bytes, _vertices.data(), GL_STREAM_DRAW);
+    const V2F_C4B_T2F* data = _directVerts ? _directVerts : _vertices.data();
+    const size_t count = _directVerts ? _directCount : _vertices.size();
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(V2F_C4B_T2F)), data, GL_STREAM_DRAW);
     const GLsizei stride = sizeof(V2F_C4B_T2F);
     glVertexAttribPointer(GLProgram::ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(V2F_C4B_T2F, pos)));
@@ -412,7 +428,9 @@ void Renderer::flush() {
     }
     ++_stats.drawCalls;
     _stats.quads += _batchQuads;
-    _stats.vertices += static_cast<uint32_t>(_vertices.size());
+    _stats.vertices += static_cast<uint32_t>(count);
+    _directVerts = nullptr;
+    _directCount = 0;
     _vertices.clear();
     _indices.clear();
     _batchQuads = 0;

@@ -149,7 +149,11 @@ private:
     std::vector<std::function<void()>> _customs;
     GLProgram* _programOverride = nullptr;
 
-    // Batch being collected.
+    void materialize();
+    // Batch being collected. A batch of one quad command is sent from the
+    // command's own memory (no copy) until a second command joins it.
+    const V2F_C4B_T2F* _directVerts = nullptr;
+    uint32_t _directCount = 0;
     std::vector<V2F_C4B_T2F> _vertices;
     std::vector<uint16_t> _indices;
     bool _batchAllQuads = true;

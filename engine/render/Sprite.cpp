@@ -254,9 +254,12 @@ void Sprite::setProgram(GLProgram* p) {
 }
 
 void Sprite::fillQuad(Quad& out, const AffineTransform& t) const {
-    out = _quad;
     transformQuad(out, t, _x0, _y0, _x1, _y1);
     setQuadColor(out, premultipliedColor(_displayedColor, _displayedOpacity));
+    out.bl.uv = _quad.bl.uv;
+    out.br.uv = _quad.br.uv;
+    out.tl.uv = _quad.tl.uv;
+    out.tr.uv = _quad.tr.uv;
 }
 
 Quad Sprite::getLocalQuad() const {

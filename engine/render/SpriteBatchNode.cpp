@@ -75,6 +75,14 @@ void SpriteBatchNode::addChild(Node* child, int z, const std::string& name) {
 
 void SpriteBatchNode::gather(Sprite* s, const AffineTransform& parent) {
     const AffineTransform t = parent.concat(s->getNodeToParentTransform());
+    if (s->getChildrenCount() == 0) {
+        // The common case: a leaf sprite.
+        if (s->getDisplayedOpacity() != 0 && s->getTextureRect().size.width > 0) {
+            _quads.emplace_back();
+            s->fillQuad(_quads.back(), t);
+        }
+        return;
+    }
     s->sortAllChildren();
     const auto& kids = s->getChildren();
     size_t i = 0;
