@@ -15,6 +15,7 @@
 #include "base/Log.h"
 #include "base/Random.h"
 #include "core/Director.h"
+#include "core/GLView.h"
 #include "core/Layer.h"
 #include "core/Scene.h"
 #include "platform/FileUtils.h"
@@ -168,7 +169,17 @@ Label* caption(const std::string& text, const Vec2& at) {
     return l;
 }
 
+// The demo is laid out on a 1920 x 1080 design area shown whole in any
+// window; a resize re-adapts it the same way.
+void adaptDesign() {
+    GLView* view = Director::getInstance()->getOpenGLView();
+    if (!view) return;
+    view->setDesignResolutionSize(1920, 1080, ResolutionPolicy::SHOW_ALL);
+    view->onFrameResized = [view](float, float) { view->setDesignResolutionSize(1920, 1080, ResolutionPolicy::SHOW_ALL); };
+}
+
 Scene* makeRenderDemo() {
+    adaptDesign();
     Scene* scene = Scene::create();
     const Size win = Director::getInstance()->getWinSize();
     const float W = win.width, H = win.height;

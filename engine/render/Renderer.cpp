@@ -120,8 +120,12 @@ void Renderer::applyTarget(uint32_t framebuffer, const Rect& viewport, const flo
     _framebuffer = framebuffer;
     _viewport = viewport;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(static_cast<GLint>(viewport.origin.x), static_cast<GLint>(viewport.origin.y),
-               static_cast<GLsizei>(viewport.size.width), static_cast<GLsizei>(viewport.size.height));
+    const GLint x = static_cast<GLint>(viewport.origin.x), y = static_cast<GLint>(viewport.origin.y);
+    const GLsizei w = static_cast<GLsizei>(viewport.size.width), h = static_cast<GLsizei>(viewport.size.height);
+    glViewport(x, y, w, h);
+    // Nothing lands outside the viewport (letterbox bars), whatever the driver's clipping.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
     if (std::memcmp(proj, _projection, sizeof(_projection)) != 0) {
         std::memcpy(_projection, proj, sizeof(_projection));
         ++_projectionVersion;
@@ -153,7 +157,6 @@ void Renderer::beginFrame(GLView* view) {
     projectionFor(Rect(0, 0, design.width, design.height), proj);
     // Clear the whole frame first, letterbox bars included.
     applyTarget(_defaultFramebuffer, Rect(0, 0, frame.width, frame.height), proj);
-    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_STENCIL_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glStencilMask(0xFF);
