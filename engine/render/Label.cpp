@@ -441,7 +441,10 @@ void Label::updateContent() {
 
 void Label::composeTexture() {
     _pixelsDirty = false;
-    const int w = _boxWidth, h = _boxHeight;
+    static constexpr int kMaxSide = 8192;
+    if (_boxWidth > kMaxSide || _boxHeight > kMaxSide)
+        log("Label: text box %dx%d is cut to %d points a side", _boxWidth, _boxHeight, kMaxSide);
+    const int w = std::min(_boxWidth, kMaxSide), h = std::min(_boxHeight, kMaxSide);
     if (w <= 0 || h <= 0 || _lines.empty()) {
         if (_texture) _texture->release();
         _texture = nullptr;

@@ -96,6 +96,17 @@ bool Texture2D::initEmpty(int width, int height) {
 }
 
 void Texture2D::upload(const unsigned char* data) const {
+    static GLint maxSize = 0;
+    static uint32_t maxSizeGeneration = 0;
+    if (maxSizeGeneration != Renderer::contextGeneration()) {
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+        maxSizeGeneration = Renderer::contextGeneration();
+    }
+    if (maxSize > 0 && (_width > maxSize || _height > maxSize)) {
+        log("Texture2D: %dx%d is larger than this GL allows (%d); '%s' is not drawn", _width, _height, maxSize,
+            _path.c_str());
+        return;
+    }
     if (!_name || _generation != Renderer::contextGeneration()) {
         glGenTextures(1, &_name);
         _generation = Renderer::contextGeneration();

@@ -1,5 +1,6 @@
 #include "RenderFixture.h"
 #include "core/Layer.h"
+#include "render/FontCache.h"
 #include "render/Label.h"
 
 using namespace eng;
@@ -29,7 +30,9 @@ TEST_F(RenderTest, ChineseTextInASystemFontDrawsGlyphPixels) {
 
 TEST_F(RenderTest, TrueTypeLabelNeedsItsFontFile) {
     EXPECT_EQ(Label::createWithTTF("x", "no_such_font.ttf", 20), nullptr);
-    std::string dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // A real font file, wherever fontconfig has it.
+    std::string dejavu = FontCache::getInstance()->resolveSystemFont("DejaVu Sans").path;
+    ASSERT_FALSE(dejavu.empty());
     Label* l = Label::createWithTTF("Hello", dejavu, 30);
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(l->getLabelType(), Label::Type::TTF);
