@@ -551,7 +551,8 @@ void Label::draw(Renderer* renderer, const AffineTransform& t, uint32_t flags) {
         renderer->addQuads(_drawQuads.data(), static_cast<uint32_t>(_drawQuads.size()), name, _blendFunc, _globalZOrder);
         return;
     }
-    if (_pixelsDirty) composeTexture();
+    // Also after the GL context was replaced: the old texture is gone.
+    if (_pixelsDirty || (_texture && !_texture->getName())) composeTexture();
     if (!_texture) return;
     uint32_t name = _texture->getName();
     if (!name) return;

@@ -125,7 +125,15 @@ void Texture2D::upload(const unsigned char* data) const {
 uint32_t Texture2D::uploadPending() const {
     if (!Renderer::current() || _width <= 0) return 0;
     if (_generation == Renderer::contextGeneration() && _name) return _name;
-    if (_pending.empty()) return 0;  // made in an earlier context, pixels gone
+    if (_pending.empty()) {
+        // Made in an earlier context: a picture file can be read again.
+        if (_path.empty() || _reloadTried == Renderer::contextGeneration()) return 0;
+        _reloadTried = Renderer::contextGeneration();
+        Image* img = Image::createWithFile(_path);
+        if (!img || img->getWidth() != _width || img->getHeight() != _height) return 0;
+        _pending.resize(img->getDataLen());
+        premultiply(img->getData(), _pending.data(), static_cast<size_t>(_width) * _height);
+    }
     upload(_pending.data());
     _pending.clear();
     _pending.shrink_to_fit();

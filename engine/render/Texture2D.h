@@ -52,6 +52,7 @@ private:
     mutable uint32_t _name = 0;
     mutable uint32_t _generation = 0;
     mutable std::vector<unsigned char> _pending;
+    mutable uint32_t _reloadTried = 0;
     int _width = 0, _height = 0;
     static bool s_keepPixels;
     bool _linear = true;

@@ -206,6 +206,10 @@ TEST_F(RenderTest, StatsOverlayKeepsTheFramesFigures) {
 }
 
 TEST(RenderContext, OffscreenContextsComeAndGoRepeatedly) {
+    // A picture and a label made in the first context are drawn in the later ones too.
+    std::string file = writePng(tempDir() + "/kept.png", 16, 16, [](int, int) { return Color4B(255, 0, 0, 255); });
+    RefPtr<Sprite> kept;
+    RefPtr<Label> text;
     for (int round = 0; round < 3; ++round) {
         AppOptions o;
         o.headless = true;
@@ -219,11 +223,24 @@ TEST(RenderContext, OffscreenContextsComeAndGoRepeatedly) {
         d->setOpenGLView(view);
         Scene* sc = Scene::create();
         sc->addChild(LayerColor::create(Color4B(0, 255, 0, 255)));
+        if (!kept) {
+            kept = Sprite::create(file);
+            kept->setPosition(8, 8);
+            text = Label::createWithSystemFont("WW", "DejaVu Sans", 16);
+            text->setTextColor(Color4B(0, 0, 255, 255));
+            text->setPosition(48, 24);
+        }
+        sc->addChild(kept.get());
+        sc->addChild(text.get());
         d->runWithScene(sc);
         d->mainLoop(1.f / 60);
         Image* img = readViewPixels(view);
         ASSERT_NE(img, nullptr);
         EXPECT_TRUE(isGreen(img->getPixel(32, 24))) << round;
+        EXPECT_TRUE(isRed(img->getPixel(8, 40))) << round;  // (8, 8) from the bottom
+        EXPECT_GT(measure(img, text->getBoundingBox(), isBlue).coverage, 0.04) << round;
+        kept->removeFromParent();
+        text->removeFromParent();
         d->reset();
         destroyRenderingForView(view);
         d->setOpenGLView(nullptr);
