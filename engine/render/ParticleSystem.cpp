@@ -33,6 +33,25 @@ ParticleSystemQuad* ParticleSystemQuad::createWithTotalParticles(int count) {
     return p;
 }
 
+static Texture2D* softDotTexture() {
+    // Fallback picture: a soft white dot.
+    static const int S = 32;
+    Texture2D* cached = TextureCache::getInstance()->getTextureForKey("__particle_dot__");
+    if (cached) return cached;
+    std::vector<unsigned char> px(S * S * 4);
+    for (int y = 0; y < S; ++y)
+        for (int x = 0; x < S; ++x) {
+            float dx = (x + 0.5f) / S * 2 - 1, dy = (y + 0.5f) / S * 2 - 1;
+            float a = clampf(1.f - std::sqrt(dx * dx + dy * dy), 0.f, 1.f);
+            unsigned char* p = &px[(y * S + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<unsigned char>(a * a * 255);
+        }
+    Image* img = Image::create();
+    img->initWithRawData(px.data(), S, S);
+    return TextureCache::getInstance()->addImage(img, "__particle_dot__");
+}
+
 ParticleSystem::~ParticleSystem() {
     if (_texture) _texture->release();
 }
@@ -40,6 +59,7 @@ ParticleSystem::~ParticleSystem() {
 bool ParticleSystem::initWithTotalParticles(int count) {
     if (!Node::init()) return false;
     setTotalParticles(count);
+    if (!_texture) setTexture(softDotTexture());
     _active = true;
     _elapsed = _emitCounter = 0;
     long seed = getRandomSeed();
@@ -81,25 +101,6 @@ void ParticleSystem::setBlendFunc(const BlendFunc& b) {
 
 void ParticleSystem::setBlendAdditive(bool additive) {
     setBlendFunc(additive ? BlendFunc{blend::ONE, blend::ONE} : BlendFunc::ALPHA_PREMULTIPLIED);
-}
-
-static Texture2D* softDotTexture() {
-    // Fallback picture: a soft white dot.
-    static const int S = 32;
-    Texture2D* cached = TextureCache::getInstance()->getTextureForKey("__particle_dot__");
-    if (cached) return cached;
-    std::vector<unsigned char> px(S * S * 4);
-    for (int y = 0; y < S; ++y)
-        for (int x = 0; x < S; ++x) {
-            float dx = (x + 0.5f) / S * 2 - 1, dy = (y + 0.5f) / S * 2 - 1;
-            float a = clampf(1.f - std::sqrt(dx * dx + dy * dy), 0.f, 1.f);
-            unsigned char* p = &px[(y * S + x) * 4];
-            p[0] = p[1] = p[2] = 255;
-            p[3] = static_cast<unsigned char>(a * a * 255);
-        }
-    Image* img = Image::create();
-    img->initWithRawData(px.data(), S, S);
-    return TextureCache::getInstance()->addImage(img, "__particle_dot__");
 }
 
 bool ParticleSystem::initWithFile(const std::string& plistFile) {

@@ -2,6 +2,7 @@
 
 #include "RenderFixture.h"
 #include "core/Layer.h"
+#include "actions/ProgressActions.h"
 #include "render/ClippingNode.h"
 #include "render/DrawNode.h"
 #include "render/ParticleSystem.h"
@@ -223,6 +224,59 @@ TEST_F(RenderTest, ParticlesFromADescriptionFileAreAliveAfterASecond) {
     scene->addChild(broken);
     frame(30);
     EXPECT_EQ(broken->getParticleCount(), 0);
+}
+
+}  // namespace rt
+
+namespace rt {
+
+TEST_F(RenderTest, ProgressActionsDriveTheTimer) {
+    ProgressTimer* p = ProgressTimer::create(Sprite::createWithTexture(solidTexture(100, 20, Color4B::WHITE)));
+    p->setType(ProgressTimer::Type::BAR);
+    p->setMidpoint(Vec2(0, 0.5f));
+    p->setBarChangeRate(Vec2(1, 0));
+    scene->addChild(p);
+    frame();
+    p->runAction(ProgressTo::create(1.f, 80));
+    frame(30);
+    EXPECT_NEAR(p->getPercentage(), 40, 3);
+    frame(40);
+    EXPECT_FLOAT_EQ(p->getPercentage(), 80);
+    p->runAction(ProgressFromTo::create(0.5f, 100, 0));
+    frame(45);
+    EXPECT_FLOAT_EQ(p->getPercentage(), 0);
+    EXPECT_TRUE(p->getShape().empty());
+}
+
+TEST_F(RenderTest, FreeParticlesStayInTheWorldRelativeOnesFollowTheParent) {
+    struct Case {
+        ParticleSystem::PositionType type;
+        float expectedX;  // where the particles are after the parent moved by 200
+    };
+    const Case cases[] = {{ParticleSystem::PositionType::FREE, 100}, {ParticleSystem::PositionType::RELATIVE, 300},
+                          {ParticleSystem::PositionType::GROUPED, 300}};
+    for (const Case& c : cases) {
+        Node* parent = Node::create();
+        scene->addChild(parent);
+        ParticleSystemQuad* p = ParticleSystemQuad::createWithTotalParticles(20);
+        p->setEmissionRate(40);
+        p->setLife(10);
+        p->setSpeed(0);
+        p->setStartSize(16);
+        p->setEndColor(Color4F(1, 1, 1, 1));
+        p->setPositionType(c.type);
+        p->setPosition(100, 160);
+        parent->addChild(p);
+        frame(20);
+        p->stopSystem();
+        parent->setPosition(200, 0);
+        Image* img = frame();
+        ASSERT_GT(p->getParticleCount(), 5);
+        EXPECT_GT(measure(img, Rect(c.expectedX - 10, 150, 20, 20), isBright).coverage, 0.15) << static_cast<int>(c.type);
+        float other = c.expectedX == 100 ? 300 : 100;
+        EXPECT_LT(measure(img, Rect(other - 10, 150, 20, 20), isBright).coverage, 0.05) << static_cast<int>(c.type);
+        parent->removeFromParent();
+    }
 }
 
 }  // namespace rt
