@@ -280,3 +280,35 @@ TEST_F(RenderTest, FreeParticlesStayInTheWorldRelativeOnesFollowTheParent) {
 }
 
 }  // namespace rt
+
+namespace rt {
+
+TEST_F(RenderTest, AlphaThresholdDecidesWhichStencilPixelsCount) {
+    // Stencil picture: left half opaque, right half at alpha 0.3.
+    std::vector<unsigned char> px(100 * 100 * 4, 255);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 50; x < 100; ++x) px[(y * 100 + x) * 4 + 3] = 77;
+    RefPtr<Texture2D> mask = Texture2D::create();
+    mask->initWithData(px.data(), 100, 100);
+    struct Case {
+        float threshold;
+        bool rightClipped;  // the right half masks too
+    };
+    for (const Case& c : {Case{1.f, true}, Case{0.5f, false}, Case{0.1f, true}}) {
+        Sprite* stencil = Sprite::createWithTexture(mask.get());
+        ClippingNode* clip = ClippingNode::create(stencil);
+        clip->setAlphaThreshold(c.threshold);
+        clip->addChild(LayerColor::create(Color4B(255, 255, 255, 255), 200, 200));
+        clip->setPosition(240, 160);  // stencil x 190..290; white layer from (240, 160) up
+        // Children are placed from the clipping node's origin; move the layer to cover the stencil.
+        clip->getChildren()[0]->setPosition(-100, -100);
+        scene->addChild(clip);
+        Image* img = frame();
+        EXPECT_GT(measure(img, Rect(200, 120, 30, 80), isBright).coverage, 0.98) << c.threshold;
+        EXPECT_EQ(measure(img, Rect(250, 120, 30, 80), isBright).coverage > 0.98, c.rightClipped) << c.threshold;
+        EXPECT_LT(measure(img, Rect(300, 120, 30, 80), isBright).coverage, 0.02) << c.threshold;
+        clip->removeFromParent();
+    }
+}
+
+}  // namespace rt
