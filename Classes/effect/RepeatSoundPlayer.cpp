@@ -24,14 +24,18 @@ bool RepeatSoundPlayer::initWithEffect(int type, float interval, float duration)
     if (!Node::init()) return false;
     effectType = type;
     MusicManager::getInstance()->playEffect(effectType, false);
+    // An interval that is not positive would replay every frame: play once instead.
+    const bool repeats = interval > 0;
     if (duration == -1.f) {
-        schedule([this](float dt) { replay(dt); }, interval, REPEAT_FOREVER, 0.f, kReplayKey);
+        if (repeats) schedule([this](float dt) { replay(dt); }, interval, REPEAT_FOREVER, 0.f, kReplayKey);
         return true;
     }
-    // Whole replays that fit in the duration; a bad interval gets none.
-    float count = interval > 0 ? std::floor(duration / interval) : 0.f;
-    unsigned repeat = (count > 0 && count < 1e6f) ? static_cast<unsigned>(count) : 0u;
-    if (count > 0) schedule([this](float dt) { replay(dt); }, interval, repeat, 0.f, kReplayKey);
+    // Whole intervals in the duration; the removal below ends the replays in any case.
+    float count = repeats ? std::floor(duration / interval) : 0.f;
+    if (count > 0) {
+        unsigned repeat = count < 4294967040.f ? static_cast<unsigned>(count) : REPEAT_FOREVER;
+        schedule([this](float dt) { replay(dt); }, interval, repeat, 0.f, kReplayKey);
+    }
     scheduleOnce([this](float) { removeFromParent(); }, duration > 0 ? duration : 0.f, "DisappearDelay");
     return true;
 }

@@ -182,6 +182,9 @@ TEST_F(SoundTest, RepeatSoundPlayerCounts) {
         {0.4f, 1.0f, 90, 3, false},   // at once, 0.4, 0.8; gone at 1.0
         {0.3f, 1.0f, 90, 4, false},   // at once, 0.3, 0.6, 0.9
         {0.5f, 0.2f, 60, 1, false},   // shorter than one interval
+        {0.f, -1.f, 60, 1, true},     // no positive interval: once, not every frame
+        {-0.5f, -1.f, 60, 1, true},
+        {0.f, 1.0f, 90, 1, false},
     };
     for (const Case& c : cases) {
         audio->clearLog();
