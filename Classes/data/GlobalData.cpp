@@ -1,8 +1,9 @@
 #include "data/GlobalData.h"
 
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "base/Log.h"
 #include "core/Director.h"
@@ -18,6 +19,37 @@ namespace {
 const char* const kScoresKey = "KEY_SCORES";
 const char* const kReactionTimesKey = "KEY_REACTIONTIMES";
 constexpr size_t kHistoryLength = 15;
+
+// The leading decimal number of `text` ("2.5x" gives 2.5), read straight to
+// float and independent of the locale; hex, "inf", "nan" and out-of-range
+// values give 0 like text without a number.
+float leadingDecimal(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    auto digitAt = [&](size_t k) { return k < text.size() && std::isdigit(static_cast<unsigned char>(text[k])); };
+    const size_t start = i;
+    size_t digits = 0;
+    for (; digitAt(i); ++i) ++digits;
+    if (i < text.size() && text[i] == '.')
+        for (++i; digitAt(i); ++i) ++digits;
+    if (digits == 0) return 0.f;
+    size_t end = i;
+    if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
+        size_t k = end + 1;
+        if (k < text.size() && (text[k] == '+' || text[k] == '-')) ++k;
+        if (digitAt(k)) {
+            while (digitAt(k)) ++k;
+            end = k;
+        }
+    }
+    float value = 0.f;
+    const char* first = text.data() + start;
+    auto [ptr, ec] = std::from_chars(first, text.data() + end, value, std::chars_format::general);
+    if (ec != std::errc() || ptr != text.data() + end) return 0.f;
+    return negative ? -value : value;
+}
 
 GlobalData::EventReporter& eventReporter() {
     static GlobalData::EventReporter reporter;
@@ -69,7 +101,7 @@ float GlobalData::measureEnemyWidth(int kind) {
 std::vector<float> GlobalData::loadHistory(const char* key) {
     std::vector<float> list;
     for (const std::string& piece : RvStringUtil::splitString(UserData::getInstance()->getStringValue(key), ","))
-        list.push_back(static_cast<float>(std::atof(piece.c_str())));
+        list.push_back(leadingDecimal(piece));
     return list;
 }
 

@@ -70,6 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, HistoryLoadTest,
     ::testing::Values(HistoryCase{nullptr, {}}, HistoryCase{"", {}}, HistoryCase{"1.5,,2", {1.5f, 2.f}},
                       HistoryCase{"abc,3.25x", {0.f, 3.25f}}, HistoryCase{",,,", {}},
+                      // Decimal text only: no hex, no infinities, no NaN.
+                      HistoryCase{"0x10,inf,nan,-infinity,1e999", {0.f, 0.f, 0.f, 0.f, 0.f}},
+                      HistoryCase{" +2.5,-.5,5.,1.5e2x,-0,.e1,7e", {2.5f, -0.5f, 5.f, 150.f, -0.f, 0.f, 7.f}},
+                      HistoryCase{"0.1,1234.56", {0.1f, 1234.56f}},
                       HistoryCase{"1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20",
                                   {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}}),
     [](const ::testing::TestParamInfo<HistoryCase>& info) { return "text" + std::to_string(info.index); });
