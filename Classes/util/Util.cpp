@@ -63,6 +63,15 @@ std::vector<std::string> Util::tokenize(const std::string& text, const std::stri
     return tokens;
 }
 
+// Leading decimal integer like atoi, but numbers no int can hold are clamped
+// instead of being undefined.
+static int readInt(const std::string& token) {
+    long long v = std::strtoll(token.c_str(), nullptr, 10);
+    if (v > INT32_MAX) return INT32_MAX;
+    if (v < INT32_MIN) return INT32_MIN;
+    return static_cast<int>(v);
+}
+
 void Util::cutStringToVector(const std::string& text, std::vector<int>& list, const std::string& delimiters) {
-    for (const std::string& token : tokenize(text, delimiters)) list.push_back(std::atoi(token.c_str()));
+    for (const std::string& token : tokenize(text, delimiters)) list.push_back(readInt(token));
 }

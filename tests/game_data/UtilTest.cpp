@@ -57,6 +57,7 @@ TEST(RvStringUtilTest, CutStringToVectorInt) {
         {"x,7", ",", {0, 7}},
         {"1;2,3", ";,", {1, 2, 3}},
         {"-3,12abc", ",", {-3, 12}},
+        {"99999999999,-99999999999,2147483647", ",", {INT32_MAX, INT32_MIN, INT32_MAX}},  // clamped
         {"", ",", {}},
         // Only the first 1023 bytes are read: "42" is cut to "4".
         {std::string(1021, '0') + ",42", ",", {0, 4}},
