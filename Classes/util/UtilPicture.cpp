@@ -66,7 +66,9 @@ Texture2D* Util::graylightWithSprite(Sprite* sprite, bool light, int amount) {
     for (size_t i = 0; i < n; ++i) {
         unsigned char* p = px + i * 4;
         if (light) {
-            for (int c = 0; c < 3; ++c) p[c] = static_cast<unsigned char>(std::min(255, p[c] + amount));
+            // Kept within a byte at both ends so a negative amount cannot wrap to bright.
+            for (int c = 0; c < 3; ++c)
+                p[c] = static_cast<unsigned char>(std::clamp<long long>(static_cast<long long>(p[c]) + amount, 0, 255));
         } else {
             const double v = 0.2 * p[0] + 0.4 * p[1] + 0.3 * p[2];
             p[0] = p[1] = p[2] = static_cast<unsigned char>(v);

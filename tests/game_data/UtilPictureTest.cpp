@@ -78,6 +78,9 @@ TEST_F(UtilPicture, GreyAndLightCopies) {
             EXPECT_NEAR(l.r, 255, 1);
             EXPECT_NEAR(l.g, 140, 2);
             EXPECT_EQ(l.a, 255);
+            Color4B dark = centrePixel(Util::graylightWithSprite(s, true, -100));
+            EXPECT_NEAR(dark.r, 100, 2);
+            EXPECT_EQ(dark.g, 0);  // floored, not wrapped
             destroyRenderingForView(view);
             Director::getInstance()->setOpenGLView(nullptr);
         }
