@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "base/Log.h"
-#include "core/Director.h"
 #include "data/EnemyModeDataManager.h"
 #include "data/UserData.h"
 #include "render/Image.h"
@@ -92,10 +91,9 @@ float GlobalData::measureEnemyWidth(int kind) {
         eng::log("@GlobalData: cannot read %s, using width %.0f", name, kFallbackEnemyWidth);
         return kFallbackEnemyWidth;
     }
-    int w = picture->getWidth();
-    // Content size is in points, like a sprite made from the picture.
-    float scale = eng::Director::getInstance()->getContentScaleFactor();
-    return scale > 0 ? static_cast<float>(w) / scale : static_cast<float>(w);
+    // The engine's sprites take their content size from the picture's pixels,
+    // whatever the content scale factor, so the targets measure the same width.
+    return static_cast<float>(picture->getWidth());
 }
 
 std::vector<float> GlobalData::loadHistory(const char* key) {

@@ -7,6 +7,7 @@
 #include "data/GlobalData.h"
 #include "data/LanguageService.h"
 #include "data/UserData.h"
+#include "render/Sprite.h"
 
 using datatest::ChineseDataTest;
 using datatest::DataTest;
@@ -106,7 +107,13 @@ TEST_F(DataTest, SizesAreMeasuredFromTheTargetPictures) {
     const int widths[6] = {260, 240, 224, 212, 200, 184};
     for (int k = 1; k <= 6; ++k) writePicture("enemy_" + std::to_string(k) + ".png", widths[k - 1], widths[k - 1]);
     LanguageService::getInstance()->load();
+    // Sprites ignore the content scale factor, so the measured widths do too.
+    eng::Director::getInstance()->setContentScaleFactor(2.f);
     GlobalData* g = GlobalData::getInstance();
+    eng::Sprite* kind1 = eng::Sprite::create("enemy_1.png");
+    eng::Director::getInstance()->setContentScaleFactor(1.f);
+    ASSERT_NE(kind1, nullptr);
+    EXPECT_FLOAT_EQ(kind1->getContentSize().width, 260.f);
     g->setEnemyModeType(JiChu);
     for (int rank = 1; rank <= 6; ++rank) {
         g->setEnemyModeRank(rank);
