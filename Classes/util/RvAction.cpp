@@ -9,6 +9,8 @@ using namespace eng;
 
 namespace {
 constexpr double kPi = 3.141592653589793;
+// Degree/radian conversions outside the marked double sums are single precision.
+constexpr float kPiF = static_cast<float>(kPi);
 
 template <class T>
 T* autoreleased(T* a) {
@@ -104,6 +106,7 @@ void RvMoveVarBy::calVarData(const Vec2& d, int type) {
 void RvMoveVarBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     startPosition = target->getPosition();
+    endPosition = startPosition + delta;
 }
 
 void RvMoveVarBy::update(float t) {
@@ -113,7 +116,7 @@ void RvMoveVarBy::update(float t) {
     curDistance = RvVar::covered(startVelocity, acceleration, s);
     curVelocity = startVelocity + acceleration * s;
     if (hasDelta && t >= 1.f) {
-        _target->setPosition(startPosition + delta);
+        _target->setPosition(endPosition);
         return;
     }
     _target->setPosition(startPosition + unitDirection * curDistance);
@@ -135,6 +138,8 @@ void RvMoveVarTo::startWithTarget(Node* target) {
     calVarData(endPoint - target->getPosition(), varType);
     hasDelta = true;
     RvMoveVarBy::startWithTarget(target);
+    // start + (end - start) can miss the end point by a rounding.
+    endPosition = endPoint;
 }
 
 // --- RvMoveSpeedUp --------------------------------------------------------------
@@ -235,8 +240,8 @@ void RvRotateVarBy::startWithTarget(Node* target) {
 void RvRotateVarBy::update(float t) {
     if (!_target) return;
     const float s = t * _duration;
-    const double phi = static_cast<double>(startVelocity) * s + 0.5 * static_cast<double>(acceleration) * s * s;
-    _target->setRotation(static_cast<float>(phi * 180.0 / kPi + startRotation));
+    const float phi = RvVar::covered(startVelocity, acceleration, s);
+    _target->setRotation(phi * 180.f / kPiF + startRotation);
 }
 
 // --- RvScaleVarBy ---------------------------------------------------------------
@@ -307,7 +312,7 @@ void RvCircleBy::update(float t) {
                                            0.5 * static_cast<double>(angularAcceleration) * s * s + startAngle);
     const float a = theta * direction;
     _target->setPosition(centre + Vec2(std::cos(a), std::sin(a)) * radius);
-    if (changeRotation) _target->setRotation(static_cast<float>(-a * 180.0 / kPi) + 90.f * quarterTurns);
+    if (changeRotation) _target->setRotation(-a * 180.f / kPiF + 90.f * quarterTurns);
 }
 
 // --- RvCircleVarBy --------------------------------------------------------------
@@ -333,14 +338,14 @@ RvCircleVarBy* RvCircleVarBy::reverse() const {
 }
 
 Vec2 RvCircleVarBy::getPosition(float angle, float r) const {
-    const double rad = -angle * kPi / 180.0;
-    return centre + Vec2(static_cast<float>(std::cos(rad)), static_cast<float>(std::sin(rad))) * r;
+    const float rad = -angle * kPiF / 180.f;
+    return centre + Vec2(std::cos(rad), std::sin(rad)) * r;
 }
 
 void RvCircleVarBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     const Vec2 off = target->getPosition() - centre;
-    startAngle = static_cast<float>(-std::atan2(off.y, off.x) * 180.0 / kPi);
+    startAngle = -std::atan2(off.y, off.x) * 180.f / kPiF;
     target->setPosition(getPosition(startAngle, startRadius));
 }
 
@@ -377,7 +382,7 @@ void RvCircleVarBy::usingChangingRadius(float r) {
     radiusOverride = r;
     if (!_target) return;
     const Vec2 off = _target->getPosition() - centre;
-    const float angle = static_cast<float>(-std::atan2(off.y, off.x) * 180.0 / kPi);
+    const float angle = -std::atan2(off.y, off.x) * 180.f / kPiF;
     _target->setPosition(getPosition(angle, r));
 }
 
@@ -441,7 +446,7 @@ RvParabola* RvParabola::create(float duration, float w, float h, float start, fl
 
 RvParabola* RvParabola::create(float T, const Vec2& target, float h, int n) {
     // Rising and falling times from the apex height above the start and the target.
-    const double under = h - target.y;
+    const double under = static_cast<double>(h) - target.y;
     const double q = under > 0 ? std::sqrt(h / under) : 1.0;
     const float t2 = static_cast<float>(T / (q + 1));
     const float t1 = T - t2;

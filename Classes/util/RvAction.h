@@ -59,6 +59,7 @@ protected:
     // Duration form: the whole displacement, so the last step lands exactly.
     bool hasDelta = false;
     eng::Vec2 delta;
+    eng::Vec2 endPosition;
 };
 
 class RvMoveVarTo : public RvMoveVarBy {

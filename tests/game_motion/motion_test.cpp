@@ -246,6 +246,57 @@ TEST_F(Bare, ParabolaTargetForm) {
     EXPECT_LT(node->getPositionY(), y075);  // still falling
 }
 
+// Only the marked sums are formed in double; conversions around them are float.
+TEST_F(Bare, SinglePrecisionOutsideTheMarkedSums) {
+    constexpr double kPiD = 3.141592653589793;
+    const float piF = static_cast<float>(kPiD);
+    struct RotCase {
+        float angle;
+        int type;
+        float t;
+    };
+    for (const RotCase& c : {RotCase{90, RvVar::VarTypeUniform, 0.9f}, RotCase{90, RvVar::VarTypeSlowDown, 0.1f},
+                             RotCase{37, RvVar::VarTypeUniform, 0.5f}}) {
+        node->setRotation(10);
+        auto* r = RvRotateVarBy::create(1.f, c.angle, c.type);
+        r->startWithTarget(node);
+        r->update(c.t);
+        float u, a;
+        RvVar::profile(static_cast<float>(c.angle * kPiD / 180.0), 1.f, c.type, u, a);
+        const float phi = RvVar::covered(u, a, c.t);
+        EXPECT_EQ(node->getRotation(), phi * 180.f / piF + 10.f) << c.angle << " " << c.t;
+    }
+
+    // One radian around the circle: rotation -a * 180 / pi in float.
+    node->setPosition(100, 0);
+    auto* circle = RvCircleBy::create(Vec2::ZERO, 100, 1, 2, 100, 100, 0);
+    circle->setChangeRotation(true);
+    circle->startWithTarget(node);
+    circle->update(0.5f);
+    EXPECT_EQ(node->getRotation(), -1.f * 180.f / piF);
+
+    auto* spiral = RvCircleVarBy::create(1.f, Vec2::ZERO, 1, 1, 90, RvVar::VarTypeUniform);
+    const Vec2 p = spiral->getPosition(60, 1);
+    EXPECT_EQ(p.x, std::cos(-60.f * piF / 180.f));
+    EXPECT_EQ(p.y, std::sin(-60.f * piF / 180.f));
+
+    // h - target.y in double: the float difference would move the landing width.
+    node->setPosition(0, 0);
+    auto* throwUp = RvParabola::create(1.f, Vec2(104, 0.45f), 282, 1);
+    throwUp->startWithTarget(node);
+    throwUp->update(0.5f);
+    EXPECT_EQ(node->getPositionX(), 52.f);
+}
+
+TEST_F(Bare, MoveVarToLandsOnTheEndPointEvenWhenStartPlusDeltaRounds) {
+    // -0.3 + (0.001 - -0.3) is not 0.001 in float.
+    node->setPosition(-0.3f, 0);
+    auto* to = RvMoveVarTo::create(1.f, Vec2(0.001f, 0), RvVar::VarTypeUniform);
+    to->startWithTarget(node);
+    to->update(1.f);
+    EXPECT_EQ(node->getPosition(), Vec2(0.001f, 0));
+}
+
 TEST(MathUtil, AnglesAndRectRays) {
     RvMathUtil* m = RvMathUtil::getInstance();
     struct A {
