@@ -18,8 +18,10 @@ Ref* Ref::autorelease() {
 }
 
 AutoreleasePool* AutoreleasePool::getInstance() {
-    static AutoreleasePool pool;
-    return &pool;
+    // Never destroyed, like the other engine singletons: objects still waiting
+    // for a drain at exit stay owned instead of dropped by a dead vector.
+    static AutoreleasePool* pool = new AutoreleasePool();
+    return pool;
 }
 
 void AutoreleasePool::clear() {
