@@ -1,6 +1,6 @@
 #pragma once
 // The thirteen modes. The numbers are part of the stored per-mode keys, so they never change.
-enum EnemyModeType {
+enum EnemyModeType : int {
     JiChu = 0,
     Fangshoufanji = 1,
     Yali = 2,
