@@ -84,6 +84,7 @@ TEST_F(Dialogs, BoardLayoutAndItsBackButtonClosesIt) {
     buttonBelow(&below, Vec2(960, 540));
     BaseBoard* b = BaseBoard::create();
     ASSERT_NE(b, nullptr);
+    RefPtr<BaseBoard> keep(b);  // the back button frees it; the test still asks its parent
     b->runEnter();
     step();
     EXPECT_EQ(b->getBoardSize(), Size(1300, 750));
