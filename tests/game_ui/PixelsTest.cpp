@@ -52,6 +52,7 @@ TEST_F(Pixels, CircleFrameKeepsATenPointStroke) {
 TEST_F(Pixels, GrowingCircleFrameKeepsItsStrokeAndGoes) {
     const Vec2 c(960, 540);
     CircleFrame* f = CircleFrame::create();
+    RefPtr<CircleFrame> keep(f);  // it removes itself; the test still asks its parent
     f->setPosition(c);
     scene->addChild(f);
     f->setRadius(100);
