@@ -738,10 +738,19 @@ PangoLayout* makeLayout(cairo_t* cr, const std::string& text, const TextStyle& s
     return layout;
 }
 
+// One per drawing thread, freed when the thread ends.
+struct Scratch {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4);
+    cairo_t* cr = cairo_create(s);
+    ~Scratch() {
+        cairo_destroy(cr);
+        cairo_surface_destroy(s);
+    }
+};
+
 cairo_t* scratchContext() {
-    thread_local cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4);
-    thread_local cairo_t* cr = cairo_create(s);
-    return cr;
+    thread_local Scratch scratch;
+    return scratch.cr;
 }
 
 }  // namespace
