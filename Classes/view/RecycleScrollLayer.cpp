@@ -1,0 +1,253 @@
+#include "view/RecycleScrollLayer.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "actions/Actions.h"
+#include "base/Log.h"
+#include "core/EventDispatcher.h"
+#include "core/EventListener.h"
+
+using namespace eng;
+
+namespace {
+// Tag of the carousel's own move on an item, so a jump can cancel it.
+const int kItemMoveTag = 0x52534c;
+const float kSecondsPerStep = 0.1f;
+const float kFarAway = -10000.f;
+}  // namespace
+
+RecycleScrollLayer* RecycleScrollLayer::create(const std::vector<RecycleScrollNode*>& items, int visibleCount,
+                                               const Vec2& step, const Vec2& centre, const Rect& touchRect,
+                                               int centreIndex, float centerScale) {
+    auto* l = new RecycleScrollLayer();
+    if (l->initWithItems(items, visibleCount, step, centre, touchRect, centreIndex, centerScale)) {
+        l->autorelease();
+        return l;
+    }
+    delete l;
+    return nullptr;
+}
+
+bool RecycleScrollLayer::initWithItems(const std::vector<RecycleScrollNode*>& list, int visible, const Vec2& stepVec,
+                                       const Vec2& centre, const Rect& rect, int centreIndex, float scale) {
+    if (!Layer::init()) return false;
+    for (RecycleScrollNode* item : list) {
+        if (!item) {
+            log("RecycleScrollLayer: null item skipped");
+            continue;
+        }
+        if (item->getParent()) {
+            log("RecycleScrollLayer: item already has a parent, skipped");
+            continue;
+        }
+        items.emplace_back(item);
+        addChild(item);
+        item->setPosition(Vec2(kFarAway, 0));
+    }
+    visibleCount = visible;
+    if (visibleCount < 0) {
+        log("RecycleScrollLayer: visible count %d below 0, using 0", visible);
+        visibleCount = 0;
+    }
+    step = stepVec;
+    if (step.length() <= 0.f) log("RecycleScrollLayer: zero step, items share one place");
+    centerPoint = centre;
+    touchRect = rect;
+    centerScale = scale;
+    const int n = getItemCount();
+    centerIndex = centreIndex;
+    if (n == 0) {
+        centerIndex = 0;
+    } else if (centreIndex < 0 || centreIndex >= n) {
+        centerIndex = centreIndex < 0 ? 0 : n - 1;
+        log("RecycleScrollLayer: centre index %d outside 0..%d, using %d", centreIndex, n - 1, centerIndex);
+    }
+    enableTouch = true;
+    recycle = false;
+    itemsPointScaleFunc = nullptr;
+    adjustPosition(false);
+    return true;
+}
+
+RecycleScrollNode* RecycleScrollLayer::getItem(int index) const {
+    if (index < 0 || index >= getItemCount()) return nullptr;
+    return items[index].get();
+}
+
+std::vector<PointScaleInfo> RecycleScrollLayer::getItemPositionsWithCenterIndex(int c) {
+    const int n = getItemCount();
+    std::vector<PointScaleInfo> out;
+    if (!recycle) {
+        out.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            PointScaleInfo info;
+            info.position = centerPoint + step * static_cast<float>(i - c);
+            info.scale = items[i]->getOriginScale() * (i == c ? centerScale : 1.f);
+            out.push_back(info);
+        }
+        return out;
+    }
+    if (itemsPointScaleFunc) {
+        out = itemsPointScaleFunc(c);
+        if (static_cast<int>(out.size()) == n) return out;
+        log("RecycleScrollLayer: layout function gave %zu places for %d items", out.size(), n);
+        // Missing places keep the item where it is; extra ones are dropped.
+        const size_t given = out.size();
+        out.resize(n);
+        for (int i = static_cast<int>(given); i < n; ++i) {
+            out[i].position = items[i]->getPosition();
+            out[i].scale = items[i]->getOriginScale();
+        }
+        return out;
+    }
+    out.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        PointScaleInfo info;
+        info.position = items[i]->getPosition();
+        info.scale = items[i]->getOriginScale();
+        out.push_back(info);
+    }
+    if (n == 0) return out;
+    const int b = visibleCount;
+    const int first = c - b / 2 - 1;
+    const int last = c - b / 2 + b;
+    for (int j = first; j <= last; ++j) {
+        // A true modulo: a window wider than twice the list still lands inside it.
+        const int index = ((j % n) + n) % n;
+        out[index].position = centerPoint + step * static_cast<float>(j - c);
+    }
+    if (c >= 0 && c < n) out[c].scale *= centerScale;
+    return out;
+}
+
+float RecycleScrollLayer::adjustPosition(bool animated) {
+    const int n = getItemCount();
+    std::vector<PointScaleInfo> places = getItemPositionsWithCenterIndex(centerIndex);
+    float d = 0.f;
+    const float stepLength = step.length();
+    if (centerIndex >= 0 && centerIndex < n && stepLength > 0.f) {
+        d = items[centerIndex]->getPosition().distance(places[centerIndex].position) / stepLength * kSecondsPerStep;
+    }
+    for (int i = 0; i < n; ++i) {
+        RecycleScrollNode* item = items[i].get();
+        const PointScaleInfo& place = places[i];
+        const Vec2 current = item->getPosition();
+        bool jump = !animated;
+        if (animated && recycle && !touchRect.containsPoint(current) && !touchRect.containsPoint(place.position))
+            jump = true;
+        if (animated) {
+            item->stopAllActions();
+        } else {
+            item->stopAllActionsByTag(kItemMoveTag);
+        }
+        if (jump) {
+            item->setPosition(place.position);
+        } else {
+            Action* move = MoveTo::create(d, place.position);
+            move->setTag(kItemMoveTag);
+            item->runAction(move);
+        }
+        item->getScaleNode()->setScale(place.scale);
+    }
+    if (animated) {
+        enableTouch = false;
+        scheduleOnce([this](float) { moveEnd(); }, d * 0.5f, "selectMoveEnd");
+    }
+    return d;
+}
+
+void RecycleScrollLayer::moveEnd() {
+    enableTouch = true;
+    const int n = getItemCount();
+    for (int i = 0; i < n; ++i) {
+        // Retained across the calls: a derived item's hook may change the scene.
+        RefPtr<RecycleScrollNode> item = items[i];
+        if (i == centerIndex)
+            item->selected();
+        else
+            item->noSelected();
+    }
+}
+
+void RecycleScrollLayer::moveItems(bool backward, int count) {
+    const int n = getItemCount();
+    if (count <= 0) {
+        log("RecycleScrollLayer: move by %d ignored", count);
+        return;
+    }
+    // Both ends stop, in recycle mode too: a centre index outside the list
+    // would address items that are not there.
+    int target = backward ? centerIndex - count : centerIndex + count;
+    if (n == 0 || (backward && centerIndex <= 0) || (!backward && centerIndex >= n - 1)) {
+        clearMoveDirTags();
+        return;
+    }
+    if (target < 0) target = 0;
+    if (target > n - 1) target = n - 1;
+    centerIndex = target;
+    const float d = adjustPosition(true);
+    moving = true;
+    scheduleOnce(
+        [this](float) {
+            moving = false;
+            if (!pendingDirs.empty()) {
+                const bool dir = pendingDirs.front();
+                pendingDirs.pop_front();
+                moveItems(dir, 1);
+            }
+        },
+        d, "moveEndFunc");
+}
+
+void RecycleScrollLayer::readyMoveItems(bool backward) {
+    if (!moving)
+        moveItems(backward, 1);
+    else
+        pendingDirs.push_back(backward);
+}
+
+void RecycleScrollLayer::clearMoveDirTags() { pendingDirs.clear(); }
+
+void RecycleScrollLayer::dealWithMoveTouch(Touch* touch, float threshold) {
+    if (!touch) return;
+    const Vec2 p = touch->getLocation();
+    const float amount = std::fabs(step.x) > std::fabs(step.y) ? p.x - touchPoint.x : touchPoint.y - p.y;
+    if (std::fabs(amount) < threshold) return;
+    moved = true;
+    readyMoveItems(amount > 0);
+    touchPoint = p;
+}
+
+bool RecycleScrollLayer::onTouchBegan(Touch* touch) {
+    if (!enableTouch || !touch) return false;
+    touchPoint = touch->getLocation();
+    moved = false;
+    return true;
+}
+
+void RecycleScrollLayer::onTouchMoved(Touch* touch) { dealWithMoveTouch(touch, 150.f); }
+
+void RecycleScrollLayer::onTouchEnded(Touch* touch) {
+    if (!moved) dealWithMoveTouch(touch, 30.f);
+}
+
+void RecycleScrollLayer::onEnter() {
+    Layer::onEnter();
+    if (touchListener) return;
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(false);
+    listener->onTouchBegan = [this](Touch* t, Event*) { return onTouchBegan(t); };
+    listener->onTouchMoved = [this](Touch* t, Event*) { onTouchMoved(t); };
+    listener->onTouchEnded = [this](Touch* t, Event*) { onTouchEnded(t); };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    touchListener = listener;
+}
+
+void RecycleScrollLayer::onExit() {
+    if (touchListener) {
+        getEventDispatcher()->removeEventListener(touchListener);
+        touchListener = nullptr;
+    }
+    Layer::onExit();
+}
