@@ -1,0 +1,37 @@
+#pragma once
+// The host services a desktop can offer. Every call is appended to
+// "host_calls.jsonl" in the writable folder; adverts are only logged.
+#include <string>
+
+#include <json/value.h>
+
+#include "platform/Host.h"
+
+class DesktopHost : public Host {
+public:
+    // Store pages open at storeUrlPrefix + the app's identifier; "" (the
+    // default, unless VEYRANT_STORE_URL is set) opens nothing. Only https links.
+    explicit DesktopHost(std::string storeUrlPrefix = defaultStoreUrlPrefix());
+
+    bool handlerMsg(int code) override;
+    bool evaluate() override;
+    bool onHomeReady() override;
+    bool event(const std::string& name) override;
+    bool share(const std::string& text, const std::string& imagePath, int flag, int target) override;
+    bool reportScore(int score) override;
+    bool reportScore(const std::string& boardId, int value) override;
+    bool showappInStore(const std::string& app) override;
+
+    static std::string callLogPath();
+    static std::string leaderboardPath();
+    static std::string sharesFolder();
+    // Best scores first, at most this many per board.
+    static constexpr int kBoardSize = 20;
+    static Json::Value readLeaderboard();
+
+private:
+    static std::string defaultStoreUrlPrefix();
+    void record(Json::Value entry);
+    bool addScore(const std::string& board, int value);
+    std::string storeUrlPrefix;
+};

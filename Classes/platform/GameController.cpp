@@ -1,0 +1,94 @@
+#include "platform/GameController.h"
+
+#include <cstdint>
+
+#include "core/NotificationCenter.h"
+#include "data/GameDataHelper.h"
+#include "data/LanguageService.h"
+#include "platform/PlatformUtil.h"
+#include "util/LogicUtil.h"
+
+GameController* GameController::instance = nullptr;
+
+GameController* GameController::getInstance() {
+    if (!instance) instance = new GameController();
+    return instance;
+}
+
+void GameController::destroyInstance() {
+    if (instance) instance->release();
+    instance = nullptr;
+}
+
+GameController::GameController() {
+    refreshGameInfos();
+    clearCountDatas();
+    auto* center = eng::NotificationCenter::getInstance();
+    center->addObserver(this, [this](eng::Ref*) { gotoBackground(); }, "EVENT_ENTERBACKGROUND");
+    center->addObserver(this, [this](eng::Ref*) { backToForground(); }, "EVENT_ENTERFOREGROUND");
+}
+
+GameController::~GameController() { eng::NotificationCenter::getInstance()->removeAllObservers(this); }
+
+void GameController::resetGameInfos(int fullpageTurn, int noFullpageTurn, int commentTurnValue,
+                                    const std::string& bannerText, const std::string& interstitialText,
+                                    int bannerLaunchThreshold, const std::string& videoText) {
+    GameDataHelper* store = GameDataHelper::getInstance();
+    store->setValue(AdShowTurn, fullpageTurn);
+    store->setValue(GameInfoExtra, noFullpageTurn);
+    store->setValue(GameInfoReserved, commentTurnValue);
+    store->setValue(BannerLaunchThreshold, bannerLaunchThreshold);
+    const std::pair<GameDataHelperType, const std::string*> weights[] = {
+        {BannerAdWeights, &bannerText}, {InterstitialAdWeights, &interstitialText}, {VideoAdWeights, &videoText}};
+    for (const auto& w : weights)
+        if (PlatformUtil::isValidPercentStr(*w.second)) store->setStringValue(w.first, *w.second);
+    refreshGameInfos();
+}
+
+void GameController::refreshGameInfos() {
+    GameDataHelper* store = GameDataHelper::getInstance();
+    commentTurn = store->getValue(GameInfoReserved);
+    adShowTurn = store->getValue(AdShowTurn);
+    showBannerForGame = store->getValue(BannerLaunchThreshold) < store->getValue(LaunchCount);
+    bannerWeights.clear();
+    interstitialWeights.clear();
+    videoWeights.clear();
+    LogicUtil::cutStringToIntVector(store->getStringValue(BannerAdWeights), bannerWeights, ",");
+    LogicUtil::cutStringToIntVector(store->getStringValue(InterstitialAdWeights), interstitialWeights, ",");
+    LogicUtil::cutStringToIntVector(store->getStringValue(VideoAdWeights), videoWeights, ",");
+}
+
+void GameController::shareSuccess() {
+    const int type = RvGLDataUtil::getInstance()->getShareType();
+    auto* center = eng::NotificationCenter::getInstance();
+    if (type == ForRole) center->postNotification("EVENT_SHARED_FORROLE_SUCCESS");
+    else if (type == ForGame) center->postNotification("EVENT_SHARED_FORGAME_SUCCESS");
+    RvGLDataUtil::getInstance()->setShareType(NoShare);
+}
+
+void GameController::commentSuccess() { eng::NotificationCenter::getInstance()->postNotification("EVENT_COMMENT_SUCCESS"); }
+
+void GameController::readyForComment() { ++commentCount; }
+
+void GameController::readyForShare(RvShareType type) {
+    RvGLDataUtil::getInstance()->setShareType(type);
+    if (!LanguageService::getInstance()->isChinese()) ++shareCount;
+}
+
+void GameController::clearCountDatas() {
+    commentCount = 0;
+    shareCount = 0;
+}
+
+void GameController::gotoBackground() {
+    backgroundTime = LogicUtil::getMicroSecond();
+    if (commentCount > 0) ++commentCount;
+    if (shareCount > 0) ++shareCount;
+}
+
+void GameController::backToForground() {
+    const int64_t away = static_cast<int64_t>(LogicUtil::getMicroSecond()) - static_cast<int64_t>(backgroundTime);
+    if (commentCount >= 2 && away >= 5000) commentSuccess();
+    if (shareCount >= 2) shareSuccess();
+    clearCountDatas();
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The house promotion the host asked for last, for the promotion picture to read.
+#include <string>
+
+class PlatformGlobalData {
+public:
+    static PlatformGlobalData* getInstance();
+
+    struct Promotion {
+        std::string imageUrl;
+        std::string imageName;
+        std::string app;
+        bool tapToOpen = false;
+    };
+    const Promotion& getPromotion() const { return promotion; }
+    void setPromotion(const Promotion& p) { promotion = p; }
+    bool hasPromotion() const { return !promotion.imageUrl.empty(); }
+
+private:
+    PlatformGlobalData() = default;
+    Promotion promotion;
+};

@@ -1,0 +1,27 @@
+#pragma once
+// Which rewarded video or share is pending, so the host's answer can be routed.
+#include "base/Ref.h"
+
+enum RvVideoType { ForContinue = 0, ForCoins = 1, ForCharacter = 2, ForUnlockGame = 3 };
+enum RvShareType { NoShare = 0, ForRole = 1, ForGame = 2 };
+// Ad sources of the host's networks, chosen by weight lists.
+enum RvADType { RvADType0 = 0, RvADType1 = 1, RvADType2 = 2 };
+enum RvADTypeForVideo { RvADTypeForVideo0 = 0, RvADTypeForVideo1 = 1, RvADTypeForVideo2 = 2 };
+
+class RvGLDataUtil : public eng::Ref {
+public:
+    static RvGLDataUtil* getInstance();
+    // Drops the singleton so a test starts afresh.
+    static void destroyInstance();
+
+    virtual RvVideoType getVideoType() const { return videoType; }
+    virtual void setVideoType(RvVideoType type) { videoType = type; }
+    virtual RvShareType getShareType() const { return shareType; }
+    virtual void setShareType(RvShareType type) { shareType = type; }
+
+private:
+    RvGLDataUtil() = default;
+    static RvGLDataUtil* instance;
+    RvVideoType videoType = ForContinue;
+    RvShareType shareType = NoShare;
+};
