@@ -5,6 +5,8 @@
 #include "core/EventDispatcher.h"
 #include "data/GlobalData.h"
 #include "effect/MusicPlayerNode.h"
+#include "scene/games/GameMap.h"
+#include "scene/games/GameMapSquares.h"
 #include "util/ActionPlayerNode.h"
 #include "view/RvScaleButton.h"
 
@@ -27,6 +29,27 @@ void BaseLayer::addGlobalBackground() {
         addBackgroundWithColor(Color4B(0, 0, 0, 255));
     else
         addBackgroundWithColor(Color4B(244, 244, 244, 255));
+}
+
+GameMap* BaseLayer::createGameBackground(bool withSquares, bool fadeInSoon) {
+    addGlobalBackground();
+    GameMap* map = GameMap::create();
+    if (!map) {
+        log("BaseLayer: the play map could not be created");
+        return nullptr;
+    }
+    addChild(map, -5);
+    if (withSquares) {
+        map->createSpaceSquares();
+        // The lists hold the squares so a late callback never meets a freed node.
+        RefPtr<GameMapSquares> squares = map->getGameMapSquares();
+        if (squares) {
+            if (fadeInSoon) squares->fadeInSoon();
+            actionPlayer->appearFunctions.push_back(FunctionInfo{[squares] { squares->runFadeAction(true); }, 0});
+            actionPlayer->disappearFunctions.push_back(FunctionInfo{[squares] { squares->runFadeAction(false); }, 0});
+        }
+    }
+    return map;
 }
 
 RvScaleButton* BaseLayer::createBackButton(const MenuItem::Callback& onBack) {

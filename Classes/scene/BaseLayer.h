@@ -8,6 +8,7 @@
 #include "ui/Menu.h"
 
 class ActionPlayerNode;
+class GameMap;
 class RvScaleButton;
 
 class BaseLayer : public eng::Layer {
@@ -21,6 +22,10 @@ public:
     // The style's background: (244, 244, 244) by day, black by night.
     void addGlobalBackground();
     eng::LayerColor* getBackgroundColorNode() const { return backgroundColorNode; }
+    // The style's background, the play map at z-order -5 and, when asked, the
+    // drifting squares behind it, faded with the screen's entry and exit
+    // (or shown at once with `fadeInSoon`).
+    GameMap* createGameBackground(bool withSquares, bool fadeInSoon);
     // "btn_back.png" at the top left, sliding in from the left with the
     // screen. Without `onBack` the button removes this layer (boards).
     RvScaleButton* createBackButton(const eng::MenuItem::Callback& onBack);

@@ -1,0 +1,72 @@
+// The squares show on the style's background, by day and by night.
+#include <cstdlib>
+
+#include "MapFixture.h"
+#include "scene/BaseLayer.h"
+#include "scene/games/GameMap.h"
+#include "scene/games/GameMapSquares.h"
+
+using namespace eng;
+
+namespace maptest {
+namespace {
+
+class Screen : public SceneBaseLayer {
+public:
+    ENG_CREATE_FUNC(Screen)
+};
+
+// Share of the pixels of a window-sized image that differ from `bg`.
+double shareOff(Image* img, const Color3B& bg) {
+    long n = 0, off = 0;
+    for (int y = 0; y < img->getHeight(); y += 2)
+        for (int x = 0; x < img->getWidth(); x += 2) {
+            const Color4B c = img->getPixel(x, y);
+            if (std::abs(c.r - bg.r) + std::abs(c.g - bg.g) + std::abs(c.b - bg.b) > 30) ++off;
+            ++n;
+        }
+    return n ? static_cast<double>(off) / n : 0;
+}
+
+class PixelsTest : public MapTest, public ::testing::WithParamInterface<bool> {
+protected:
+    bool wantsGL() const override { return true; }
+    bool night() const override { return GetParam(); }
+};
+
+TEST_P(PixelsTest, SquaresDrawOnceShown) {
+    const Color3B bg = night() ? Color3B(0, 0, 0) : Color3B(244, 244, 244);
+    Screen* screen = Screen::create();
+    scene->addChild(screen);
+    GameMap* map = screen->createGameBackground(true, false);
+    Image* hidden = frame();
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_LT(shareOff(hidden, bg), 0.01) << "squares start invisible";
+
+    map->getGameMapSquares()->fadeInSoon();
+    Image* shown = frame();
+    ASSERT_NE(shown, nullptr);
+    const double share = shareOff(shown, bg);
+    EXPECT_GT(share, 0.03);
+    EXPECT_LT(share, 0.9) << "the background still shows between squares";
+
+    // Night squares are lighter than the black, day squares darker than the grey.
+    long lighter = 0, darker = 0;
+    for (int y = 0; y < shown->getHeight(); y += 3)
+        for (int x = 0; x < shown->getWidth(); x += 3) {
+            const Color4B c = shown->getPixel(x, y);
+            const int sum = c.r + c.g + c.b, bgSum = bg.r + bg.g + bg.b;
+            if (sum > bgSum + 30) ++lighter;
+            if (sum < bgSum - 30) ++darker;
+        }
+    if (night())
+        EXPECT_GT(lighter, 10 * (darker + 1));
+    else
+        EXPECT_GT(darker, 10 * (lighter + 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, PixelsTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Night" : "Day"; });
+
+}  // namespace
+}  // namespace maptest
