@@ -1,5 +1,6 @@
 // The squares show on the style's background, by day and by night.
 #include <cstdlib>
+#include <string>
 
 #include "MapFixture.h"
 #include "scene/BaseLayer.h"
@@ -46,8 +47,12 @@ TEST_P(PixelsTest, SquaresDrawOnceShown) {
     map->getGameMapSquares()->fadeInSoon();
     Image* shown = frame();
     ASSERT_NE(shown, nullptr);
+    // VEYRANT_MAP_SHOTS=<folder> keeps the frame for a look by eye.
+    if (const char* dir = std::getenv("VEYRANT_MAP_SHOTS"))
+        shown->saveToFile(std::string(dir) + (night() ? "/map_night.png" : "/map_day.png"));
     const double share = shareOff(shown, bg);
-    EXPECT_GT(share, 0.03);
+    RecordProperty("share", std::to_string(share));
+    EXPECT_GT(share, 0.1);
     EXPECT_LT(share, 0.9) << "the background still shows between squares";
 
     // Night squares are lighter than the black, day squares darker than the grey.
