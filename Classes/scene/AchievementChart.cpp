@@ -128,8 +128,11 @@ Node* AchievementChart::drawChart(const std::vector<float>& values, float baseUn
     char text[64];
     for (int k = 0; k <= 4; ++k) {
         const float value = k * unit;
-        if (integerLabels)
+        // Beyond int's range a cast would be undefined; print the truncated float.
+        if (integerLabels && std::fabs(value) < 2147483647.f)
             std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
+        else if (integerLabels)
+            std::snprintf(text, sizeof text, "%.0f", std::trunc(value));
         else
             std::snprintf(text, sizeof text, "%.2fs", value);
         RvLabel* label = makeLabel(text, 45);

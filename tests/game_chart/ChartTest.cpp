@@ -161,6 +161,13 @@ TEST_F(Chart, ValuesThatAreNoScoresAreDrawnAtZero) {
     board->setChartData({-40, NAN, INFINITY, 100}, {});
     Parts p = partsOf(board->getScoreChart());
     ASSERT_EQ(p.points.size(), 4u);
+    // A huge value still gets an axis that reaches it, without counting up to it.
+    Parts huge = partsOf(board->drawChart({1e12f}, 50, true, false));
+    ASSERT_EQ(huge.labels.size(), 5u);
+    EXPECT_GT(std::stod(huge.labels.back()->getString()), 0.9999e12);  // to float precision
+    EXPECT_LT(std::stod(huge.labels.back()->getString()), 1.001e12);
+    ASSERT_EQ(huge.points.size(), 1u);
+    EXPECT_NEAR(huge.points[0]->getPositionY(), kScoreZeroY + 372, 1);
     EXPECT_EQ(p.labels.back()->getString(), "200");
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(p.points[i]->getPositionY(), kScoreZeroY, 1e-3) << i;
     EXPECT_NEAR(p.points[3]->getPositionY(), kScoreZeroY + 186, 1e-3);
