@@ -89,7 +89,7 @@ void Scheduler::unschedule(const std::string& key, void* target) {
     if (!e) return;
     for (auto& t : e->timers)
         if (t->key == key) t->removed = true;
-    if (!_updating) purgeDeadTargets();
+    if (!_updating) purgeTarget(target);
 }
 
 bool Scheduler::isScheduled(const std::string& key, void* target) const {
@@ -107,7 +107,7 @@ void Scheduler::unscheduleAllForTarget(void* target) {
         e->dead = true;
     }
     unscheduleUpdate(target);
-    if (!_updating) purgeDeadTargets();
+    if (!_updating) purgeTarget(target);
 }
 
 void Scheduler::scheduleUpdate(void* target, int priority, bool paused, const Callback& cb) {
@@ -136,9 +136,12 @@ void Scheduler::unscheduleUpdate(void* target) {
 }
 
 void Scheduler::pauseTarget(void* target) {
-    TargetEntry* e = entryFor(target, true);
-    e->paused = true;
-    e->dead = false;
+    // Targets without timers need no entry: their later timers come with
+    // their own paused flag.
+    if (TargetEntry* e = entryFor(target, false)) {
+        e->paused = true;
+        e->dead = false;
+    }
     for (auto& u : _updates)
         if (u->target == target) u->paused = true;
 }
@@ -205,6 +208,18 @@ void Scheduler::update(float dt) {
         std::vector<std::function<void()>> fns;
         fns.swap(_nextFrame);
         for (auto& f : fns) f();
+    }
+}
+
+void Scheduler::purgeTarget(void* target) {
+    auto it = _targets.find(target);
+    if (it == _targets.end()) return;
+    auto& timers = it->second->timers;
+    timers.erase(std::remove_if(timers.begin(), timers.end(), [](const auto& t) { return t->removed; }),
+                 timers.end());
+    if (it->second->dead || (timers.empty() && !it->second->paused)) {
+        _targetOrder.erase(std::remove(_targetOrder.begin(), _targetOrder.end(), target), _targetOrder.end());
+        _targets.erase(it);
     }
 }
 

@@ -71,6 +71,7 @@ private:
 
     TargetEntry* entryFor(void* target, bool create);
     void purgeDeadTargets();
+    void purgeTarget(void* target);
 };
 
 }  // namespace eng
