@@ -17,12 +17,12 @@ class Chinese : public uitest::UiTest {
 protected:
     std::string language() const override { return "zh"; }
     void SetUp() override {
-        UiTest::SetUp();
+        uitest::UiTest::SetUp();
         if (!LanguageService::getInstance()->isChinese()) GTEST_SKIP() << "language fixed earlier in this process";
     }
     void TearDown() override {
         LoadingActivity::hide();
-        UiTest::TearDown();
+        uitest::UiTest::TearDown();
     }
 };
 

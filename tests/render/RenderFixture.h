@@ -17,42 +17,12 @@
 #include "render/Renderer.h"
 #include "render/Screenshots.h"
 #include "render/Texture2D.h"
+#include "support/PixelCheck.h"
 
 namespace rt {
 
-// Mean colour and coverage over a rectangle in design points (y up).
-struct Region {
-    double r = 0, g = 0, b = 0, a = 0;
-    double coverage = 0;  // share of pixels the predicate accepts
-};
-
-inline Region measure(eng::Image* img, const eng::Rect& area,
-                      const std::function<bool(const eng::Color4B&)>& pred = nullptr) {
-    Region out;
-    if (!img) return out;
-    int h = img->getHeight();
-    int x0 = std::max(0, static_cast<int>(area.getMinX())), x1 = std::min(img->getWidth(), static_cast<int>(area.getMaxX()));
-    int y0 = std::max(0, static_cast<int>(area.getMinY())), y1 = std::min(h, static_cast<int>(area.getMaxY()));
-    long n = 0, hits = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            eng::Color4B c = img->getPixel(x, h - 1 - y);
-            out.r += c.r;
-            out.g += c.g;
-            out.b += c.b;
-            out.a += c.a;
-            if (pred && pred(c)) ++hits;
-            ++n;
-        }
-    if (n) {
-        out.r /= n;
-        out.g /= n;
-        out.b /= n;
-        out.a /= n;
-        out.coverage = static_cast<double>(hits) / n;
-    }
-    return out;
-}
+using pixels::measure;
+using pixels::Region;
 
 inline bool isBright(const eng::Color4B& c) { return c.r + c.g + c.b > 3 * 128; }
 inline bool isDark(const eng::Color4B& c) { return c.r + c.g + c.b < 3 * 40; }

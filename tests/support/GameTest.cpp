@@ -1,10 +1,10 @@
+#include "support/GameTest.h"
+
 #include <fstream>
 
-#include "UiFixture.h"
+namespace gametest {
 
-namespace uitest {
-
-int UiTest::logLinesContaining(const std::string& text) const {
+int GameTest::logLinesContaining(const std::string& text) const {
     std::ifstream in(logPath);
     int n = 0;
     for (std::string line; std::getline(in, line);)
@@ -12,4 +12,4 @@ int UiTest::logLinesContaining(const std::string& text) const {
     return n;
 }
 
-}  // namespace uitest
+}  // namespace gametest

@@ -1,0 +1,214 @@
+#pragma once
+// A piece of the game on the real engine: the director on a manual clock, the
+// audio engine with null output (its log shows what played), the game's
+// search paths over the generated resources in the chosen style and
+// language, a settings store in a temp folder and, for pixel checks, the
+// offscreen GL view. The language service fixes its language on first use,
+// so a fixture in another language only takes effect in a fresh process
+// (ctest runs each test alone).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "audio/AudioEngine.h"
+#include "base/Clock.h"
+#include "base/Log.h"
+#include "base/Random.h"
+#include "core/Director.h"
+#include "core/EventDispatcher.h"
+#include "core/GLView.h"
+#include "core/Scene.h"
+#include "data/GlobalData.h"
+#include "data/LanguageService.h"
+#include "platform/Application.h"
+#include "platform/Device.h"
+#include "platform/FileUtils.h"
+#include "platform/UserDefault.h"
+#include "platform/ViewFactory.h"
+#include "render/Image.h"
+#include "support/PixelCheck.h"
+#include "render/Screenshots.h"
+#include "render/SpriteFrameCache.h"
+#include "render/TextureCache.h"
+
+namespace gametest {
+
+// The game's folder order: style first, language last.
+inline std::vector<std::string> gameSearchPaths(bool night, bool chinese) {
+    return {night ? "res/style/style_night" : "res/style/style_day",
+            "res", "fonts", "res/helper", "res/global", "res/home", "res/game", "res/plist", "res/setting",
+            "res/gameover", "res/train", "res/music", "res/effect", "res/game/bonus", "res/game/combo",
+            "res/game/effect", "res/game/ui", "res/game/enemy", "res/game/fever",
+            chinese ? "res/language/cn" : "res/language/en"};
+}
+
+using pixels::measure;
+using pixels::Region;
+
+inline bool isBright(const eng::Color4B& c) { return c.r + c.g + c.b > 3 * 180; }
+
+class GameTest : public ::testing::Test {
+protected:
+    virtual bool wantsGL() const { return false; }
+    virtual std::string language() const { return "en"; }
+    virtual bool night() const { return false; }
+    virtual int windowWidth() const { return 1920; }
+    virtual int windowHeight() const { return 1080; }
+    virtual long seed() const { return 7; }
+    // Read language.xml before the test (texts through getText).
+    virtual bool loadsLanguageTable() const { return false; }
+
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        std::string tmpl = (fs::temp_directory_path() / "veyrant-game-XXXXXX").string();
+        const char* made = mkdtemp(tmpl.data());
+        ASSERT_NE(made, nullptr);
+        dataDir = made;
+
+        eng::Clock::getInstance()->setMode(eng::Clock::Mode::Manual);
+        eng::seedRandom(seed());
+        eng::Device::setLanguageOverride(language());
+        eng::UserDefault::destroyInstance();
+        eng::FileUtils* fu = eng::FileUtils::getInstance();
+        fu->setWritablePath(dataDir);
+        fu->setResourceRoot(VEYRANT_RES_ROOT);
+        fu->setSearchPaths(gameSearchPaths(night(), language() == "zh"));
+        fu->purgeCachedEntries();
+        eng::TextureCache::getInstance()->removeAllTextures();
+        eng::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        GlobalData::getInstance()->setNight(night());
+        if (loadsLanguageTable()) LanguageService::getInstance()->load();
+        logPath = dataDir + "/log.txt";
+        eng::setLogFile(logPath);
+
+        eng::AppOptions o;
+        o.headless = wantsGL();
+        o.noRender = !wantsGL();
+        o.windowWidth = windowWidth();
+        o.windowHeight = windowHeight();
+        view = eng::createGLViewForOptions(o);
+        ASSERT_NE(view, nullptr);
+        if (wantsGL()) {
+            ASSERT_TRUE(view->isOpenGLReady());
+        }
+        view->retain();
+        view->setDesignResolutionSize(windowWidth(), windowHeight(), eng::ResolutionPolicy::EXACT_FIT);
+        eng::Director* d = eng::Director::getInstance();
+        d->setOpenGLView(view);
+        d->setAnimationInterval(1.0 / 60);
+        d->getEventDispatcher()->setEnabled(true);
+
+        eng::AudioEngine::getInstance()->setNullOutput(true);
+        eng::AudioEngine::getInstance()->clearLog();
+
+        scene = eng::Scene::create();
+        d->runWithScene(scene);
+        d->mainLoop(0);
+    }
+
+    void TearDown() override {
+        eng::setLogFile("");
+        eng::Director* d = eng::Director::getInstance();
+        d->reset();
+        d->getEventDispatcher()->removeAllEventListeners();
+        d->getEventDispatcher()->setEnabled(true);
+        eng::AudioEngine::getInstance()->end();
+        if (view) {
+            eng::destroyRenderingForView(view);
+            d->setOpenGLView(nullptr);
+            view->release();
+            view = nullptr;
+        }
+        for (auto* i : held)
+            if (i) i->release();
+        held.clear();
+        GlobalData::getInstance()->setNight(false);
+        eng::UserDefault::destroyInstance();
+        eng::Device::setLanguageOverride("");
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+    }
+
+    void step(float dt = 1.f / 60) {
+        eng::Clock::getInstance()->advance(dt);
+        eng::Director::getInstance()->mainLoop(dt);
+        eng::AudioEngine::getInstance()->update(dt);
+    }
+    void advance(float seconds) {
+        const int frames = static_cast<int>(seconds * 60 + 0.5f);
+        for (int i = 0; i < frames; ++i) step();
+    }
+
+    // One frame drawn, then its pixels.
+    eng::Image* frame() {
+        step();
+        eng::Image* img = eng::readViewPixels(view);
+        if (img) img->retain();
+        held.push_back(img);
+        return img;
+    }
+
+    // A finger (touch id 0) pressed, moved and lifted in design points.
+    void touchDown(const eng::Vec2& p) {
+        finger = eng::RefPtr<eng::Touch>(new eng::Touch());
+        finger->release();
+        finger->setTouchInfo(0, p);
+        sendTouch(eng::EventTouch::EventCode::BEGAN);
+    }
+    void touchMove(const eng::Vec2& p) {
+        finger->setTouchInfo(0, p);
+        sendTouch(eng::EventTouch::EventCode::MOVED);
+    }
+    void touchUp(const eng::Vec2& p) {
+        finger->setTouchInfo(0, p);
+        sendTouch(eng::EventTouch::EventCode::ENDED);
+    }
+    void tap(const eng::Vec2& p) {
+        touchDown(p);
+        touchUp(p);
+    }
+    void sendTouch(eng::EventTouch::EventCode code) {
+        eng::EventTouch ev;
+        ev.setEventCode(code);
+        ev.setTouches({finger.get()});
+        eng::Director::getInstance()->getEventDispatcher()->dispatchEvent(&ev);
+    }
+    void keyRelease(eng::KeyCode code) {
+        eng::EventKeyboard ev(code, false);
+        eng::Director::getInstance()->getEventDispatcher()->dispatchEvent(&ev);
+    }
+
+    // How many times the named effect file started, by the audio log.
+    int effectStarts(const std::string& file) const {
+        int n = 0;
+        for (const auto& r : eng::AudioEngine::getInstance()->getLog())
+            if (r.kind == eng::AudioKind::Effect && r.event == eng::AudioEvent::Started && r.file == file) ++n;
+        return n;
+    }
+    int effectStartsTotal() const {
+        int n = 0;
+        for (const auto& r : eng::AudioEngine::getInstance()->getLog())
+            if (r.kind == eng::AudioKind::Effect && r.event == eng::AudioEvent::Started) ++n;
+        return n;
+    }
+
+    int logLinesContaining(const std::string& text) const;
+
+    std::string dataDir;
+    std::string logPath;
+    eng::GLView* view = nullptr;
+    eng::Scene* scene = nullptr;
+    eng::RefPtr<eng::Touch> finger;
+    std::vector<eng::Image*> held;
+};
+
+class GameGLTest : public GameTest {
+protected:
+    bool wantsGL() const override { return true; }
+};
+
+}  // namespace gametest
