@@ -330,14 +330,21 @@ Sequence::~Sequence() {
     for (FiniteTimeAction* a : _actions) a->release();
 }
 
-Sequence* Sequence::clone() const {
-    std::vector<FiniteTimeAction*> copies;
-    for (FiniteTimeAction* a : _actions) {
+namespace {
+// Copies of every action, or false when one of them has no copy.
+bool cloneEach(const std::vector<FiniteTimeAction*>& actions, std::vector<FiniteTimeAction*>& copies) {
+    for (FiniteTimeAction* a : actions) {
         FiniteTimeAction* c = a->clone();
-        if (!c) return nullptr;
+        if (!c) return false;
         copies.push_back(c);
     }
-    return create(copies);
+    return true;
+}
+}  // namespace
+
+Sequence* Sequence::clone() const {
+    std::vector<FiniteTimeAction*> copies;
+    return cloneEach(_actions, copies) ? create(copies) : nullptr;
 }
 
 Sequence* Sequence::reverse() const {
@@ -417,12 +424,7 @@ Spawn::~Spawn() {
 
 Spawn* Spawn::clone() const {
     std::vector<FiniteTimeAction*> copies;
-    for (FiniteTimeAction* a : _actions) {
-        FiniteTimeAction* c = a->clone();
-        if (!c) return nullptr;
-        copies.push_back(c);
-    }
-    return create(copies);
+    return cloneEach(_actions, copies) ? create(copies) : nullptr;
 }
 
 Spawn* Spawn::reverse() const {
