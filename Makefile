@@ -30,7 +30,7 @@ run: build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 	  ./$(BUILD)/veyrant; \
 	else \
-	  echo "No display: one headless auto-played run, screenshots in $(BUILD)/screens"; \
+	  echo "No display: running headless with the auto-player for 75 s of game time, screenshots in $(BUILD)/screens"; \
 	  ./$(BUILD)/veyrant --headless --autoplay --seconds 75 --screenshot-dir $(BUILD)/screens; \
 	fi
 
