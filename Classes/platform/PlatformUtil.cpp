@@ -9,6 +9,7 @@
 #include "data/GameDataHelper.h"
 #include "data/GlobalData.h"
 #include "data/LanguageService.h"
+#include "platform/ADHelper.h"
 #include "platform/ADTimeChecker.h"
 #include "platform/DesktopHost.h"
 #include "platform/FileUtils.h"
@@ -76,6 +77,11 @@ PlatformUtil::PlatformUtil() {
     GameDataHelper::getInstance()->addValue(LaunchCount, 1);
     ADTimeChecker::getInstance();
     GlobalData::setEventReporter([](const std::string& name) { PlatformUtil::getInstance()->eventNew(name); });
+    // The house promotion answers the host's requests unless something else was connected.
+    if (!promotionRequester())
+        promotionRequester() = [](const std::string& url, const std::string& name, const std::string& app, bool tap) {
+            ADHelper::getInstance()->startRequestImage(url, name, app, tap);
+        };
 }
 
 void PlatformUtil::setHost(std::unique_ptr<Host> h) { host = std::move(h); }

@@ -1,0 +1,41 @@
+#pragma once
+// The full-window promotion: the downloaded picture over a dimmed game, a
+// close and an open button; it takes every touch while it is shown.
+#include <string>
+
+#include "base/Types.h"
+#include "core/Layer.h"
+
+namespace eng {
+class Sprite;
+class MenuItemImage;
+}
+
+class ADLayer : public eng::Layer {
+public:
+    static ADLayer* create();
+    bool init() override;
+
+    void showADImage();
+    // The store page of the promoted app, then the layer goes.
+    void open();
+    void close();
+
+    const eng::Size& getImageSize() const { return imageSize; }
+    eng::Sprite* getPicture() const { return picture; }
+    eng::MenuItemImage* getCloseButton() const { return closeButton; }
+    eng::MenuItemImage* getOpenButton() const { return openButton; }
+
+    void onEnter() override;
+    void onExit() override;
+
+private:
+    eng::Size imageSize;
+    // The request's values when the layer was made.
+    std::string imagePath;
+    std::string promotedApp;
+    bool tapToOpen = false;
+    eng::Sprite* picture = nullptr;
+    eng::MenuItemImage* closeButton = nullptr;
+    eng::MenuItemImage* openButton = nullptr;
+};
