@@ -1,0 +1,30 @@
+#pragma once
+// The control settings on the shared game fixture with the language table read.
+#include <string>
+
+#include "core/Director.h"
+#include "core/Scene.h"
+#include "render/Sprite.h"
+#include "render/Texture2D.h"
+#include "support/GameTest.h"
+
+namespace controlstest {
+
+class ControlsTest : public gametest::GameTest {
+protected:
+    bool loadsLanguageTable() const override { return true; }
+
+    template <class T>
+    static T* findOnStage() {
+        for (eng::Node* n : eng::Director::getInstance()->getRunningScene()->getChildren())
+            if (auto* t = dynamic_cast<T*>(n)) return t;
+        return nullptr;
+    }
+    static std::string pictureOf(eng::Sprite* s) {
+        const std::string path = s && s->getTexture() ? s->getTexture()->getPath() : "";
+        const size_t slash = path.rfind('/');
+        return slash == std::string::npos ? path : path.substr(slash + 1);
+    }
+};
+
+}  // namespace controlstest

@@ -1,0 +1,208 @@
+#include <string>
+#include <vector>
+
+#include "ControlsFixture.h"
+#include "data/LanguageService.h"
+#include "data/UserData.h"
+#include "render/Scale9Sprite.h"
+#include "scene/AimStyleSelector.h"
+#include "scene/GameSettingLayer.h"
+#include "scene/OperationSelector.h"
+#include "scene/SettingOption01.h"
+#include "scene/SettingOption02.h"
+#include "scene/SettingOptionMenu.h"
+#include "view/RvLabel.h"
+#include "view/RvScaleButton.h"
+#include "view/RvTextButton.h"
+
+using namespace eng;
+
+namespace {
+
+class Settings : public controlstest::ControlsTest {
+protected:
+    GameSettingLayer* open() {
+        GameSettingLayer* d = GameSettingLayer::create();
+        EXPECT_NE(d, nullptr);
+        d->runEnter();
+        step();
+        return d;
+    }
+    static std::string text(const char* key) { return LanguageService::getInstance()->getText(key); }
+    static std::vector<std::string> texts(const std::vector<RvLabel*>& labels) {
+        std::vector<std::string> out;
+        for (RvLabel* l : labels) out.push_back(l->getString());
+        return out;
+    }
+};
+
+TEST_F(Settings, CardsSitApartWithTheStoredSchemeFramed) {
+    struct Case {
+        int stored;
+        int framed;
+        bool logged;
+    };
+    for (const Case& c : std::vector<Case>{{0, 0, false}, {1, 1, false}, {7, 1, true}, {-1, 1, true}}) {
+        UserData::getInstance()->setValue(OperationType, c.stored);
+        const int before = logLinesContaining("control scheme");
+        GameSettingLayer* d = open();
+        OperationSelector* sel = d->getOperationSelector();
+        ASSERT_NE(sel, nullptr);
+        EXPECT_EQ(sel->getCardPosition(0), Vec2(1010, 540));
+        EXPECT_EQ(sel->getCardPosition(1), Vec2(434, 540));
+        EXPECT_EQ(sel->getSelectionFrame()->getPosition(), sel->getCardPosition(c.framed)) << c.stored;
+        EXPECT_EQ(sel->getSelectionFrame()->getContentSize(), sel->getCard(0)->getContentSize());
+        for (int s = 0; s < 2; ++s) {
+            EXPECT_EQ(sel->getCustomButton(s)->isVisible(), s == c.framed) << c.stored << " " << s;
+            EXPECT_EQ(sel->getCustomButton(s)->getPosition(), sel->getCardPosition(s) - Vec2(0, 300));
+        }
+        EXPECT_EQ(logLinesContaining("control scheme") > before, c.logged) << c.stored;
+        EXPECT_EQ(d->getAimStyleSelector()->getPosition(), Vec2(1590, 732.5f));
+        d->runLeave();
+        step();
+    }
+}
+
+TEST_F(Settings, TappingACardStoresItAndPlaysTheOperationSound) {
+    GameSettingLayer* d = open();
+    OperationSelector* sel = d->getOperationSelector();
+    tap(sel->getCardPosition(0));
+    step();
+    EXPECT_EQ(UserData::getInstance()->getValue(OperationType), 0);
+    EXPECT_EQ(sel->getSelectionFrame()->getPosition(), sel->getCardPosition(0));
+    EXPECT_TRUE(sel->getCustomButton(0)->isVisible());
+    EXPECT_FALSE(sel->getCustomButton(1)->isVisible());
+    EXPECT_EQ(effectStarts("sound_operation.mp3"), 1);
+
+    tap(sel->getCardPosition(1));
+    step();
+    EXPECT_EQ(UserData::getInstance()->getValue(OperationType), 1);
+    EXPECT_EQ(sel->getSelectionFrame()->getPosition(), sel->getCardPosition(1));
+    EXPECT_EQ(effectStarts("sound_operation.mp3"), 2);
+}
+
+TEST_F(Settings, TitlesAndPartLabelsFollowTheStoredSwap) {
+    for (int swap : {0, 1}) {
+        UserData::getInstance()->setValue(ShootOnLeft, swap);
+        GameSettingLayer* d = open();
+        OperationSelector* sel = d->getOperationSelector();
+        EXPECT_EQ(sel->getTitleLabel(0)->getString(), text("点击按扭射击"));
+        EXPECT_EQ(sel->getTitleLabel(1)->getString(), text(swap ? "左侧射击，右侧瞄准" : "左侧瞄准，右侧射击"));
+        EXPECT_EQ(texts(sel->getPartLabels(0)),
+                  (std::vector<std::string>{text("射击"), text("瞄准"), text("射击")}));
+        EXPECT_EQ(texts(sel->getPartLabels(1)), swap ? (std::vector<std::string>{text("射击"), text("瞄准")})
+                                                     : (std::vector<std::string>{text("瞄准"), text("射击")}));
+        // Part labels step across the card's foot.
+        EXPECT_EQ(sel->getPartLabels(0)[2]->getPosition(), Vec2(1010 + 122.5f, 540 - 172));
+        EXPECT_EQ(sel->getPartLabels(1)[1]->getPosition(), Vec2(434 + 112.5f, 540 - 172));
+        EXPECT_EQ(sel->getTitleLabel(1)->getPosition(), Vec2(434 - 270 + 100, 540 + 220 - 45));
+        d->runLeave();
+        step();
+    }
+    EXPECT_EQ(text("左侧射击，右侧瞄准"), "Shoot Left, Aim Right");
+}
+
+TEST_F(Settings, CrosshairSwitchCyclesThroughTheEightPictures) {
+    UserData::getInstance()->setValue(AimStyle, 5);
+    GameSettingLayer* d = open();
+    AimStyleSelector* aim = d->getAimStyleSelector();
+    EXPECT_EQ(aim->getCurrentStyle(), 5);
+    EXPECT_EQ(pictureOf(aim->getPreviewSprite()), "aim_5.png");
+    const Vec2 button = aim->convertToWorldSpace(aim->getSwitchButton()->getPosition());
+    for (int expected : {6, 7, 0, 1, 2, 3, 4, 5}) {
+        tap(button);
+        step();
+        EXPECT_EQ(aim->getCurrentStyle(), expected);
+        EXPECT_EQ(UserData::getInstance()->getValue(AimStyle), expected);
+        EXPECT_EQ(pictureOf(aim->getPreviewSprite()), "aim_" + std::to_string(expected) + ".png");
+    }
+}
+
+TEST_F(Settings, AStoredCrosshairOutOfRangeFallsBackToTheFirst) {
+    for (int bad : {8, -3}) {
+        UserData::getInstance()->setValue(AimStyle, bad);
+        AimStyleSelector* aim = AimStyleSelector::create();
+        ASSERT_NE(aim, nullptr);
+        EXPECT_EQ(aim->getCurrentStyle(), 0) << bad;
+        EXPECT_EQ(pictureOf(aim->getPreviewSprite()), "aim_0.png");
+        aim->switchStyle();
+        EXPECT_EQ(UserData::getInstance()->getValue(AimStyle), 1);
+    }
+    EXPECT_EQ(logLinesContaining("out of range"), 2);
+}
+
+TEST_F(Settings, BackButtonClosesTheDialogAndForgetsIt) {
+    GameSettingLayer* d = open();
+    EXPECT_EQ(GameSettingLayer::instance, d);
+    RvScaleButton* back = nullptr;
+    for (Node* n : d->getChildren())
+        for (Node* m : n->getChildren())
+            if (auto* b = dynamic_cast<RvScaleButton*>(m)) back = b;
+    ASSERT_NE(back, nullptr);
+    tap(back->getParent()->convertToWorldSpace(back->getPosition()));
+    step();
+    step();
+    EXPECT_EQ(findOnStage<GameSettingLayer>(), nullptr);
+    EXPECT_EQ(GameSettingLayer::instance, nullptr);
+}
+
+TEST_F(Settings, SwappingInTheSplitEditorShowsOnTheRebuiltSelector) {
+    GameSettingLayer* d = open();
+    tap(d->getOperationSelector()->getCardPosition(1));
+    step();
+    tap(d->getOperationSelector()->getCustomButton(1)->getPosition());
+    step();
+    auto* editor = findOnStage<SettingOption02>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(findOnStage<SettingOption01>(), nullptr);
+    EXPECT_EQ(editor->getAimIcon()->getPosition(), Vec2(480, 490));
+    EXPECT_EQ(editor->getShootIcon()->getPosition(), Vec2(1440, 490));
+    EXPECT_EQ(editor->getDescriptionLabel()->getString(), text("左侧瞄准，右侧射击"));
+
+    tap(editor->getSwapButton()->getPosition());
+    step();
+    EXPECT_EQ(UserData::getInstance()->getValue(ShootOnLeft), 1);
+    EXPECT_EQ(editor->getAimIcon()->getPosition(), Vec2(1440, 490));
+    EXPECT_EQ(editor->getShootIcon()->getPosition(), Vec2(480, 490));
+    EXPECT_EQ(editor->getDescriptionLabel()->getString(), text("左侧射击，右侧瞄准"));
+
+    // The selector below is not rebuilt until the editor is confirmed.
+    EXPECT_EQ(d->getOperationSelector()->getTitleLabel(1)->getString(), text("左侧瞄准，右侧射击"));
+    tap(editor->getOptionMenu()->getConfirmButton()->getPosition());
+    step();
+    step();
+    EXPECT_EQ(findOnStage<SettingOption02>(), nullptr);
+    OperationSelector* rebuilt = d->getOperationSelector();
+    EXPECT_EQ(rebuilt->getTitleLabel(1)->getString(), text("左侧射击，右侧瞄准"));
+    EXPECT_EQ(texts(rebuilt->getPartLabels(1)), (std::vector<std::string>{text("射击"), text("瞄准")}));
+    EXPECT_TRUE(rebuilt->getCustomButton(1)->isVisible());
+    EXPECT_EQ(UserData::getInstance()->getValue(ShootOnLeft), 1);
+}
+
+TEST_F(Settings, SplitEditorResetPutsAimingBackOnTheLeft) {
+    UserData::getInstance()->setValue(ShootOnLeft, 1);
+    SettingOption02* editor = SettingOption02::create();
+    editor->runEnter();
+    step();
+    EXPECT_EQ(editor->getShootIcon()->getPosition(), Vec2(480, 490));
+    EXPECT_EQ(editor->getOptionMenu()->getResetButton()->getPosition(), Vec2(1720, 930));
+    EXPECT_EQ(editor->getOptionMenu()->getConfirmButton()->getPosition(), Vec2(200, 930));
+    tap(editor->getOptionMenu()->getResetButton()->getPosition());
+    step();
+    EXPECT_EQ(UserData::getInstance()->getValue(ShootOnLeft), 0);
+    EXPECT_EQ(editor->getAimIcon()->getPosition(), Vec2(480, 490));
+    EXPECT_NE(findOnStage<SettingOption02>(), nullptr);  // reset keeps the editor open
+}
+
+TEST_F(Settings, ConfirmWithoutASettingsDialogStillClosesTheEditor) {
+    ASSERT_EQ(GameSettingLayer::instance, nullptr);
+    SettingOption02* editor = SettingOption02::create();
+    editor->runEnter();
+    step();
+    tap(editor->getOptionMenu()->getConfirmButton()->getPosition());
+    step();
+    EXPECT_EQ(findOnStage<SettingOption02>(), nullptr);
+    EXPECT_EQ(logLinesContaining("no settings dialog"), 1);
+}
+
+}  // namespace
