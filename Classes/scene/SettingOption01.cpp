@@ -14,6 +14,9 @@ using namespace eng;
 namespace {
 const int kSizeSteps = 5;
 const int kLargestStep = 4;
+// The size scales (1.2 and the like) are not exact in binary; without this
+// slack a drop exactly on a boundary would be refused.
+const float kSlack = 1e-3f;
 }  // namespace
 
 // --- one editable shoot button ---------------------------------------------
@@ -65,14 +68,14 @@ void SettingOption01::AdjustShootButton::offsetShootBtnSize() {
 void SettingOption01::AdjustShootButton::adjustShootBtnPosition() {
     const Size win = Director::getInstance()->getWinSize();
     const Vec2 p = shootBtnSprite->getPosition();
-    const float r = shootBtnSprite->getFactSize().width / 2;
+    const float r = shootBtnSprite->getFactSize().width / 2 - kSlack;
     bool accepted = p.x >= r && p.x <= win.width - r && p.y >= r && p.y <= win.height - r;
     if (accepted && anotherShootBtnSprite) {
         float largest = 1, opacity = 255;
         NewShootPointData::calculateSizeRate(kLargestStep, largest, opacity);
         // Apart even when both are at the largest size.
         const float minDistance = shootBtnSprite->getContentSize().width * largest;
-        accepted = p.distance(anotherShootBtnSprite->getPosition()) >= minDistance;
+        accepted = p.distance(anotherShootBtnSprite->getPosition()) + kSlack >= minDistance;
     }
     if (accepted)
         NewShootPointData::getInstance()->changeShootPoint(side, p);
