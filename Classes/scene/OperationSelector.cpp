@@ -19,6 +19,7 @@ using namespace eng;
 
 namespace {
 const int kOperationEffect = 5;  // "sound_operation.mp3"
+const float kTitleMargin = 25;   // kept free right of a card's title
 
 RvLabel* makeLabel(const std::string& text, float size) {
     RvLabel* l = RvLabel::create(text, size, Size::ZERO, TextHAlignment::LEFT, TextVAlignment::TOP,
@@ -90,6 +91,10 @@ bool OperationSelector::init() {
         if (title) {
             title->setAnchorPoint(Vec2(0, 0.5f));
             title->setPosition(at + Vec2(-cardSize.width / 2 + 100, cardSize.height / 2 - 45));
+            // Long translations would run over the next card; shrink them to the card.
+            const float room = cardSize.width - 100 - kTitleMargin;
+            const float width = title->getContentSize().width;
+            if (width > room && room > 0) title->setScale(room / width);
             addChild(title);
             titleLabels[s] = title;
         }

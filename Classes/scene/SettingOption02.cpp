@@ -61,7 +61,8 @@ bool SettingOption02::init() {
     swapLabel = RvLabel::create(LanguageService::getInstance()->getText("左右置换"), 50, Size::ZERO,
                                 TextHAlignment::LEFT, TextVAlignment::TOP, RvLabel::getLanguageFontName());
     if (swapLabel) {
-        swapLabel->setTextColor(Color4B(255, 255, 255, 255));
+        // White would vanish on the day background; the style's text colour reads on both.
+        swapLabel->setTextColor(textColor);
         swapLabel->setPosition(swapAt - Vec2(0, 120));
         addChild(swapLabel);
     }

@@ -96,6 +96,14 @@ TEST_F(Settings, TitlesAndPartLabelsFollowTheStoredSwap) {
         EXPECT_EQ(sel->getPartLabels(0)[2]->getPosition(), Vec2(1010 + 122.5f, 540 - 172));
         EXPECT_EQ(sel->getPartLabels(1)[1]->getPosition(), Vec2(434 + 112.5f, 540 - 172));
         EXPECT_EQ(sel->getTitleLabel(1)->getPosition(), Vec2(434 - 270 + 100, 540 + 220 - 45));
+        // Titles stay on their card, shrunk only when they would not fit.
+        for (int s = 0; s < 2; ++s) {
+            RvLabel* t = sel->getTitleLabel(s);
+            const float right = t->getPositionX() + t->getContentSize().width * t->getScaleX();
+            EXPECT_LE(right, sel->getCardPosition(s).x + 270 - 25 + 0.5f) << s;
+            EXPECT_LE(t->getScaleX(), 1.f);
+            EXPECT_FLOAT_EQ(t->getScaleX(), t->getScaleY());
+        }
         d->runLeave();
         step();
     }
