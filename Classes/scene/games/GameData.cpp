@@ -1,0 +1,20 @@
+#include "scene/games/GameData.h"
+
+GameData* GameData::getInstance() {
+    // Outlives every run: the result screens read it after the run's layer is gone.
+    static GameData data;
+    return &data;
+}
+
+void GameData::clearData() {
+    killCount = 0;
+    levelKillCount = 0;
+    shotCount = 0;
+    hitCount = 0;
+    reactionTimeTotal = 0;
+    missCount = 0;
+    goalReached = false;
+    rankUp = false;
+    comboStreak = 0;
+    comboCount = 0;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The figures of the current run: targets, the crosshair and the level
+// controller write them, the session layer completes them at game over and
+// the result screens read them.
+
+class GameData {
+public:
+    static GameData* getInstance();
+
+    // Zeroes the counters of a run; score, play time, lives, average time
+    // and the auto-play flag stay (the first four are recomputed at game over).
+    void clearData();
+
+    int killCount = 84;
+    int levelKillCount = 0;
+    int shotCount = 84;
+    int hitCount = 0;
+    int score = 1800;
+    int playTime = 60;
+    int lifeCount = 2;
+    float averageTime = 0.71f;
+    float reactionTimeTotal = 0;
+    bool autoPlay = false;
+    int missCount = 0;
+    bool goalReached = false;
+    bool rankUp = false;
+    int comboStreak = 0;
+    int comboCount = 25;
+
+private:
+    GameData() = default;
+};
