@@ -235,7 +235,8 @@ bool PlatformUtil::share(const std::string& text, const std::string& imagePath, 
 std::string PlatformUtil::captrueRunningScene() {
     eng::Director* director = eng::Director::getInstance();
     eng::Scene* scene = director->getRunningScene();
-    eng::Size size = director->getWinSizeInPixels();
+    // One design point per pixel, so the whole scene fits whatever the window.
+    eng::Size size = director->getWinSize();
     eng::RenderTexture* target = eng::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
     if (!target) return "";
     target->beginWithClear(0, 0, 0, 0);
