@@ -40,19 +40,6 @@ float backOut(float t) {
 
 }  // namespace ease
 
-namespace {
-template <class T, class Init>
-T* make(Init&& init) {
-    T* p = new T();
-    if (init(p)) {
-        p->autorelease();
-        return p;
-    }
-    delete p;
-    return nullptr;
-}
-}  // namespace
-
 bool ActionEase::initWithAction(ActionInterval* action) {
     if (!action) return false;
     _inner = action;
@@ -80,7 +67,7 @@ bool EaseRateAction::initWithAction(ActionInterval* action, float rate) {
 }
 
 EaseIn* EaseIn::create(ActionInterval* action, float rate) {
-    return make<EaseIn>([&](EaseIn* a) { return a->initWithAction(action, rate); });
+    return createAutoreleased<EaseIn>([&](EaseIn* a) { return a->initWithAction(action, rate); });
 }
 EaseIn* EaseIn::clone() const {
     ActionInterval* c = _inner->clone();
@@ -92,7 +79,7 @@ EaseIn* EaseIn::reverse() const {
 }
 
 EaseOut* EaseOut::create(ActionInterval* action, float rate) {
-    return make<EaseOut>([&](EaseOut* a) { return a->initWithAction(action, rate); });
+    return createAutoreleased<EaseOut>([&](EaseOut* a) { return a->initWithAction(action, rate); });
 }
 EaseOut* EaseOut::clone() const {
     ActionInterval* c = _inner->clone();
@@ -104,7 +91,7 @@ EaseOut* EaseOut::reverse() const {
 }
 
 EaseInOut* EaseInOut::create(ActionInterval* action, float rate) {
-    return make<EaseInOut>([&](EaseInOut* a) { return a->initWithAction(action, rate); });
+    return createAutoreleased<EaseInOut>([&](EaseInOut* a) { return a->initWithAction(action, rate); });
 }
 EaseInOut* EaseInOut::clone() const {
     ActionInterval* c = _inner->clone();
@@ -117,7 +104,7 @@ EaseInOut* EaseInOut::reverse() const {
 }
 
 EaseBackIn* EaseBackIn::create(ActionInterval* action) {
-    return make<EaseBackIn>([&](EaseBackIn* a) { return a->initWithAction(action); });
+    return createAutoreleased<EaseBackIn>([&](EaseBackIn* a) { return a->initWithAction(action); });
 }
 EaseBackIn* EaseBackIn::clone() const {
     ActionInterval* c = _inner->clone();
@@ -129,7 +116,7 @@ ActionEase* EaseBackIn::reverse() const {
 }
 
 EaseBackOut* EaseBackOut::create(ActionInterval* action) {
-    return make<EaseBackOut>([&](EaseBackOut* a) { return a->initWithAction(action); });
+    return createAutoreleased<EaseBackOut>([&](EaseBackOut* a) { return a->initWithAction(action); });
 }
 EaseBackOut* EaseBackOut::clone() const {
     ActionInterval* c = _inner->clone();

@@ -9,18 +9,6 @@ namespace eng {
 
 namespace {
 
-// new + init + autorelease; null when init fails.
-template <class T, class Init>
-T* make(Init&& init) {
-    T* p = new T();
-    if (init(p)) {
-        p->autorelease();
-        return p;
-    }
-    delete p;
-    return nullptr;
-}
-
 uint8_t lerpByte(uint8_t from, uint8_t to, float t) {
     if (t >= 1.f) return to;
     float v = static_cast<float>(from) + (static_cast<float>(to) - static_cast<float>(from)) * t;
@@ -47,7 +35,7 @@ constexpr double kEndSlack = 1e-6;  // as in ActionInterval::step
 // --- MoveBy / MoveTo ---------------------------------------------------------
 
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {
-    return make<MoveBy>([&](MoveBy* a) { return a->initWithDuration(duration, delta); });
+    return createAutoreleased<MoveBy>([&](MoveBy* a) { return a->initWithDuration(duration, delta); });
 }
 
 bool MoveBy::initWithDuration(float duration, const Vec2& delta) {
@@ -73,7 +61,7 @@ void MoveBy::update(float t) {
 }
 
 MoveTo* MoveTo::create(float duration, const Vec2& end) {
-    return make<MoveTo>([&](MoveTo* a) { return a->initWithDuration(duration, end); });
+    return createAutoreleased<MoveTo>([&](MoveTo* a) { return a->initWithDuration(duration, end); });
 }
 
 bool MoveTo::initWithDuration(float duration, const Vec2& end) {
@@ -102,7 +90,7 @@ void MoveTo::update(float t) {
 // --- ScaleTo / ScaleBy -------------------------------------------------------
 
 ScaleTo* ScaleTo::create(float duration, float sx, float sy) {
-    return make<ScaleTo>([&](ScaleTo* a) { return a->initWithDuration(duration, sx, sy); });
+    return createAutoreleased<ScaleTo>([&](ScaleTo* a) { return a->initWithDuration(duration, sx, sy); });
 }
 
 bool ScaleTo::initWithDuration(float duration, float sx, float sy) {
@@ -132,7 +120,7 @@ void ScaleTo::update(float t) {
 }
 
 ScaleBy* ScaleBy::create(float duration, float sx, float sy) {
-    return make<ScaleBy>([&](ScaleBy* a) {
+    return createAutoreleased<ScaleBy>([&](ScaleBy* a) {
         a->_factorX = sx;
         a->_factorY = sy;
         return a->initWithDuration(duration, sx, sy);
@@ -155,7 +143,7 @@ void ScaleBy::startWithTarget(Node* target) {
 // --- RotateBy / RotateTo -----------------------------------------------------
 
 RotateBy* RotateBy::create(float duration, float deltaAngle) {
-    return make<RotateBy>([&](RotateBy* a) { return a->initWithDuration(duration, deltaAngle); });
+    return createAutoreleased<RotateBy>([&](RotateBy* a) { return a->initWithDuration(duration, deltaAngle); });
 }
 
 bool RotateBy::initWithDuration(float duration, float deltaAngle) {
@@ -177,7 +165,7 @@ void RotateBy::update(float t) {
 }
 
 RotateTo* RotateTo::create(float duration, float angle) {
-    return make<RotateTo>([&](RotateTo* a) { return a->initWithDuration(duration, angle); });
+    return createAutoreleased<RotateTo>([&](RotateTo* a) { return a->initWithDuration(duration, angle); });
 }
 
 bool RotateTo::initWithDuration(float duration, float angle) {
@@ -205,7 +193,7 @@ void RotateTo::update(float t) {
 // --- FadeTo / FadeIn / FadeOut -------------------------------------------------
 
 FadeTo* FadeTo::create(float duration, uint8_t opacity) {
-    return make<FadeTo>([&](FadeTo* a) { return a->initWithDuration(duration, opacity); });
+    return createAutoreleased<FadeTo>([&](FadeTo* a) { return a->initWithDuration(duration, opacity); });
 }
 
 bool FadeTo::initWithDuration(float duration, uint8_t opacity) {
@@ -226,13 +214,13 @@ void FadeTo::update(float t) {
 }
 
 FadeIn* FadeIn::create(float duration) {
-    return make<FadeIn>([&](FadeIn* a) { return a->initWithDuration(duration, 255); });
+    return createAutoreleased<FadeIn>([&](FadeIn* a) { return a->initWithDuration(duration, 255); });
 }
 FadeIn* FadeIn::clone() const { return create(_duration); }
 FadeTo* FadeIn::reverse() const { return FadeOut::create(_duration); }
 
 FadeOut* FadeOut::create(float duration) {
-    return make<FadeOut>([&](FadeOut* a) { return a->initWithDuration(duration, 0); });
+    return createAutoreleased<FadeOut>([&](FadeOut* a) { return a->initWithDuration(duration, 0); });
 }
 FadeOut* FadeOut::clone() const { return create(_duration); }
 FadeTo* FadeOut::reverse() const { return FadeIn::create(_duration); }
@@ -240,7 +228,7 @@ FadeTo* FadeOut::reverse() const { return FadeIn::create(_duration); }
 // --- TintTo / TintBy ---------------------------------------------------------
 
 TintTo* TintTo::create(float duration, const Color3B& color) {
-    return make<TintTo>([&](TintTo* a) { return a->initWithDuration(duration, color); });
+    return createAutoreleased<TintTo>([&](TintTo* a) { return a->initWithDuration(duration, color); });
 }
 
 bool TintTo::initWithDuration(float duration, const Color3B& color) {
@@ -263,7 +251,7 @@ void TintTo::update(float t) {
 }
 
 TintBy* TintBy::create(float duration, int16_t dr, int16_t dg, int16_t db) {
-    return make<TintBy>([&](TintBy* a) { return a->initWithDuration(duration, dr, dg, db); });
+    return createAutoreleased<TintBy>([&](TintBy* a) { return a->initWithDuration(duration, dr, dg, db); });
 }
 
 bool TintBy::initWithDuration(float duration, int16_t dr, int16_t dg, int16_t db) {
@@ -294,7 +282,7 @@ void TintBy::update(float t) {
 // --- DelayTime -----------------------------------------------------------------
 
 DelayTime* DelayTime::create(float duration) {
-    return make<DelayTime>([&](DelayTime* a) { return a->initWithDuration(duration); });
+    return createAutoreleased<DelayTime>([&](DelayTime* a) { return a->initWithDuration(duration); });
 }
 DelayTime* DelayTime::clone() const { return create(_duration); }
 DelayTime* DelayTime::reverse() const { return create(_duration); }
@@ -302,7 +290,7 @@ DelayTime* DelayTime::reverse() const { return create(_duration); }
 // --- Sequence ------------------------------------------------------------------
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
-    return make<Sequence>([&](Sequence* a) { return a->initWithActions(actions); });
+    return createAutoreleased<Sequence>([&](Sequence* a) { return a->initWithActions(actions); });
 }
 
 bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
@@ -404,7 +392,7 @@ void Sequence::update(float t) {
 // --- Spawn ---------------------------------------------------------------------
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
-    return make<Spawn>([&](Spawn* a) { return a->initWithActions(actions); });
+    return createAutoreleased<Spawn>([&](Spawn* a) { return a->initWithActions(actions); });
 }
 
 bool Spawn::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
@@ -474,7 +462,7 @@ void Spawn::update(float t) {
 // --- Repeat --------------------------------------------------------------------
 
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times) {
-    return make<Repeat>([&](Repeat* a) { return a->initWithAction(action, times); });
+    return createAutoreleased<Repeat>([&](Repeat* a) { return a->initWithAction(action, times); });
 }
 
 bool Repeat::initWithAction(FiniteTimeAction* action, unsigned int times) {
@@ -525,7 +513,7 @@ void Repeat::update(float t) {
 // --- RepeatForever ---------------------------------------------------------------
 
 RepeatForever* RepeatForever::create(ActionInterval* action) {
-    return make<RepeatForever>([&](RepeatForever* a) { return a->initWithAction(action); });
+    return createAutoreleased<RepeatForever>([&](RepeatForever* a) { return a->initWithAction(action); });
 }
 
 bool RepeatForever::initWithAction(ActionInterval* action) {
@@ -584,7 +572,7 @@ void RepeatForever::step(float dt) {
 // --- Speed -----------------------------------------------------------------------
 
 Speed* Speed::create(ActionInterval* action, float speed) {
-    return make<Speed>([&](Speed* a) { return a->initWithAction(action, speed); });
+    return createAutoreleased<Speed>([&](Speed* a) { return a->initWithAction(action, speed); });
 }
 
 bool Speed::initWithAction(ActionInterval* action, float speed) {

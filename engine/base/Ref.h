@@ -75,6 +75,18 @@ private:
     T* _p = nullptr;
 };
 
+// new T, then init(obj); autoreleased when init succeeds, else deleted and null.
+template <class T, class Init>
+T* createAutoreleased(Init&& init) {
+    T* p = new T();
+    if (init(p)) {
+        p->autorelease();
+        return p;
+    }
+    delete p;
+    return nullptr;
+}
+
 }  // namespace eng
 
 // Declares `static T* create()` calling `bool init()`.
