@@ -28,8 +28,8 @@ RvNumberLabel* RvNumberLabel::create(int number, int fontSize, float displayFact
         delete l;
         return nullptr;
     }
+    // The target stays where it is: only rolls move it.
     l->curNumber = number;
-    l->targetNumber = number;
     l->appendString.clear();
     l->displayFactor = displayFactor;
     l->stopChangeFunc = nullptr;
@@ -40,9 +40,8 @@ RvNumberLabel* RvNumberLabel::create(int number, int fontSize, float displayFact
 }
 
 void RvNumberLabel::setNumber(int number) {
+    // Only rolls move the target, so a later add still counts from the last one.
     curNumber = number;
-    // Idle, the number is its own target, so a later add starts from it.
-    if (!changing) targetNumber = number;
     redraw();
 }
 

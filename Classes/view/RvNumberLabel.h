@@ -19,14 +19,15 @@ public:
     virtual std::function<void()> getUpdateChangeFunc() const { return updateChangeFunc; }
     virtual void setUpdateChangeFunc(const std::function<void()>& f) { updateChangeFunc = f; }
 
-    // Store and redraw now; a running roll goes on.
+    // Store and redraw now; a running roll goes on and the target stays.
     void setNumber(int number);
     void setAppendString(const std::string& s);
     void setPrependString(const std::string& s);
 
     // Starts a roll to `target`; returns how long it will really take.
     float changeNumberWithDuration(int target, float duration, float delay);
-    // Rolls to (target number + amount) with no delay.
+    // Rolls to (target number + amount) with no delay; the target is where the
+    // last roll was headed (0 before any roll), whatever setNumber showed since.
     float addNumberWithDuration(int amount, float duration);
     // Stops where it is; no callback runs.
     void stopChangeNumber();

@@ -1,4 +1,6 @@
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include "UiFixture.h"
 #include "view/RvNumberLabel.h"
@@ -134,6 +136,41 @@ TEST_F(NumberLabel, AddTwiceAddsBothToTheTarget) {
     runUntilStopped(l);
     EXPECT_EQ(l->getCurNumber(), 80);
     EXPECT_EQ(stops, 1);  // the first roll was replaced, not finished
+}
+
+// setNumber only shows a number; an add counts from where the last roll was
+// headed (0 before any roll).
+TEST_F(NumberLabel, AddCountsFromTheLastRollTargetNotFromSetNumber) {
+    struct Case {
+        int created;
+        int rollTo;  // a finished roll first; INT_MIN for none
+        int setTo;   // setNumber before the add; INT_MIN for none
+        int add;
+        int target;
+    };
+    constexpr int kNone = std::numeric_limits<int>::min();
+    const Case cases[] = {
+        {0, kNone, 500, 100, 100},  // not 600
+        {40, kNone, kNone, 10, 10},
+        {0, 100, 7, 5, 105},
+        {0, 100, kNone, -30, 70},
+    };
+    for (const Case& c : cases) {
+        RvNumberLabel* l = make(c.created);
+        if (c.rollTo != kNone) {
+            l->changeNumberWithDuration(c.rollTo, 0.5f, 0);
+            runUntilStopped(l);
+        }
+        if (c.setTo != kNone) {
+            l->setNumber(c.setTo);
+            EXPECT_EQ(l->getString(), std::to_string(c.setTo));
+        }
+        l->addNumberWithDuration(c.add, 0.5f);
+        EXPECT_EQ(l->getTargetNumber(), c.target) << c.created << " " << c.setTo << " " << c.add;
+        runUntilStopped(l);
+        EXPECT_EQ(l->getCurNumber(), c.target) << c.created << " " << c.setTo << " " << c.add;
+        l->removeFromParent();
+    }
 }
 
 TEST_F(NumberLabel, StopLeavesTheNumberWhereItIsWithoutCallback) {
