@@ -366,7 +366,9 @@ void RvCircleVarBy::adjustPosition(float angle) {
     if (!_target) return;
     float r;
     if (hasRadiusOverride) r = radiusOverride;
-    else if (totalAngle != 0) r = startRadius + (angle / totalAngle) * (endRadius - startRadius);
+    // By the angle travelled, not the absolute angle: a spiral that starts
+    // away from 0 degrees would otherwise jump off its start radius.
+    else if (totalAngle != 0) r = startRadius + ((angle - startAngle) / totalAngle) * (endRadius - startRadius);
     else r = startRadius;
     _target->setPosition(getPosition(angle, r));
 }

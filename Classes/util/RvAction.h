@@ -173,6 +173,7 @@ public:
     void update(float t) override;
 
     eng::Vec2 getPosition(float angle, float radius) const;
+    // angle: absolute, degrees; the spiral radius follows the angle travelled since the start.
     void adjustPosition(float angle);
     void adjustRotation(float angle);
     void usingChangingRadius(float radius);

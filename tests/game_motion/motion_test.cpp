@@ -321,12 +321,257 @@ TEST(MathUtil, AnglesAndRectRays) {
     EXPECT_NEAR(hit.y, 100, 1e-3);
     float reflect = 0;
     ASSERT_TRUE(m->getRectReflect(r, Vec2(50, 50), kPi / 4, hit, reflect));
-    // A 45-degree ray bounces off the top-right corner region back at -45 or 135.
+    // A 45-degree ray into the top-right corner bounces off one of its two
+    // edges: out at 135 or -45 degrees, never on along 45 nor straight back.
     float cosR = std::cos(reflect), sinR = std::sin(reflect);
     EXPECT_NEAR(std::fabs(cosR), std::sqrt(0.5f), 1e-3);
-    EXPECT_NEAR(std::fabs(sinR), std::sqrt(0.5f), 1e-3);
+    EXPECT_NEAR(cosR + sinR, 0.f, 1e-3);
     EXPECT_FLOAT_EQ(m->getFallDuration(100, 2, 25), 1.f);
     EXPECT_FLOAT_EQ(m->getFallHeight(100, 2, 1), 25.f);
+}
+
+// From the centre of a 100 x 100 box the ray leaves through one edge; that
+// edge comes back oriented along the ray and the ray bounces off it like a
+// ball off a wall.
+TEST(MathUtil, RayLeavesThroughAnOrientedEdgeAndReflectsOffIt) {
+    RvMathUtil* m = RvMathUtil::getInstance();
+    const Rect box(0, 0, 100, 100);
+    const Vec2 centre(50, 50);
+    const float c03 = std::cos(0.3f), s03 = std::sin(0.3f), c12 = std::cos(1.2f), s12 = std::sin(1.2f);
+    const float far03 = 50 * std::tan(0.3f), far12 = 50 / std::tan(1.2f);
+    struct Case {
+        float angle;
+        Vec2 hit, edgeStart, edgeEnd;
+        Vec2 bounce;  // direction after the reflection
+    };
+    const Case cases[] = {
+        {0.3f, Vec2(100, 50 + far03), Vec2(100, 0), Vec2(100, 100), Vec2(-c03, s03)},
+        {-0.3f, Vec2(100, 50 - far03), Vec2(100, 100), Vec2(100, 0), Vec2(-c03, -s03)},
+        {kPi - 0.3f, Vec2(0, 50 + far03), Vec2(0, 0), Vec2(0, 100), Vec2(c03, s03)},
+        {kPi + 0.3f, Vec2(0, 50 - far03), Vec2(0, 100), Vec2(0, 0), Vec2(c03, -s03)},
+        {1.2f, Vec2(50 + far12, 100), Vec2(0, 100), Vec2(100, 100), Vec2(c12, -s12)},
+        {-1.2f, Vec2(50 + far12, 0), Vec2(100, 0), Vec2(0, 0), Vec2(c12, s12)},
+        {kPi - 1.2f, Vec2(50 - far12, 100), Vec2(100, 100), Vec2(0, 100), Vec2(-c12, -s12)},
+    };
+    for (const Case& c : cases) {
+        Vec2 s, e, hit;
+        ASSERT_TRUE(m->getRectIntersect(box, centre, c.angle, s, e, hit)) << c.angle;
+        EXPECT_NEAR(hit.x, c.hit.x, 1e-3) << c.angle;
+        EXPECT_NEAR(hit.y, c.hit.y, 1e-3) << c.angle;
+        EXPECT_EQ(s, c.edgeStart) << c.angle;
+        EXPECT_EQ(e, c.edgeEnd) << c.angle;
+        float reflect = 0;
+        Vec2 reflectHit;
+        ASSERT_TRUE(m->getRectReflect(box, centre, c.angle, reflectHit, reflect)) << c.angle;
+        EXPECT_EQ(reflectHit, hit);
+        EXPECT_NEAR(std::cos(reflect), c.bounce.x, 1e-4) << c.angle;
+        EXPECT_NEAR(std::sin(reflect), c.bounce.y, 1e-4) << c.angle;
+    }
+    // Outside and pointing away: no edge, outputs untouched.
+    Vec2 s(1, 2), e(3, 4), hit(5, 6);
+    EXPECT_FALSE(m->getRectIntersect(box, Vec2(200, 50), 0.f, s, e, hit));
+    EXPECT_EQ(s, Vec2(1, 2));
+    EXPECT_EQ(e, Vec2(3, 4));
+    EXPECT_EQ(hit, Vec2(5, 6));
+}
+
+// A start speed given at creation: the acceleration makes up the rest of the
+// distance (slow-down included); a uniform move ignores the given speed.
+TEST_F(Bare, MoveSpeedUpWithAGivenStartSpeed) {
+    struct Case {
+        int moveType;
+        float velocity;
+        float coveredAtHalf, velocityAtHalf, velocityAtEnd;
+    };
+    // (0, 0) to (300, 400) in 2 s: L = 500.
+    const Case cases[] = {
+        {RvMoveSpeedUp::MoveTypeSpeedUp, 100, 175, 250, 400},   // a = 150
+        {RvMoveSpeedUp::MoveTypeSlowDown, 400, 325, 250, 100},  // a = -150
+        {RvMoveSpeedUp::MoveTypeUniform, 400, 250, 250, 250},
+    };
+    for (const Case& c : cases) {
+        node->setPosition(0, 0);
+        auto* a = RvMoveSpeedUp::create(2.f, Vec2(300, 400), c.moveType, nullptr, nullptr, c.velocity,
+                                        RvMoveSpeedUp::PosTypeXY);
+        a->startWithTarget(node);
+        a->update(0.f);
+        EXPECT_NEAR(a->getCurVelocity(), c.moveType == RvMoveSpeedUp::MoveTypeUniform ? 250 : c.velocity, 1e-3);
+        a->update(0.5f);
+        EXPECT_NEAR(a->getCurDuration(), 1.f, 1e-6);
+        EXPECT_NEAR(a->getCurVelocity(), c.velocityAtHalf, 1e-3) << c.moveType;
+        EXPECT_NEAR(node->getPositionX(), 0.6f * c.coveredAtHalf, 1e-3) << c.moveType;
+        EXPECT_NEAR(node->getPositionY(), 0.8f * c.coveredAtHalf, 1e-3) << c.moveType;
+        a->update(1.f);
+        EXPECT_NEAR(a->getCurVelocity(), c.velocityAtEnd, 1e-3) << c.moveType;
+        EXPECT_NEAR(node->getPositionX(), 300, 1e-3) << c.moveType;
+        EXPECT_NEAR(node->getPositionY(), 400, 1e-3) << c.moveType;
+    }
+}
+
+// A running move keeps its path and stretches to the new duration; the new
+// end point counts from the next start.
+TEST_F(Bare, ChangeEndpointAndDurationTakesEffectAtTheNextStart) {
+    node->setPosition(0, 0);
+    int ends = 0;
+    auto* a = RvMoveSpeedUp::create(1.f, Vec2(100, 0), RvMoveSpeedUp::MoveTypeUniform, [&] { ++ends; }, nullptr, -1,
+                                    RvMoveSpeedUp::PosTypeXY);
+    a->retain();
+    a->startWithTarget(node);
+    a->step(0.5f);
+    EXPECT_NEAR(node->getPositionX(), 50, 1e-3);
+    a->changeEndpointAndDuration(Vec2(400, 0), 2.f);
+    EXPECT_FLOAT_EQ(a->getDuration(), 2.f);
+    a->step(0.5f);  // 1 s of 2: half way along the old path
+    EXPECT_FALSE(a->isDone());
+    EXPECT_NEAR(node->getPositionX(), 50, 1e-3);
+    a->step(1.f);
+    EXPECT_TRUE(a->isDone());
+    EXPECT_EQ(node->getPosition(), Vec2(100, 0));
+    EXPECT_EQ(ends, 1);
+
+    a->startWithTarget(node);
+    a->step(1.f);
+    EXPECT_NEAR(node->getPositionX(), 250, 1e-3);
+    a->step(1.f);
+    EXPECT_TRUE(a->isDone());
+    EXPECT_NEAR(node->getPositionX(), 400, 1e-3);
+    EXPECT_EQ(ends, 2);
+    a->release();
+}
+
+// Velocity form: the duration follows from the speeds and the direction is
+// the component-wise absolute value of the given vector, not normalised.
+TEST_F(Bare, MoveVarByVelocityForm) {
+    struct Case {
+        float v0, v1, accel;
+        Vec2 unit;
+        float duration;
+        Vec2 atHalf, atEnd;
+        float velocityAtHalf;
+    };
+    const Case cases[] = {
+        {100, 300, 50, Vec2(-3, 4), 4, Vec2(900, 1200), Vec2(2400, 3200), 200},  // 300 then 800 covered
+        {300, 100, -50, Vec2(0.6f, -0.8f), 4, Vec2(300, 400), Vec2(480, 640), 200},  // 500 then 800
+    };
+    for (const Case& c : cases) {
+        node->setPosition(10, 20);
+        auto* a = RvMoveVarBy::create(c.v0, c.v1, c.accel, c.unit);
+        EXPECT_FLOAT_EQ(a->getDuration(), c.duration);
+        a->startWithTarget(node);
+        a->update(0.5f);
+        EXPECT_NEAR(a->getCurDuration(), c.duration / 2, 1e-5);
+        EXPECT_NEAR(a->getCurVelocity(), c.velocityAtHalf, 1e-3);
+        EXPECT_NEAR(node->getPositionX(), 10 + c.atHalf.x, 1e-2) << c.v0;
+        EXPECT_NEAR(node->getPositionY(), 20 + c.atHalf.y, 1e-2) << c.v0;
+        a->update(1.f);
+        EXPECT_NEAR(a->getCurVelocity(), c.v1, 1e-3);
+        EXPECT_NEAR(node->getPositionX(), 10 + c.atEnd.x, 1e-2) << c.v0;
+        EXPECT_NEAR(node->getPositionY(), 20 + c.atEnd.y, 1e-2) << c.v0;
+    }
+}
+
+// Angles on the circle are degrees, clockwise from +X.
+Vec2 onCircle(float degrees, float r) {
+    const float rad = -degrees * kPi / 180.f;
+    return Vec2(std::cos(rad), std::sin(rad)) * r;
+}
+
+void expectNear(const Vec2& got, const Vec2& want, const char* what) {
+    EXPECT_NEAR(got.x, want.x, 1e-2) << what;
+    EXPECT_NEAR(got.y, want.y, 1e-2) << what;
+}
+
+TEST_F(Bare, CircleVarByRadiusOverrideHoldsToTheEnd) {
+    node->setPosition(100, 0);
+    auto* spiral = RvCircleVarBy::create(1.f, Vec2::ZERO, 100, 200, 90, RvVar::VarTypeUniform);
+    spiral->startWithTarget(node);
+    spiral->update(0.5f);
+    expectNear(node->getPosition(), onCircle(45, 150), "half way out the spiral");
+    spiral->usingChangingRadius(60);
+    expectNear(node->getPosition(), onCircle(45, 60), "moved at once to the override");
+    spiral->update(0.75f);
+    expectNear(node->getPosition(), onCircle(67.5f, 60), "override instead of the spiral");
+    spiral->resetRadius(300);  // does not lift the override
+    spiral->update(1.f);
+    expectNear(node->getPosition(), onCircle(90, 60), "override to the end");
+}
+
+// A spiral that starts away from angle 0 still runs from its start radius to
+// its end radius instead of jumping at its first step.
+TEST_F(Bare, CircleVarBySpiralGrowsFromItsStartRadiusAtAnyStartAngle) {
+    for (float startDegrees : {0.f, 90.f, -90.f, 180.f}) {
+        node->setPosition(onCircle(startDegrees, 80));
+        auto* spiral = RvCircleVarBy::create(1.f, Vec2::ZERO, 50, 100, 90, RvVar::VarTypeUniform);
+        spiral->startWithTarget(node);
+        expectNear(node->getPosition(), onCircle(startDegrees, 50), "snapped to the start radius");
+        spiral->update(0.01f);
+        EXPECT_NEAR(node->getPosition().length(), 50.5f, 1e-2) << startDegrees;
+        spiral->update(0.5f);
+        expectNear(node->getPosition(), onCircle(startDegrees + 45, 75), "half way");
+        spiral->update(1.f);
+        expectNear(node->getPosition(), onCircle(startDegrees + 90, 100), "at the end");
+    }
+}
+
+TEST_F(Bare, CircleVarByTurnsTheNodeOrHandsTheAngleToItsHook) {
+    struct Case {
+        bool changeRotation;
+        bool hook;
+        float rotation;     // of the node after the step
+        float hookAngle;    // what the hook was given; NAN when not called
+    };
+    // Starting at the top (-90 degrees), a quarter of 90 degrees later: -67.5.
+    const Case cases[] = {
+        {false, false, 7.f, NAN},
+        {false, true, 7.f, NAN},
+        {true, false, -67.5f, NAN},
+        {true, true, 7.f, -67.5f},
+    };
+    for (const Case& c : cases) {
+        node->setPosition(0, 100);
+        node->setRotation(7);
+        auto* a = RvCircleVarBy::create(1.f, Vec2::ZERO, 100, 100, 90, RvVar::VarTypeUniform);
+        a->setChangeRotation(c.changeRotation);
+        float given = NAN;
+        Node* givenNode = nullptr;
+        if (c.hook) {
+            a->setChangeRotationFunc([&](Node* n, float angle) {
+                givenNode = n;
+                given = angle;
+            });
+        }
+        a->startWithTarget(node);
+        a->update(0.25f);
+        EXPECT_NEAR(node->getRotation(), c.rotation, 1e-3) << c.changeRotation << c.hook;
+        if (std::isnan(c.hookAngle)) {
+            EXPECT_TRUE(std::isnan(given)) << c.changeRotation << c.hook;
+        } else {
+            EXPECT_NEAR(given, c.hookAngle, 1e-3);
+            EXPECT_EQ(givenNode, node);
+        }
+    }
+}
+
+// towardAngle: the mathematical direction (radians, counter-clockwise) of the
+// last step's chord.
+TEST_F(Bare, CircleVarByTowardAngleIsTheDirectionOfTravel) {
+    struct Case {
+        float totalAngle;
+        float atHalf, atEnd;
+    };
+    const Case cases[] = {
+        {90, -5 * kPi / 8, -7 * kPi / 8},  // clockwise from the right: heading down, then left
+        {-90, 5 * kPi / 8, 7 * kPi / 8},   // counter-clockwise: up, then left
+    };
+    for (const Case& c : cases) {
+        node->setPosition(100, 0);
+        auto* a = RvCircleVarBy::create(1.f, Vec2::ZERO, 100, 100, c.totalAngle, RvVar::VarTypeUniform);
+        a->startWithTarget(node);
+        a->update(0.5f);
+        EXPECT_NEAR(a->getTowardAngle(), c.atHalf, 1e-3) << c.totalAngle;
+        a->update(1.f);
+        EXPECT_NEAR(a->getTowardAngle(), c.atEnd, 1e-3) << c.totalAngle;
+    }
 }
 
 // Screen choreography on the director's frame loop.
