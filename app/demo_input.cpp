@@ -126,6 +126,19 @@ private:
         vsnprintf(buf, sizeof buf, fmt, ap);
         va_end(ap);
         log("input demo: %s", buf);
+        showLine(buf);
+    }
+    // Shown on screen, logged only at the debug level.
+    void reportDebug(const char* fmt, ...) __attribute__((format(printf, 2, 3))) {
+        char buf[256];
+        va_list ap;
+        va_start(ap, fmt);
+        vsnprintf(buf, sizeof buf, fmt, ap);
+        va_end(ap);
+        logDebug("input demo: %s", buf);
+        showLine(buf);
+    }
+    void showLine(const char* buf) {
         _lines.emplace_back(buf);
         while (_lines.size() > kShownLines) _lines.pop_front();
         std::string text;
@@ -142,7 +155,8 @@ private:
             std::fabs(a.z - _printed.z) < 0.01)
             return;
         _printed = a;
-        report("tilt (%.2f, %.2f, %.2f) g at %.3f s, reading %ld", a.x, a.y, a.z, a.timestamp, _readings);
+        // A tilted device changes its reading every frame: debug chatter.
+        reportDebug("tilt (%.2f, %.2f, %.2f) g at %.3f s, reading %ld", a.x, a.y, a.z, a.timestamp, _readings);
     }
 
     Vec2 _centre;

@@ -1,7 +1,10 @@
 // veyrant: the game on the desktop, in a window or headless.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "AppDelegate.h"
@@ -10,6 +13,10 @@
 #include "core/Director.h"
 #include "core/Scene.h"
 
+#ifndef VEYRANT_VERSION
+#define VEYRANT_VERSION "0.1.0"
+#endif
+
 namespace {
 
 void usage() {
@@ -17,18 +24,20 @@ void usage() {
         "usage: veyrant [options]\n"
         "  --headless             render offscreen (EGL), no window\n"
         "  --no-render            no drawing at all (logic only)\n"
-        "  --data-dir DIR         folder for settings and logs\n"
+        "  --data-dir DIR         folder for settings and logs (veyrant.log)\n"
+        "  --res-dir DIR          folder holding res/ and fonts/ (default: $VEYRANT_RES_ROOT, else next to the binary)\n"
         "  --language CODE        en | zh | ja | zh_TW\n"
         "  --seed N               random seed (default: time)\n"
-        "  --mode NAME --rank N   start a run directly\n"
+        "  --mode NAME --rank N   start a run directly (rank 1 to 6)\n"
         "  --autoplay             let the auto-player aim and shoot\n"
-        "  --frames N             quit after N frames\n"
-        "  --seconds S            quit after S seconds of game time\n"
+        "  --frames N             quit after N frames (N > 0)\n"
+        "  --seconds S            quit after S seconds of game time (S > 0)\n"
         "  --screenshot-dir DIR   save a PNG of every screen once it has settled\n"
         "  --screenshot-at S      save a PNG at game time S\n"
         "  --stats                show draw calls and quads per frame\n"
         "  --window WxH           window size in pixels\n"
         "  --fullscreen           fullscreen window\n"
+        "  --verbose              debug lines in the log too (same as VEYRANT_LOG=debug)\n"
         "  --demo NAME            engine demo scene (");
     bool first = true;
     for (auto& kv : demoRegistry()) {
@@ -41,9 +50,28 @@ void usage() {
 bool parseNumber(const char* s, double* out) {
     char* end = nullptr;
     double v = std::strtod(s, &end);
-    if (!end || *end != '\0' || end == s) return false;
+    if (!end || *end != '\0' || end == s || !std::isfinite(v)) return false;
     *out = v;
     return true;
+}
+
+constexpr int kMinRank = 1, kMaxRank = 6;
+
+// The game time at which the run's own limits stop it (infinity without one):
+// the frame loop quits after the frame that reaches either limit.
+double runEndTime(const eng::AppOptions& o, double frameInterval) {
+    double frames = std::numeric_limits<double>::infinity();
+    if (o.frames > 0) frames = static_cast<double>(o.frames);
+    if (o.seconds > 0 && frameInterval > 0) frames = std::min(frames, std::ceil(o.seconds / frameInterval - 1e-9));
+    return frames * frameInterval;
+}
+
+// The run's header line in the log: version, the command line, the machine.
+std::string runHeader(int argc, char** argv) {
+    std::string h = "veyrant " VEYRANT_VERSION " | options:";
+    for (int i = 1; i < argc; ++i) h += std::string(" ") + argv[i];
+    if (argc <= 1) h += " (none)";
+    return h + " | machine: " + eng::describeMachine();
 }
 
 // Returns 0 on success, 2 on a bad command line (message printed).
@@ -66,6 +94,20 @@ int parseArgs(int argc, char** argv, eng::AppOptions& o) {
             }
             return true;
         };
+        // Counts and limits: a zero or negative one would run for ever.
+        auto positive = [&](const char* what, double* out) -> bool {
+            if (!number(what, out)) return false;
+            if (*out <= 0) {
+                std::fprintf(stderr, "veyrant: %s must be above 0, got '%s'\n", a.c_str(), argv[i]);
+                return false;
+            }
+            return true;
+        };
+        auto whole = [&](double v) -> bool {
+            if (v == std::floor(v) && std::fabs(v) < 1e15) return true;
+            std::fprintf(stderr, "veyrant: %s expects a whole number, got '%s'\n", a.c_str(), argv[i]);
+            return false;
+        };
         double num = 0;
         if (a == "--headless") o.headless = true;
         else if (a == "--no-render") o.noRender = true;
@@ -86,11 +128,29 @@ int parseArgs(int argc, char** argv, eng::AppOptions& o) {
         }
         else if (a == "--seed") { if (!number("a number", &num)) return 2; o.seed = static_cast<long>(num); }
         else if (a == "--mode") { const char* v = need("a mode name"); if (!v) return 2; o.mode = v; }
-        else if (a == "--rank") { if (!number("a number", &num)) return 2; o.rank = static_cast<int>(num); }
-        else if (a == "--frames") { if (!number("a number", &num)) return 2; o.frames = static_cast<long>(num); }
-        else if (a == "--seconds") { if (!number("a number", &num)) return 2; o.seconds = num; }
+        else if (a == "--rank") {
+            if (!number("a rank", &num)) return 2;
+            if (num != std::floor(num) || num < kMinRank || num > kMaxRank) {
+                std::fprintf(stderr, "veyrant: --rank must be one of 1, 2, 3, 4, 5, 6, got '%s'\n", argv[i]);
+                return 2;
+            }
+            o.rank = static_cast<int>(num);
+        }
+        else if (a == "--frames") {
+            if (!positive("a number of frames", &num) || !whole(num)) return 2;
+            o.frames = static_cast<long>(num);
+        }
+        else if (a == "--seconds") { if (!positive("a number of seconds", &num)) return 2; o.seconds = num; }
         else if (a == "--screenshot-dir") { const char* v = need("a folder"); if (!v) return 2; o.screenshotDir = v; }
-        else if (a == "--screenshot-at") { if (!number("a time", &num)) return 2; o.screenshotAt = num; }
+        else if (a == "--screenshot-at") {
+            if (!number("a time", &num)) return 2;
+            if (num < 0) {
+                std::fprintf(stderr, "veyrant: --screenshot-at must be 0 or later, got '%s'\n", argv[i]);
+                return 2;
+            }
+            o.screenshotAt = num;
+        }
+        else if (a == "--verbose") eng::setLogLevel(eng::LogLevel::Debug);
         else if (a == "--demo") { const char* v = need("a demo name"); if (!v) return 2; o.demo = v; }
         else if (a == "--window") {
             const char* v = need("WxH");
@@ -134,11 +194,24 @@ private:
 
 }  // namespace
 
+// After the run: a picture asked for beyond its end was never taken.
+void reportMissedScreenshot(const eng::AppOptions& o) {
+    if (o.screenshotAt < 0 || o.noRender) return;
+    const double end = runEndTime(o, eng::Director::getInstance()->getAnimationInterval());
+    if (o.screenshotAt > end + 1e-6)
+        std::fprintf(stderr,
+                     "veyrant: the run ended at %.2f s of game time, before --screenshot-at %.2f: "
+                     "no picture was taken\n",
+                     end, o.screenshotAt);
+}
+
 int main(int argc, char** argv) {
     eng::AppOptions options;
+    eng::setLogLevel(eng::logLevelFromEnvironment(eng::LogLevel::Info));
     int rc = parseArgs(argc, argv, options);
     if (rc == 1) return 0;
     if (rc != 0) return rc;
+    eng::setLogHeader(runHeader(argc, argv));
     if (!options.demo.empty()) {
         auto it = demoRegistry().find(options.demo);
         if (it == demoRegistry().end()) {
@@ -147,8 +220,12 @@ int main(int argc, char** argv) {
             return 2;
         }
         DemoApp app(it->second);
-        return app.run(options);
+        rc = app.run(options);
+        reportMissedScreenshot(options);
+        return rc;
     }
     AppDelegate app;
-    return app.run(options);
+    rc = app.run(options);
+    reportMissedScreenshot(options);
+    return rc;
 }

@@ -20,6 +20,11 @@ namespace eng {
 
 Application* Application::s_instance = nullptr;
 
+namespace {
+// The log file the last setUp opened; a later run may move it, a test's stays.
+std::string s_runLog;
+}  // namespace
+
 Application::Application() { s_instance = this; }
 
 Application::~Application() {
@@ -37,7 +42,12 @@ bool Application::setUp(const AppOptions& options) {
     if (!options.resRoot.empty()) fu->setResourceRoot(options.resRoot);
     if (!options.dataDir.empty()) fu->setWritablePath(options.dataDir);
     if (!options.language.empty()) Device::setLanguageOverride(options.language);
-    if (!options.headless && !options.noRender) setLogFile(fu->getWritablePath() + "veyrant.log");
+    // Every mode keeps its log in the writable folder, unless someone (a test)
+    // already sends the log elsewhere.
+    if (getLogFile().empty() || getLogFile() == s_runLog) {
+        s_runLog = fu->getWritablePath() + "veyrant.log";
+        setLogFile(s_runLog);
+    }
 
     initGLContextAttrs();
     GLView* view = createGLViewForOptions(options);
@@ -61,6 +71,9 @@ void Application::stepFrame(float dt) {
 }
 
 void Application::tearDown() {
+    // Close the run's own log: a test's temp folder goes away after the run.
+    if (!s_runLog.empty() && getLogFile() == s_runLog) setLogFile("");
+    s_runLog.clear();
     Director* d = Director::getInstance();
     d->reset();
     AudioEngine::getInstance()->end();

@@ -1,18 +1,52 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/utsname.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
-// Runs the game binary with arguments; returns its exit status (or -1).
-int runBinary(const std::vector<std::string>& args, const std::string& dataDir) {
+struct RunResult {
+    int status = -1;  // exit status; -1 when killed or not run
+    std::string out, err;
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs the game binary with arguments (plus --data-dir) and extra environment
+// entries. A run that has not ended after `limitSeconds` is killed and counts
+// as failed, so a binary that loops for ever fails the test instead of
+// hanging it.
+RunResult runBinary(const std::vector<std::string>& args, const std::string& dataDir,
+              const std::vector<std::string>& env = {}, int limitSeconds = 120) {
+    RunResult r;
+    const std::string outPath = dataDir + "/.stdout", errPath = dataDir + "/.stderr";
     pid_t pid = fork();
     if (pid == 0) {
+        int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || err < 0) _exit(126);
+        dup2(out, 1);
+        dup2(err, 2);
+        for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
         std::vector<char*> argv;
         std::string bin = VEYRANT_BINARY;
         argv.push_back(const_cast<char*>(bin.c_str()));
@@ -24,15 +58,51 @@ int runBinary(const std::vector<std::string>& args, const std::string& dataDir) 
         execv(bin.c_str(), argv.data());
         _exit(127);
     }
+    if (pid < 0) return r;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    for (;;) {
+        pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) break;
+        if (done < 0) return r;
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            r.err = readFile(errPath);
+            ADD_FAILURE() << "still running after " << limitSeconds << " s; killed";
+            return r;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = readFile(outPath);
+    r.err = readFile(errPath);
+    std::remove(outPath.c_str());
+    std::remove(errPath.c_str());
+    return r;
+}
+
+int runStatus(const std::vector<std::string>& args, const std::string& dataDir) {
+    return runBinary(args, dataDir).status;
 }
 
 std::string tempDir() {
     char tmpl[] = "/tmp/veyrant-app-XXXXXX";
     const char* d = mkdtemp(tmpl);
     return d ? d : "/tmp";
+}
+
+std::string joined(const std::vector<std::string>& args) {
+    std::string s;
+    for (auto& a : args) s += a + " ";
+    return s;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
 }
 
 TEST(Binary, RunsFramesWithoutRenderingAndRejectsBadOptions) {
@@ -50,10 +120,224 @@ TEST(Binary, RunsFramesWithoutRenderingAndRejectsBadOptions) {
         {{"--bogus"}, 2},
         {{"--help"}, 0},
     };
+    for (const Case& c : cases) EXPECT_EQ(runStatus(c.args, dir), c.status) << joined(c.args);
+    std::filesystem::remove_all(dir);
+}
+
+// A limit of zero or less used to run for ever; a rank outside 1..6 names no rank.
+TEST(Binary, RefusesLimitsAtOrBelowZeroAndRanksOutsideOneToSix) {
+    const std::string dir = tempDir();
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;  // on stderr; "" for nothing in particular
+    };
+    const char* kRanks = "1, 2, 3, 4, 5, 6";
+    const Case cases[] = {
+        {{"--frames", "0"}, 2, "--frames must be above 0"},
+        {{"--frames", "-5"}, 2, "--frames must be above 0"},
+        {{"--frames", "2.5"}, 2, "whole number"},
+        {{"--seconds", "0"}, 2, "--seconds must be above 0"},
+        {{"--seconds", "-0.5"}, 2, "--seconds must be above 0"},
+        {{"--seconds", "inf"}, 2, "--seconds expects a number"},
+        {{"--rank", "0"}, 2, kRanks},
+        {{"--rank", "7"}, 2, kRanks},
+        {{"--rank", "-1"}, 2, kRanks},
+        {{"--rank", "2.5"}, 2, kRanks},
+        {{"--screenshot-at", "-1"}, 2, "--screenshot-at"},
+        {{"--rank", "1", "--frames", "3"}, 0, ""},
+        {{"--rank", "6", "--seconds", "0.05"}, 0, ""},
+        {{"--frames", "1"}, 0, ""},
+    };
     for (const Case& c : cases) {
-        std::string joined;
-        for (auto& a : c.args) joined += a + " ";
-        EXPECT_EQ(runBinary(c.args, dir), c.status) << joined;
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), "--no-render");
+        const RunResult r = runBinary(args, dir, {}, 60);
+        EXPECT_EQ(r.status, c.status) << joined(args) << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << joined(args) << "\n" << r.err;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// Every option the README's command-line table documents is in --help.
+TEST(Binary, HelpListsEveryDocumentedOption) {
+    const std::string dir = tempDir();
+    const RunResult r = runBinary({"--help"}, dir);
+    ASSERT_EQ(r.status, 0);
+    const std::string readme = readFile(std::string(VEYRANT_SOURCE_DIR) + "/README.md");
+    const size_t table = readme.find("## Command line");
+    ASSERT_NE(table, std::string::npos);
+    std::set<std::string> documented;
+    const std::regex option("`(--[a-z][a-z-]*)");
+    for (const std::string& line : lines(readme.substr(table))) {
+        if (line.rfind("## ", 0) == 0 && line != "## Command line") break;
+        if (line.rfind("| `--", 0) != 0) continue;
+        for (std::sregex_iterator it(line.begin(), line.end(), option), end; it != end; ++it)
+            documented.insert((*it)[1]);
+    }
+    EXPECT_TRUE(documented.count("--res-dir"));
+    EXPECT_TRUE(documented.count("--verbose"));
+    EXPECT_GE(documented.size(), 15u);
+    for (const std::string& o : documented) EXPECT_NE(r.out.find(o + " "), std::string::npos) << o;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Binary, ScreenshotAfterTheEndOfTheRunSaysNoPictureWasTaken) {
+    struct Case {
+        std::vector<std::string> limit;
+        const char* at;
+        bool taken;
+    };
+    const Case cases[] = {
+        {{"--frames", "30"}, "5", false},
+        {{"--frames", "59"}, "1", false},
+        {{"--frames", "60"}, "1", true},
+        {{"--seconds", "2"}, "2.5", false},
+        {{"--seconds", "2"}, "1.5", true},
+    };
+    for (const Case& c : cases) {
+        const std::string dir = tempDir();
+        const std::string shots = dir + "/shots";
+        std::vector<std::string> args = {"--headless", "--window", "320x240", "--screenshot-dir", shots,
+                                         "--screenshot-at", c.at};
+        args.insert(args.end(), c.limit.begin(), c.limit.end());
+        const RunResult r = runBinary(args, dir);
+        EXPECT_EQ(r.status, 0) << joined(args) << r.err;
+        const bool saysMissed = r.err.find("no picture was taken") != std::string::npos;
+        EXPECT_EQ(saysMissed, !c.taken) << joined(args) << "\n" << r.err;
+        size_t pictures = 0;
+        std::error_code ec;
+        // The folder also gets a picture of every settled screen ("screen_NNN...").
+        for (auto& e : std::filesystem::directory_iterator(shots, ec))
+            pictures += e.path().filename().string().rfind("at_", 0) == 0;
+        EXPECT_EQ(pictures, c.taken ? 1u : 0u) << joined(args);
+        std::filesystem::remove_all(dir);
+    }
+}
+
+// An X server of our own for the window run; Xvfb picks a free display.
+class Xvfb {
+public:
+    Xvfb() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        _pid = fork();
+        if (_pid == 0) {
+            close(fds[0]);
+            int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        char buf[32] = {};
+        ssize_t n = 0, got = 0;
+        while (got < static_cast<ssize_t>(sizeof buf) - 1 && (n = read(fds[0], buf + got, sizeof buf - 1 - got)) > 0) {
+            got += n;
+            if (buf[got - 1] == '\n') break;
+        }
+        close(fds[0]);
+        if (got > 0) _display = ":" + std::string(buf, buf + got - (buf[got - 1] == '\n' ? 1 : 0));
+    }
+    ~Xvfb() {
+        if (_pid > 0) {
+            kill(_pid, SIGTERM);
+            waitpid(_pid, nullptr, 0);
+        }
+    }
+    const std::string& display() const { return _display; }
+
+private:
+    pid_t _pid = -1;
+    std::string _display;
+};
+
+// Each run appends a header line (version, options, machine) and then
+// time-stamped lines to veyrant.log, in every mode.
+TEST(Binary, EveryModeLogsAHeaderAndTimeStampedLines) {
+    Xvfb x;
+    ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+    struct utsname u {};
+    ASSERT_EQ(uname(&u), 0);
+    const std::regex stamp(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} .*)");
+    const std::regex header(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} veyrant \S+ \| options: (.*) \| machine: (.*)$)");
+    struct Mode {
+        const char* name;
+        std::vector<std::string> args;
+        std::vector<std::string> env;
+    };
+    const Mode modes[] = {
+        {"no-render", {"--no-render"}, {}},
+        {"headless", {"--headless"}, {}},
+        {"window", {"--window", "320x240"}, {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy"}},
+    };
+    for (const Mode& m : modes) {
+        const std::string dir = tempDir();
+        std::vector<std::string> args = m.args;
+        args.insert(args.end(), {"--demo", "widgets", "--frames", "90"});
+        for (int run = 0; run < 2; ++run) {
+            const RunResult r = runBinary(args, dir, m.env);
+            ASSERT_EQ(r.status, 0) << m.name << "\n" << r.err;
+        }
+        const std::vector<std::string> log = lines(readFile(dir + "/veyrant.log"));
+        ASSERT_FALSE(log.empty()) << m.name;
+        std::vector<size_t> headers;
+        for (size_t i = 0; i < log.size(); ++i) {
+            EXPECT_TRUE(std::regex_match(log[i], stamp)) << m.name << ": " << log[i];
+            std::smatch h;
+            if (!std::regex_match(log[i], h, header)) continue;
+            headers.push_back(i);
+            EXPECT_EQ(h[1].str(), joined(args) + "--data-dir " + dir) << m.name;
+            EXPECT_NE(h[2].str().find(u.machine), std::string::npos) << h[2];
+            EXPECT_NE(h[2].str().find(u.sysname), std::string::npos) << h[2];
+        }
+        // Two runs, each opening with its header.
+        ASSERT_EQ(headers.size(), 2u) << m.name;
+        EXPECT_EQ(headers[0], 0u) << m.name;
+        std::filesystem::remove_all(dir);
+    }
+}
+
+// The game's "@..."/"*..." lines and per-reading chatter stay out of the
+// default level; --verbose or VEYRANT_LOG=debug lets them through.
+TEST(Binary, DebugLinesOnlyAtTheDebugLevel) {
+    struct Case {
+        std::vector<std::string> extraArgs;
+        std::vector<std::string> env;
+        bool debug;
+    };
+    const Case cases[] = {
+        {{}, {}, false},
+        {{}, {"VEYRANT_LOG=info"}, false},
+        {{"--verbose"}, {}, true},
+        {{}, {"VEYRANT_LOG=debug"}, true},
+    };
+    // Past the stamp: a line whose text starts with '@' or '*'.
+    const std::regex debugLine(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} [@*].*)");
+    for (const Case& c : cases) {
+        const std::string dir = tempDir();
+        // The widgets demo rolls number labels, which log their arithmetic.
+        std::vector<std::string> args = {"--no-render", "--demo", "widgets", "--frames", "90"};
+        args.insert(args.end(), c.extraArgs.begin(), c.extraArgs.end());
+        const RunResult r = runBinary(args, dir, c.env);
+        ASSERT_EQ(r.status, 0) << r.err;
+        int inFile = 0, onStderr = 0;
+        for (const std::string& l : lines(readFile(dir + "/veyrant.log"))) inFile += std::regex_match(l, debugLine);
+        for (const std::string& l : lines(r.err)) onStderr += std::regex_match(l, debugLine);
+        const std::string what = joined(c.extraArgs) + (c.env.empty() ? "" : c.env[0]);
+        if (c.debug) {
+            EXPECT_GT(inFile, 0) << what;
+            EXPECT_EQ(inFile, onStderr) << what;
+        } else {
+            EXPECT_EQ(inFile, 0) << what;
+            EXPECT_EQ(onStderr, 0) << what;
+            // The header and the ordinary lines are still there.
+            EXPECT_NE(readFile(dir + "/veyrant.log").find("| options:"), std::string::npos) << what;
+        }
+        std::filesystem::remove_all(dir);
     }
 }
 
