@@ -13,28 +13,14 @@
 #include "platform/JniHelper.h"
 #include "platform/JniHost.h"
 #include "util/LogicUtil.h"
+#include "view/GrayDialog.h"
 #include "view/ToastUtil.h"
-
-extern "C" {
-JNIEXPORT void JNICALL Java_com_qorvan_utils_AndroidHelper_showadLayer(JNIEnv*, jclass, jstring, jstring, jstring,
-                                                                       jboolean);
-JNIEXPORT void JNICALL Java_com_qorvan_utils_AndroidHelper_resetGameInfo(JNIEnv*, jclass, jint, jint, jstring,
-                                                                         jstring, jint);
-JNIEXPORT void JNICALL Java_com_qorvan_utils_AndroidHelper_shareSuccess(JNIEnv*, jclass);
-JNIEXPORT void JNICALL Java_com_qorvan_utils_AndroidHelper_shareFailOrCancell(JNIEnv*, jclass);
-JNIEXPORT void JNICALL Java_com_qorvan_utils_AndroidHelper_videoADFinished(JNIEnv*, jclass);
-JNIEXPORT void JNICALL Java_com_qorvan_utils_AndroidHelper_videoADSkipped(JNIEnv*, jclass);
-JNIEXPORT void JNICALL Java_com_qorvan_utils_AndroidHelper_videoADFailed(JNIEnv*, jclass);
-JNIEXPORT void JNICALL Java_com_qorvan_utils_AndroidHelper_fullpageADClose(JNIEnv*, jclass);
-JNIEXPORT void JNICALL Java_com_qorvan_utils_AndroidHelper_showTryAgainText(JNIEnv*, jclass);
-JNIEXPORT void JNICALL Java_com_qorvan_utils_AndroidHelper_getPhotoFinish(JNIEnv*, jclass);
-JNIEXPORT void JNICALL Java_com_qorvan_utils_AndroidHelper_fuck(JNIEnv*, jclass);
-}
 
 namespace {
 
-// Records every call as "name(args)"; the natives are bound by the test and
-// fired from Java so their signatures are checked by the VM.
+// Records every call as "name(args)". Its natives are the game's exports,
+// found by name in the game's shared object that loadGame loads, the way the
+// Android side loads the game; fire calls one of them from Java.
 const char* kJavaSource = R"JAVA(
 package com.qorvan.utils;
 public class AndroidHelper {
@@ -65,43 +51,117 @@ public class AndroidHelper {
     }
     public static native void showadLayer(String url, String name, String app, boolean tap);
     public static native void resetGameInfo(int a, int b, String banner, String full, int c);
+    public static native void shareSuccess();
+    public static native void shareFailOrCancell();
     public static native void videoADFinished();
+    public static native void videoADSkipped();
+    public static native void videoADFailed();
     public static native void fullpageADClose();
     public static native void showTryAgainText();
+    public static native void getPhotoFinish();
     public static native void fuck();
-    public static void fireNatives() {
-        showadLayer("https://example.org/\uD83C\uDFAF.png", "promo.png", "com.example.app", true);
-        resetGameInfo(4, 6, "20,30,50", "x%", 9);
-        videoADFinished();
-        fullpageADClose();
-        showTryAgainText();
-        fuck();
+    public static native void notExported();
+    public static void loadGame() { System.loadLibrary("veyrant"); }
+    public static void fire(String name) {
+        switch (name) {
+            case "showadLayer":
+                showadLayer("https://example.org/\uD83C\uDFAF.png", "promo.png", "com.example.app", true);
+                break;
+            case "resetGameInfo": resetGameInfo(4, 6, "20,30,50", "x%", 9); break;
+            case "shareSuccess": shareSuccess(); break;
+            case "shareFailOrCancell": shareFailOrCancell(); break;
+            case "videoADFinished": videoADFinished(); break;
+            case "videoADSkipped": videoADSkipped(); break;
+            case "videoADFailed": videoADFailed(); break;
+            case "fullpageADClose": fullpageADClose(); break;
+            case "showTryAgainText": showTryAgainText(); break;
+            case "getPhotoFinish": getPhotoFinish(); break;
+            case "fuck": fuck(); break;
+            case "notExported": notExported(); break;
+            default: throw new IllegalArgumentException("no native " + name);
+        }
     }
 }
 )JAVA";
 
 JavaVM* g_vm = nullptr;
 JNIEnv* g_env = nullptr;
+std::string g_jvmProblem;
 
+// The pending Java exception as text (cleared), or "" when there is none.
+std::string takeException(JNIEnv* env) {
+    jthrowable t = env->ExceptionOccurred();
+    if (!t) return "";
+    env->ExceptionClear();
+    jclass cls = env->FindClass("java/lang/Throwable");
+    jmethodID toString = env->GetMethodID(cls, "toString", "()Ljava/lang/String;");
+    jstring text = static_cast<jstring>(env->CallObjectMethod(t, toString));
+    std::string out = text ? eng::JniHelper::jstringToString(env, text) : "an exception";
+    env->ExceptionClear();
+    if (text) env->DeleteLocalRef(text);
+    env->DeleteLocalRef(cls);
+    env->DeleteLocalRef(t);
+    return out;
+}
+
+// One VM per process (the JNI allows no second one); its class path holds the
+// compiled helper and its library path the game's shared object.
 JNIEnv* jvm() {
-    if (g_env) return g_env;
+    if (g_env || !g_jvmProblem.empty()) return g_env;
     static TempDir classes;
     std::string src = classes.write("src/com/qorvan/utils/AndroidHelper.java", kJavaSource);
-    std::string cmd = std::string("'") + VEYRANT_JAVAC + "' -d '" + classes.path() + "/out' '" + src + "' 2>&1";
-    if (std::system(cmd.c_str()) != 0) return nullptr;
+    // Few compiler and collector threads: the suite runs many of these at once on small machines.
+    std::string cmd = std::string("'") + VEYRANT_JAVAC + "' -J-XX:+UseSerialGC -J-XX:TieredStopAtLevel=1 -d '" +
+                      classes.path() + "/out' '" + src + "' 2>&1";
+    if (std::system(cmd.c_str()) != 0) {
+        g_jvmProblem = "javac failed";
+        return nullptr;
+    }
     static std::string cp = "-Djava.class.path=" + classes.path() + "/out";
-    JavaVMOption options[2];
+    static std::string libs = std::string("-Djava.library.path=") + VEYRANT_JNI_DIR;
+    JavaVMOption options[5];
     options[0].optionString = cp.data();
-    options[1].optionString = const_cast<char*>("-Xrs");  // the test process keeps its signal handlers
+    options[1].optionString = libs.data();
+    options[2].optionString = const_cast<char*>("-Xrs");  // the test process keeps its signal handlers
+    options[3].optionString = const_cast<char*>("-XX:+UseSerialGC");
+    options[4].optionString = const_cast<char*>("-XX:TieredStopAtLevel=1");
     JavaVMInitArgs args{};
     args.version = JNI_VERSION_1_8;
-    args.nOptions = 2;
+    args.nOptions = 5;
     args.options = options;
     void* env = nullptr;
-    if (JNI_CreateJavaVM(&g_vm, &env, &args) != JNI_OK) return nullptr;
-    g_env = static_cast<JNIEnv*>(env);
+    if (JNI_CreateJavaVM(&g_vm, &env, &args) != JNI_OK) {
+        g_jvmProblem = "JNI_CreateJavaVM failed";
+        return nullptr;
+    }
+    JNIEnv* e = static_cast<JNIEnv*>(env);
+    jclass cls = e->FindClass("com/qorvan/utils/AndroidHelper");
+    if (!cls) {
+        g_jvmProblem = "no helper class: " + takeException(e);
+        return nullptr;
+    }
+    e->CallStaticVoidMethod(cls, e->GetStaticMethodID(cls, "loadGame", "()V"));
+    e->DeleteLocalRef(cls);
+    const std::string loadProblem = takeException(e);
+    if (!loadProblem.empty()) {
+        g_jvmProblem = "System.loadLibrary(\"veyrant\") from " + std::string(VEYRANT_JNI_DIR) + ": " + loadProblem;
+        return nullptr;
+    }
+    g_env = e;
     eng::JniHelper::setJavaVM(g_vm);
     return g_env;
+}
+
+// Java calls one of the game's exports; "" or what the VM threw (an
+// UnsatisfiedLinkError when the name or signature is not exported).
+std::string fire(JNIEnv* env, const char* native) {
+    jclass cls = env->FindClass("com/qorvan/utils/AndroidHelper");
+    jstring name = env->NewStringUTF(native);
+    env->CallStaticVoidMethod(cls, env->GetStaticMethodID(cls, "fire", "(Ljava/lang/String;)V"), name);
+    const std::string problem = takeException(env);
+    env->DeleteLocalRef(name);
+    env->DeleteLocalRef(cls);
+    return problem;
 }
 
 std::string callStaticString(JNIEnv* env, const char* method, const char* sig, jstring arg = nullptr) {
@@ -122,7 +182,7 @@ protected:
     void SetUp() override {
         BridgeTest::SetUp();
         env = jvm();
-        ASSERT_NE(env, nullptr) << "no JVM";
+        ASSERT_NE(env, nullptr) << "no JVM: " << g_jvmProblem;
         PlatformUtil::getInstance()->setHost(std::make_unique<JniHost>());
         drain(env);
     }
@@ -212,26 +272,10 @@ TEST_F(JvmBridgeTest, JavaCallsTheExportedFunctions) {
     const std::vector<int> oldFullpage = GameController::getInstance()->getInterstitialWeights();
     const int toastsBefore = ToastUtil::getInstance()->getCount("text_tryagain.png");
 
-    jclass cls = env->FindClass("com/qorvan/utils/AndroidHelper");
-    ASSERT_NE(cls, nullptr);
-    JNINativeMethod natives[] = {
-        {const_cast<char*>("showadLayer"), const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Z)V"),
-         reinterpret_cast<void*>(Java_com_qorvan_utils_AndroidHelper_showadLayer)},
-        {const_cast<char*>("resetGameInfo"), const_cast<char*>("(IILjava/lang/String;Ljava/lang/String;I)V"),
-         reinterpret_cast<void*>(Java_com_qorvan_utils_AndroidHelper_resetGameInfo)},
-        {const_cast<char*>("videoADFinished"), const_cast<char*>("()V"),
-         reinterpret_cast<void*>(Java_com_qorvan_utils_AndroidHelper_videoADFinished)},
-        {const_cast<char*>("fullpageADClose"), const_cast<char*>("()V"),
-         reinterpret_cast<void*>(Java_com_qorvan_utils_AndroidHelper_fullpageADClose)},
-        {const_cast<char*>("showTryAgainText"), const_cast<char*>("()V"),
-         reinterpret_cast<void*>(Java_com_qorvan_utils_AndroidHelper_showTryAgainText)},
-        {const_cast<char*>("fuck"), const_cast<char*>("()V"), reinterpret_cast<void*>(Java_com_qorvan_utils_AndroidHelper_fuck)},
-    };
-    ASSERT_EQ(env->RegisterNatives(cls, natives, 6), JNI_OK);
     advance(100);
-    env->CallStaticVoidMethod(cls, env->GetStaticMethodID(cls, "fireNatives", "()V"));
-    ASSERT_FALSE(env->ExceptionCheck());
-    env->DeleteLocalRef(cls);
+    for (const char* native :
+         {"showadLayer", "resetGameInfo", "videoADFinished", "fullpageADClose", "showTryAgainText", "fuck"})
+        ASSERT_EQ(fire(env, native), "") << native;
 
     EXPECT_EQ(promoted, 1);
     EXPECT_EQ(url, "https://example.org/\xF0\x9F\x8E\xAF.png");
@@ -257,13 +301,53 @@ TEST_F(JvmBridgeTest, ShareAnswersFromJava) {
     int forGame = 0;
     eng::NotificationCenter::getInstance()->addObserver(this, [&](eng::Ref*) { ++forGame; }, "EVENT_SHARED_FORGAME_SUCCESS");
     RvGLDataUtil::getInstance()->setShareType(ForGame);
-    Java_com_qorvan_utils_AndroidHelper_shareSuccess(env, nullptr);
+    ASSERT_EQ(fire(env, "shareSuccess"), "");
     EXPECT_EQ(forGame, 1);
     EXPECT_EQ(RvGLDataUtil::getInstance()->getShareType(), NoShare);
-    Java_com_qorvan_utils_AndroidHelper_shareSuccess(env, nullptr);
+    ASSERT_EQ(fire(env, "shareSuccess"), "");
     EXPECT_EQ(forGame, 1);
     GameController::getInstance()->readyForComment();
-    Java_com_qorvan_utils_AndroidHelper_shareFailOrCancell(env, nullptr);
+    ASSERT_EQ(fire(env, "shareFailOrCancell"), "");
     EXPECT_EQ(GameController::getInstance()->getCommentCount(), 0);
     eng::NotificationCenter::getInstance()->removeAllObservers(this);
+}
+
+// The answers about a rewarded video that did not finish, and the photo
+// callback, which does nothing.
+TEST_F(JvmBridgeTest, VideoSkipFailureAndPhotoAnswersFromJava) {
+    int failed = 0, completed = 0;
+    auto* center = eng::NotificationCenter::getInstance();
+    center->addObserver(this, [&](eng::Ref*) { ++failed; }, "EVENT_VIDEO_FAILED_GLOBAL");
+    center->addObserver(this, [&](eng::Ref*) { ++completed; }, "EVENT_VIDEO_COMPLETED_FORCOINS");
+    RvGLDataUtil::getInstance()->setVideoType(ForCoins);
+    struct Row {
+        const char* native;
+        bool overlayAfter;  // the grey waiting overlay, shown before the call
+        int failedAfter;
+    } rows[] = {
+        {"videoADSkipped", false, 0},
+        {"videoADFailed", false, 1},
+        {"getPhotoFinish", true, 1},
+    };
+    for (const Row& r : rows) {
+        GrayDialog::show();
+        ASSERT_TRUE(GrayDialog::isShowing());
+        ASSERT_EQ(fire(env, r.native), "") << r.native;
+        EXPECT_EQ(GrayDialog::isShowing(), r.overlayAfter) << r.native;
+        EXPECT_EQ(failed, r.failedAfter) << r.native;
+        EXPECT_EQ(completed, 0) << r.native;
+        EXPECT_EQ(drain(env), "") << r.native;  // nothing asked of the Java side
+        GrayDialog::hide();
+    }
+    center->removeAllObservers(this);
+}
+
+// The VM finds natives by their exported names only: one the game does not
+// export fails in Java, and the game goes on.
+TEST_F(JvmBridgeTest, ANativeTheGameDoesNotExportFailsInJava) {
+    EXPECT_NE(fire(env, "notExported").find("UnsatisfiedLinkError"), std::string::npos);
+    EXPECT_NE(fire(env, "noSuchNative").find("IllegalArgumentException"), std::string::npos);
+    EXPECT_FALSE(env->ExceptionCheck());
+    ASSERT_EQ(fire(env, "fuck"), "");
+    EXPECT_EQ(logLinesContaining("@ android fuck..."), 1);
 }
