@@ -74,6 +74,17 @@ std::string runHeader(int argc, char** argv) {
     return h + " | machine: " + eng::describeMachine();
 }
 
+// After the run: a picture asked for beyond its end was never taken.
+void reportMissedScreenshot(const eng::AppOptions& o) {
+    if (o.screenshotAt < 0 || o.noRender) return;
+    const double end = runEndTime(o, eng::Director::getInstance()->getAnimationInterval());
+    if (o.screenshotAt > end + 1e-6)
+        std::fprintf(stderr,
+                     "veyrant: the run ended at %.2f s of game time, before --screenshot-at %.2f: "
+                     "no picture was taken\n",
+                     end, o.screenshotAt);
+}
+
 // Returns 0 on success, 2 on a bad command line (message printed).
 int parseArgs(int argc, char** argv, eng::AppOptions& o) {
     for (int i = 1; i < argc; ++i) {
@@ -193,17 +204,6 @@ private:
 };
 
 }  // namespace
-
-// After the run: a picture asked for beyond its end was never taken.
-void reportMissedScreenshot(const eng::AppOptions& o) {
-    if (o.screenshotAt < 0 || o.noRender) return;
-    const double end = runEndTime(o, eng::Director::getInstance()->getAnimationInterval());
-    if (o.screenshotAt > end + 1e-6)
-        std::fprintf(stderr,
-                     "veyrant: the run ended at %.2f s of game time, before --screenshot-at %.2f: "
-                     "no picture was taken\n",
-                     end, o.screenshotAt);
-}
 
 int main(int argc, char** argv) {
     eng::AppOptions options;

@@ -71,9 +71,6 @@ void Application::stepFrame(float dt) {
 }
 
 void Application::tearDown() {
-    // Close the run's own log: a test's temp folder goes away after the run.
-    if (!s_runLog.empty() && getLogFile() == s_runLog) setLogFile("");
-    s_runLog.clear();
     Director* d = Director::getInstance();
     d->reset();
     AudioEngine::getInstance()->end();
@@ -81,6 +78,9 @@ void Application::tearDown() {
         destroyRenderingForView(v);
         d->setOpenGLView(nullptr);
     }
+    // Close the run's own log: a test's temp folder goes away after the run.
+    if (!s_runLog.empty() && getLogFile() == s_runLog) setLogFile("");
+    s_runLog.clear();
 }
 
 int Application::run(const AppOptions& options) {
