@@ -1,8 +1,6 @@
 // The house promotion end to end: a loopback server hands out real PNG and
 // JPEG pictures, the engine's HTTP client fetches them, and the layer is
 // driven with the manual clock and real touches.
-#include <json/json.h>
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -13,6 +11,7 @@
 #include <thread>
 
 #include "data/GameDataHelper.h"
+#include "json/JsonText.h"
 #include "net/HttpClient.h"
 #include "net/LoopbackServer.h"
 #include "platform/ADHelper.h"
@@ -104,12 +103,9 @@ protected:
     std::vector<Json::Value> calls(const std::string& kind) const {
         std::vector<Json::Value> out;
         std::ifstream in(DesktopHost::callLogPath());
-        Json::CharReaderBuilder b;
         for (std::string line; std::getline(in, line);) {
-            Json::Value v;
-            std::string errors;
-            std::istringstream s(line);
-            if (Json::parseFromStream(b, s, &v, &errors) && v["call"].asString() == kind) out.push_back(v);
+            eng::json::ReadResult r = eng::json::parse(line);
+            if (r && (*r.value)["call"].asString() == kind) out.push_back(*r.value);
         }
         return out;
     }
@@ -239,7 +235,7 @@ TEST_F(PromotionTest, LeavingTheRequestingScreenBeforeThePictureArrivesShowsNoth
     EXPECT_EQ(layerIn(run), nullptr);
     EXPECT_EQ(logLinesContaining("@showADImage"), 0);
     // The picture itself was fine.
-    EXPECT_TRUE(fs::exists(dataDir + "/late.png"));
+    EXPECT_TRUE(fs::exists(dataDir + "/downloads/late.png"));
 }
 
 TEST_F(PromotionTest, BadRequestsAndBadDownloadsShowNothingAndLeaveNoFile) {
