@@ -1,5 +1,6 @@
 #pragma once
-// A cpp-httplib server on 127.0.0.1 and an ephemeral port, for tests, with a
+// A cpp-httplib server on a loopback address (127.0.0.1 unless told another
+// one of 127/8) and an ephemeral port, for tests, with a
 // small route table. Handlers run on the server's threads and may block (the
 // test releases them before stop()).
 #include <httplib.h>
@@ -77,8 +78,8 @@ public:
     }
 
     // Returns the port, or 0 on failure.
-    int start() {
-        port_ = server_.bind_to_any_port("127.0.0.1");
+    int start(const std::string& address = "127.0.0.1") {
+        port_ = server_.bind_to_any_port(address);
         if (port_ <= 0) return 0;
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         // Bounded wait for the listener thread to come up.
