@@ -12,12 +12,20 @@ namespace eng::json {
 
 namespace {
 
+// JsonCpp lists every error as "* Line l, Column c\n  message\n"; the
+// first one says enough for a log line.
 std::string oneLine(std::string s) {
-    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
-    for (char& c : s)
-        if (c == '\n' || c == '\t') c = ' ';
     if (s.compare(0, 2, "* ") == 0) s.erase(0, 2);
-    return s;
+    const size_t next = s.find("\n* ");
+    if (next != std::string::npos) s.erase(next);
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+    std::string out;
+    for (char c : s) {
+        if (c == '\n' || c == '\t' || c == '\r') c = ' ';
+        if (c == ' ' && !out.empty() && out.back() == ' ') continue;
+        out.push_back(c);
+    }
+    return out;
 }
 
 }  // namespace
