@@ -96,6 +96,7 @@ void ADHelper::readyShowADLayer() {
     if (!requestingScene || !requestingScene->isRunning() || d->getRunningScene() != requestingScene) {
         // The requesting screen is gone; its scheduled calls would never run.
         inappPrepare = true;
+        picture = nullptr;
         return;
     }
     const uint64_t request = currentRequest;
@@ -103,7 +104,10 @@ void ADHelper::readyShowADLayer() {
         [this, request](float) {
             if (request != currentRequest) return;
             if (eng::Director::getInstance()->getRunningScene() == requestingScene) showADLayer();
-            else inappPrepare = true;
+            else {
+                inappPrepare = true;
+                picture = nullptr;
+            }
         },
         static_cast<float>(d->getAnimationInterval()), "ADHelper__readyShowADLayer");
 }
@@ -113,4 +117,6 @@ void ADHelper::showADLayer() {
     eng::Scene* running = eng::Director::getInstance()->getRunningScene();
     if (!running) return;
     if (ADLayer* layer = ADLayer::create()) running->addChild(layer, 10000);
+    // The layer holds the picture now; it goes with the layer.
+    picture = nullptr;
 }

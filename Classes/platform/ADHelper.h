@@ -36,7 +36,8 @@ public:
     const std::string& getPromotedApp() const { return promotedApp; }
     bool getTapToOpen() const { return tapToOpen; }
     bool getInappPrepare() const { return inappPrepare; }
-    // The latest request's picture once it has arrived, decoded; else null.
+    // The latest request's picture from its arrival, decoded, until a layer
+    // takes it (or it is dropped); else null.
     eng::Texture2D* getPicture() const { return picture; }
 
 private:

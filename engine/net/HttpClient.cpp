@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -270,7 +271,12 @@ HttpResponse HttpClient::perform(const HttpRequest& req, uint64_t id, const Toke
     std::string redirectError;
     CURLcode rc = CURLE_OK;
     long status = 0;
+    const auto started = std::chrono::steady_clock::now();
     for (int hop = 0;; ++hop) {
+        // The timeout covers the whole exchange, every hop together.
+        const long spent = static_cast<long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count());
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, std::max(1L, req.timeoutMs - spent));
         curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
         rc = curl_easy_perform(curl);
         status = 0;

@@ -41,7 +41,9 @@ struct HttpResponse {
 // Which redirects a request follows. None (the default) treats a redirect as
 // an error: a request carrying credentials must never send them to a host
 // the caller did not name. HttpsOnly follows at most kMaxRedirects hops, each
-// from https to https; a redirect from or to plain http is an error.
+// from https to https, sending the request's headers to every hop (so only
+// for requests without credentials); a redirect from or to plain http is an
+// error.
 enum class Redirects { None, HttpsOnly };
 
 // Whether a reply for `from` that redirects to `to` may be followed.

@@ -447,7 +447,8 @@ TEST_F(PromotionTest, ThePictureShownIsTheOneDecodedOnArrival) {
     ADLayer* layer = layerIn(scene);
     ASSERT_NE(layer, nullptr);
     ASSERT_NE(layer->getPicture(), nullptr);
-    EXPECT_EQ(layer->getPicture()->getTexture(), ADHelper::getInstance()->getPicture());
+    // The layer holds the picture, not the helper.
+    EXPECT_EQ(ADHelper::getInstance()->getPicture(), nullptr);
     EXPECT_EQ(layer->getPicture()->getTexture()->getPixelsWide(), 400);
     EXPECT_NEAR(layer->getImageSize().width / layer->getImageSize().height, 2.0, 1e-3);
     EXPECT_EQ(logLinesContaining("@showADImage"), 1);
