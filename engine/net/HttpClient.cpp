@@ -89,11 +89,6 @@ void resetForNextHop(Transfer& t) {
     }
 }
 
-// Query strings may carry ids or keys: logs show scheme, host and path only.
-std::string loggableUrl(const std::string& url) {
-    return url.substr(0, url.find_first_of("?#"));
-}
-
 }  // namespace
 
 bool mayFollowRedirect(Redirects policy, const std::string& from, const std::string& to) {

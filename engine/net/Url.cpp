@@ -43,4 +43,12 @@ std::string urlOrigin(const std::string& url) {
     return p->scheme + "://" + (v6 ? "[" + p->host + "]" : p->host) + (p->port.empty() ? "" : ":" + p->port);
 }
 
+std::string loggableUrl(const std::string& url) {
+    CURLU* u = curl_url();
+    std::string path;
+    if (u && curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) getPart(u, CURLUPART_PATH, path);
+    if (u) curl_url_cleanup(u);
+    return urlOrigin(url) + path;
+}
+
 }  // namespace eng

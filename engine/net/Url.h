@@ -20,5 +20,8 @@ bool isLoopbackHost(const std::string& host);
 
 // Scheme and host only (no user, path or query), for log lines.
 std::string urlOrigin(const std::string& url);
+// Scheme, host and path, for log lines: a user part, the query and the
+// fragment may carry ids or keys.
+std::string loggableUrl(const std::string& url);
 
 }  // namespace eng

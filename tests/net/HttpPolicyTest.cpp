@@ -59,6 +59,8 @@ TEST(UrlTest, PartsAsLibcurlReadsThem) {
     for (const char* h : {"127.0.0.1.example.org", "any-host", "127.0.0.2", "", "localhost.example", "0"})
         EXPECT_FALSE(eng::isLoopbackHost(h)) << h;
     EXPECT_EQ(eng::urlOrigin("https://u:secret@example.org:8443/p?key=1"), "https://example.org:8443");
+    EXPECT_EQ(eng::loggableUrl("https://u:secret@example.org:8443/a/b?key=1#k"), "https://example.org:8443/a/b");
+    EXPECT_EQ(eng::loggableUrl("http://127.0.0.1:1@any-host/x"), "http://any-host/x");
 }
 
 TEST(RedirectPolicyTest, OnlyHttpsToHttpsAndOnlyWhenAsked) {
