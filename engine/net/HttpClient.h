@@ -59,6 +59,9 @@ struct HttpRequest {
     long timeoutMs = 15000;            // whole exchange
     size_t maxBodyBytes = 4u << 20;    // larger bodies are refused
     Redirects redirects = Redirects::None;  // POST never follows one
+    // A PEM file of certificates trusted besides the system's (a backend
+    // with a private authority); empty: the system's only.
+    std::string caFile;
     std::string toFile;                // download target (set by getToFile)
     // With toFile: a complete 2xx body is left in a temp file beside toFile
     // (HttpResponse::filePath) for the callback to check, then rename or

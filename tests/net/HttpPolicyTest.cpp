@@ -5,7 +5,11 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -269,6 +273,142 @@ TEST_F(HttpPolicyTest, AnAnsweredRequestDropsItsCallbackOnTheMainThread) {
     // The worker is done but not yet reaped: the callback went with its delivery.
     EXPECT_EQ(Owner::alive.load(), 0);
     EXPECT_FALSE(Owner::freedOffMainThread.load());
+}
+
+}  // namespace
+
+namespace {
+
+// Two https peers on two loopback hosts with a certificate made for the test,
+// and a plain http one, so a redirect can go https to https, or down to http.
+class HttpsRedirectTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        eng::Clock::getInstance()->setMode(eng::Clock::Mode::Manual);
+        dir = fs::temp_directory_path() / ("veyrant-tls-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        cert = (dir / "cert.pem").string();
+        key = (dir / "key.pem").string();
+        const std::string cmd = std::string(VEYRANT_OPENSSL) +
+                                " req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1"
+                                " -addext subjectAltName=IP:127.0.0.1,IP:127.0.0.2 -keyout " +
+                                key + " -out " + cert + " > /dev/null 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        a = std::make_unique<loopback::Server>(cert, key);
+        b = std::make_unique<loopback::Server>(cert, key);
+        b->route("GET", "/pic", [this](const loopback::Request& req) {
+            ++bHits;
+            std::lock_guard<std::mutex> lock(seenMutex);
+            seenKey += req.header("x-api-key");
+            return loopback::Reply{200, {}, "picture from b"};
+        });
+        bPort = b->start("127.0.0.2");
+        ASSERT_GT(bPort, 0);
+        plain.route("GET", "/pic", [this](const loopback::Request&) {
+            ++plainHits;
+            return loopback::Reply{200, {}, "picture over plain http"};
+        });
+        plainPort = plain.start("127.0.0.2");
+        ASSERT_GT(plainPort, 0);
+        auto redirect = [](std::string to) {
+            return [to](const loopback::Request&) { return loopback::Reply{302, {{"Location", to}}, "moved"}; };
+        };
+        a->route("GET", "/to-b", redirect("https://127.0.0.2:" + std::to_string(bPort) + "/pic"));
+        a->route("GET", "/to-http", redirect("http://127.0.0.2:" + std::to_string(plainPort) + "/pic"));
+        a->route("GET", "/self", [this](const loopback::Request&) {
+            return loopback::Reply{302, {{"Location", "https://127.0.0.1:" + std::to_string(aPort) + "/self"}}, ""};
+        });
+        a->route("GET", "/hello", [](const loopback::Request&) { return loopback::Reply{200, {}, "hello"}; });
+        aPort = a->start();
+        ASSERT_GT(aPort, 0);
+    }
+    void TearDown() override {
+        HttpClient::destroyInstance();
+        if (a) a->stop();
+        if (b) b->stop();
+        plain.stop();
+        Director::getInstance()->drainMainThreadQueue();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    HttpResponse fetch(HttpRequest req) {
+        bool done = false;
+        HttpResponse got;
+        HttpClient::getInstance()->send(std::move(req), [&](const HttpResponse& r) {
+            got = r;
+            done = true;
+        });
+        for (int i = 0; i < 2000 && !done; ++i) {
+            Director::getInstance()->mainLoop(1.f / 60.f);
+            if (!done) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_TRUE(done);
+        return got;
+    }
+
+    std::filesystem::path dir;
+    std::string cert, key;
+    std::unique_ptr<loopback::Server> a, b;
+    loopback::Server plain;
+    int aPort = 0, bPort = 0, plainPort = 0;
+    std::atomic<int> bHits{0}, plainHits{0};
+    std::mutex seenMutex;
+    std::string seenKey;
+};
+
+TEST_F(HttpsRedirectTest, DownloadsFollowHttpsToHttpsOnly) {
+    struct Case {
+        const char* name;
+        const char* path;
+        Redirects policy;
+        bool toFile;
+        bool trusted;
+        const char* body;      // nullptr: refused
+        const char* errorHas;  // when refused
+        int bHits, plainHits;
+    } cases[] = {
+        {"https to https on another host", "/to-b", Redirects::HttpsOnly, false, true, "picture from b", nullptr, 1, 0},
+        {"the same into a file", "/to-b", Redirects::HttpsOnly, true, true, "picture from b", nullptr, 1, 0},
+        {"a request that follows none", "/to-b", Redirects::None, false, true, nullptr, "redirect (302) to https://127.0.0.2:", 0, 0},
+        {"https down to http", "/to-http", Redirects::HttpsOnly, false, true, nullptr, "redirect (302) to http://127.0.0.2:", 0, 0},
+        {"https down to http into a file", "/to-http", Redirects::HttpsOnly, true, true, nullptr, "refused", 0, 0},
+        {"a redirect loop", "/self", Redirects::HttpsOnly, false, true, nullptr, "more than 5 redirects", 0, 0},
+        {"a certificate nobody vouches for", "/hello", Redirects::HttpsOnly, false, false, nullptr, "", 0, 0},
+    };
+    namespace fs = std::filesystem;
+    const fs::path downloads = dir / "downloads";
+    fs::create_directories(downloads);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int bBefore = bHits.load(), plainBefore = plainHits.load();
+        HttpRequest r;
+        r.url = "https://127.0.0.1:" + std::to_string(aPort) + c.path;
+        r.redirects = c.policy;
+        r.headers = {"X-Api-Key: secret-key"};
+        if (c.trusted) r.caFile = cert;
+        if (c.toFile) r.toFile = (downloads / "p.png").string();
+        HttpResponse got = fetch(r);
+        EXPECT_EQ(bHits.load() - bBefore, c.bHits);
+        EXPECT_EQ(plainHits.load() - plainBefore, c.plainHits);
+        if (c.body) {
+            EXPECT_TRUE(got.ok()) << got.error;
+            if (c.toFile) {
+                std::ifstream in(got.filePath, std::ios::binary);
+                // Only the final reply's body: nothing of the redirect's own.
+                EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), c.body);
+                fs::remove(got.filePath);
+            } else {
+                EXPECT_EQ(got.body, c.body);
+            }
+        } else {
+            EXPECT_FALSE(got.ok());
+            EXPECT_NE(got.error, "");
+            EXPECT_NE(got.error.find(c.errorHas), std::string::npos) << got.error;
+            EXPECT_EQ(got.body, "");
+        }
+        EXPECT_TRUE(fs::is_empty(downloads));
+    }
 }
 
 }  // namespace
