@@ -1,6 +1,8 @@
 #include "platform/ADHelper.h"
 
 #include <atomic>
+#include <filesystem>
+#include <system_error>
 
 #include "base/Log.h"
 #include "core/Director.h"
@@ -8,6 +10,7 @@
 #include "platform/ADLayer.h"
 #include "platform/FileUtils.h"
 #include "platform/ImageDownloader.h"
+#include "render/Texture2D.h"
 
 namespace {
 // Process-wide, so a completion from before a reset never matches.
@@ -27,10 +30,6 @@ void ADHelper::destroyInstance() {
     instance = nullptr;
 }
 
-ADHelper::~ADHelper() {
-    if (requestingScene) requestingScene->release();
-}
-
 bool ADHelper::isSafeFileName(const std::string& name) {
     if (name.empty() || name.size() > 128 || name[0] == '.') return false;
     for (char c : name) {
@@ -41,18 +40,21 @@ bool ADHelper::isSafeFileName(const std::string& name) {
     return name.find("..") == std::string::npos;
 }
 
-void ADHelper::startRequestImage(const std::string& url, const std::string& imageName, const std::string& app,
-                                 bool tap) {
-    eng::Scene* running = eng::Director::getInstance()->getRunningScene();
-    if (running) running->retain();
-    if (requestingScene) requestingScene->release();
-    requestingScene = running;
-    // A newer request replaces whatever an older download would have shown.
-    currentRequest = nextRequest++;
-
-    imageUrl = url;
+std::string ADHelper::downloadsFolder() {
     std::string dir = eng::FileUtils::getInstance()->getWritablePath();
     if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir + "downloads/";
+}
+
+void ADHelper::startRequestImage(const std::string& url, const std::string& imageName, const std::string& app,
+                                 bool tap) {
+    requestingScene = eng::Director::getInstance()->getRunningScene();
+    // A newer request replaces whatever an older download would have shown.
+    currentRequest = nextRequest++;
+    picture = nullptr;
+
+    imageUrl = url;
+    const std::string dir = downloadsFolder();
     const bool safeName = isSafeFileName(imageName);
     imagePath = safeName ? dir + imageName : std::string();
     eng::log("@imagepath:%s imageName:%s", imagePath.c_str(), imageName.c_str());
@@ -64,16 +66,28 @@ void ADHelper::startRequestImage(const std::string& url, const std::string& imag
         return;
     }
     tapToOpen = tap;
-    const uint64_t request = currentRequest;
-    if (!ImageDownloader::create(imageUrl, imagePath, [request] { ADHelper::getInstance()->onImageReady(request); }))
+    if (!ImageDownloader::isFetchableUrl(imageUrl)) {
         eng::log("*promotion refused: the picture address is not http or https");
+        return;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        eng::log("*promotion refused: cannot make the downloads folder: %s", ec.message().c_str());
+        return;
+    }
+    const uint64_t request = currentRequest;
+    ImageDownloader::create(imageUrl, imagePath, [request](eng::Texture2D* tex) {
+        ADHelper::getInstance()->onImageReady(request, tex);
+    });
 }
 
-void ADHelper::onImageReady(uint64_t request) {
+void ADHelper::onImageReady(uint64_t request, eng::Texture2D* tex) {
     if (request != currentRequest) {
         eng::log("*promotion picture of an older request ignored");
         return;
     }
+    picture = tex;
     readyShowADLayer();
 }
 
@@ -82,6 +96,7 @@ void ADHelper::readyShowADLayer() {
     if (!requestingScene || !requestingScene->isRunning() || d->getRunningScene() != requestingScene) {
         // The requesting screen is gone; its scheduled calls would never run.
         inappPrepare = true;
+        picture = nullptr;
         return;
     }
     const uint64_t request = currentRequest;
@@ -89,7 +104,10 @@ void ADHelper::readyShowADLayer() {
         [this, request](float) {
             if (request != currentRequest) return;
             if (eng::Director::getInstance()->getRunningScene() == requestingScene) showADLayer();
-            else inappPrepare = true;
+            else {
+                inappPrepare = true;
+                picture = nullptr;
+            }
         },
         static_cast<float>(d->getAnimationInterval()), "ADHelper__readyShowADLayer");
 }
@@ -99,4 +117,6 @@ void ADHelper::showADLayer() {
     eng::Scene* running = eng::Director::getInstance()->getRunningScene();
     if (!running) return;
     if (ADLayer* layer = ADLayer::create()) running->addChild(layer, 10000);
+    // The layer holds the picture now; it goes with the layer.
+    picture = nullptr;
 }

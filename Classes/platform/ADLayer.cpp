@@ -7,7 +7,6 @@
 #include "core/EventDispatcher.h"
 #include "platform/ADHelper.h"
 #include "platform/PlatformUtil.h"
-#include "render/Image.h"
 #include "render/Sprite.h"
 #include "render/Texture2D.h"
 #include "ui/Menu.h"
@@ -17,19 +16,13 @@
 using namespace eng;
 
 ADLayer* ADLayer::create() {
-    auto* l = new ADLayer();
-    if (l->init()) {
-        l->autorelease();
-        return l;
-    }
-    delete l;
-    return nullptr;
+    return createAutoreleased<ADLayer>([](ADLayer* l) { return l->init(); });
 }
 
 bool ADLayer::init() {
     if (!Layer::init()) return false;
     ADHelper* helper = ADHelper::getInstance();
-    imagePath = helper->getImagePath();
+    texture = helper->getPicture();
     promotedApp = helper->getPromotedApp();
     tapToOpen = helper->getTapToOpen();
     addChild(LayerColor::create(Color4B(0, 0, 0, 180)));
@@ -43,21 +36,14 @@ void ADLayer::showADImage() {
     PlatformUtil::getInstance()->eventNew("展示内推");
 
     const Size win = Director::getInstance()->getWinSize();
-    // Decoded straight from the file, past the texture cache, so a newer
-    // picture under the same name is never shown stale.
-    RefPtr<Image> img(Image::create());
-    Texture2D* tex = nullptr;
-    if (img->initWithImageFile(imagePath) && img->getWidth() > 0 &&
-        img->getHeight() > 0)
-        tex = Texture2D::createWithImage(img);
-    if (!tex) {
-        log("*promotion picture cannot be read; nothing is shown");
+    if (texture) picture = Sprite::createWithTexture(texture);
+    if (!picture) {
+        log("*promotion picture missing; nothing is shown");
         close();
         return;
     }
-    picture = Sprite::createWithTexture(tex);
-    const float pw = static_cast<float>(img->getWidth());
-    const float ph = static_cast<float>(img->getHeight());
+    const float pw = static_cast<float>(texture->getPixelsWide());
+    const float ph = static_cast<float>(texture->getPixelsHigh());
     const float scale = std::min(0.85f * win.width / pw, 0.85f * win.height / ph);
     picture->setScale(scale);
     picture->setPosition(win.width / 2, win.height / 2);

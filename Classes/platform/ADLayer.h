@@ -9,7 +9,8 @@
 namespace eng {
 class Sprite;
 class MenuItemImage;
-}
+class Texture2D;
+}  // namespace eng
 
 class ADLayer : public eng::Layer {
 public:
@@ -31,8 +32,9 @@ public:
 
 private:
     eng::Size imageSize;
-    // The request's values when the layer was made.
-    std::string imagePath;
+    // The request's values when the layer was made; the picture as the
+    // downloader decoded it, so it is never decoded again here.
+    eng::RefPtr<eng::Texture2D> texture;
     std::string promotedApp;
     bool tapToOpen = false;
     eng::Sprite* picture = nullptr;

@@ -1,8 +1,10 @@
 #include "platform/BmobKit.h"
 
 #include <cstdlib>
+#include <optional>
 
 #include "net/HttpClient.h"
+#include "net/Url.h"
 
 namespace {
 
@@ -31,11 +33,13 @@ bool isAlnum(const std::string& s, size_t length) {
     return true;
 }
 
-bool startsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
-
-// Plain HTTP only to this machine (tests); the keys never cross a network in the clear.
+// Plain HTTP only to this machine (tests); the keys never cross a network in
+// the clear. Read by libcurl's own parser, so "http://127.0.0.1:1@elsewhere/"
+// is seen as the host it names.
 bool acceptableUrl(const std::string& url) {
-    return startsWith(url, "https://") || startsWith(url, "http://127.0.0.1:") || startsWith(url, "http://localhost:");
+    const std::optional<eng::UrlParts> u = eng::parseUrl(url);
+    if (!u) return false;
+    return u->scheme == "https" || (u->scheme == "http" && eng::isLoopbackHost(u->host));
 }
 
 std::string envOr(const char* name, const std::string& fallback) {
@@ -82,36 +86,42 @@ void BmobSDKInit::setBaseUrl(const std::string& url) { credentials().baseUrl = u
 bool BmobSDKInit::isInitialized() { return !credentials().appId.empty() && !credentials().restKey.empty(); }
 
 BmobQuery* BmobQuery::create(const std::string& table) {
-    auto* q = new BmobQuery(table);
-    q->autorelease();
-    return q;
+    return eng::createAutoreleased<BmobQuery>([&](BmobQuery* q) {
+        q->table = table;
+        return true;
+    });
 }
 
 void BmobQuery::getObject(const std::string& objectId, BmobGetDelegate* delegate) {
     const Credentials& c = credentials();
-    if (!BmobSDKInit::isInitialized() || !acceptableUrl(c.baseUrl) || !isAlnum(objectId, 10) || !isAlnum(table, table.size())) {
+    const std::string url = c.baseUrl + "/1/classes/" + table + "/" + objectId;
+    if (!BmobSDKInit::isInitialized() || !acceptableUrl(url) || !isAlnum(objectId, 10) || !isAlnum(table, table.size())) {
         const std::string why = "backend not configured";
         if (delegate) delegate->onGetError(-1, why.c_str());
         return;
     }
     eng::HttpRequest req;
-    req.url = c.baseUrl + "/1/classes/" + table + "/" + objectId;
+    req.url = url;
     req.headers = {"X-Bmob-Application-Id: " + c.appId, "X-Bmob-REST-API-Key: " + c.restKey,
                    "Accept: application/json"};
     req.timeoutMs = 15000;
     req.maxBodyBytes = 64 * 1024;
-    retain();
-    eng::HttpClient::getInstance()->send(std::move(req), [this, delegate](const eng::HttpResponse& res) {
-        if (delegate) {
-            if (res.ok()) {
-                delegate->onGetSucess(res.body.c_str());
-            } else {
-                const std::string why = res.error.empty()
-                                            ? "HTTP " + std::to_string(res.status) + " " + excerpt(res.body)
-                                            : excerpt(res.error);
-                delegate->onGetError(res.error.empty() ? static_cast<int>(res.status) : -1, why.c_str());
-            }
+    // The keys go to the named host only: a redirect is an error.
+    req.redirects = eng::Redirects::None;
+    // Held by the callback, so a cancelled request lets the query go too.
+    eng::RefPtr<BmobQuery> self(this);
+    eng::HttpClient::getInstance()->send(std::move(req), [self, delegate](const eng::HttpResponse& res) {
+        if (!delegate) return;
+        if (res.ok() && res.body.find('\0') != std::string::npos) {
+            // The reply reaches the delegate as C text: nothing may hide behind a NUL.
+            delegate->onGetError(-2, "reply holds a NUL byte");
+        } else if (res.ok()) {
+            delegate->onGetSucess(res.body.c_str());
+        } else {
+            const std::string why = res.error.empty()
+                                        ? "HTTP " + std::to_string(res.status) + " " + excerpt(res.body)
+                                        : excerpt(res.error);
+            delegate->onGetError(res.error.empty() ? static_cast<int>(res.status) : -1, why.c_str());
         }
-        release();
     });
 }

@@ -36,11 +36,14 @@ public:
 class BmobQuery : public eng::Ref {
 public:
     static BmobQuery* create(const std::string& table);
-    // The answer reaches the delegate on the main thread; the query keeps
-    // itself alive until then.
+    // The answer reaches the delegate on the main thread; the request holds
+    // the query until then (or until it is cancelled). The delegate must
+    // outlive the request.
     void getObject(const std::string& objectId, BmobGetDelegate* delegate);
 
 private:
-    explicit BmobQuery(std::string table) : table(std::move(table)) {}
+    BmobQuery() = default;
+    template <class T, class Init>
+    friend T* eng::createAutoreleased(Init&& init);
     std::string table;
 };

@@ -1,16 +1,14 @@
 #include "platform/DesktopHost.h"
 
-#include <json/json.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "base/Log.h"
 #include "core/Director.h"
+#include "json/JsonText.h"
 #include "platform/DesktopServices.h"
 #include "platform/FileUtils.h"
 #include "util/LogicUtil.h"
@@ -19,11 +17,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string oneLine(const Json::Value& v) {
-    Json::StreamWriterBuilder b;
-    b["indentation"] = "";
-    b["emitUTF8"] = true;
-    return Json::writeString(b, v);
+std::string oneLine(const Json::Value& v) { return eng::json::writeCompact(v); }
+
+// The stored boards, or why they cannot be read (empty when there is no file yet).
+Json::Value loadBoards(std::string& problem) {
+    problem.clear();
+    std::error_code ec;
+    if (!fs::exists(DesktopHost::leaderboardPath(), ec)) return Json::Value(Json::objectValue);
+    eng::json::ReadResult r = eng::json::parseFile(DesktopHost::leaderboardPath());
+    if (!r) problem = r.error;
+    else if (!r.value->isObject()) problem = "not a JSON object";
+    else return *r.value;
+    return Json::Value(Json::objectValue);
 }
 
 const char* meaningOf(int code) {
@@ -133,20 +138,21 @@ bool DesktopHost::share(const std::string& text, const std::string& imagePath, i
 }
 
 Json::Value DesktopHost::readLeaderboard() {
-    Json::Value root;
-    std::ifstream in(leaderboardPath(), std::ios::binary);
-    if (!in) return Json::Value(Json::objectValue);
-    Json::CharReaderBuilder b;
-    std::string errors;
-    if (!Json::parseFromStream(b, in, &root, &errors) || !root.isObject()) {
-        eng::log("*desktop host: leaderboard file unreadable, starting a new one");
-        return Json::Value(Json::objectValue);
-    }
+    std::string problem;
+    Json::Value root = loadBoards(problem);
+    if (!problem.empty()) eng::log("*desktop host: leaderboard file unreadable (%s)", problem.c_str());
     return root;
 }
 
 bool DesktopHost::addScore(const std::string& board, int value) {
-    Json::Value root = readLeaderboard();
+    std::string problem;
+    Json::Value root = loadBoards(problem);
+    if (!problem.empty()) {
+        // Kept aside rather than overwritten: the scores may still be recovered by hand.
+        std::error_code ec;
+        fs::rename(leaderboardPath(), leaderboardPath() + ".damaged", ec);
+        eng::log("*desktop host: leaderboard file unreadable (%s), moved aside; starting a new one", problem.c_str());
+    }
     std::vector<int> scores;
     for (const Json::Value& v : root[board])
         if (v.isInt()) scores.push_back(v.asInt());

@@ -1,13 +1,12 @@
 #include "platform/GLBmobUtil.h"
 
-#include <json/json.h>
-
 #include <memory>
-#include <sstream>
+#include <optional>
 
 #include "base/Log.h"
 #include "data/GameDataHelper.h"
 #include "data/LanguageService.h"
+#include "json/JsonText.h"
 #include "platform/GameController.h"
 #include "platform/PlatformUtil.h"
 #include "util/LogicUtil.h"
@@ -28,18 +27,25 @@ BmobConfig& activeConfig() {
 
 const char* eventPrefix() { return LanguageService::getInstance()->isChinese() ? "zadidovod" : "vozudored"; }
 
-std::string readText(const Json::Value& root, const char* key) {
+// A missing key reads as the empty text or 0. A value of the wrong JSON type
+// (or an int out of range) is not trusted: the stored value stays.
+std::string readText(const Json::Value& root, const char* key, GameDataHelperType stored) {
+    if (!root.isMember(key)) return "";
     const Json::Value& v = root[key];
     if (v.isString()) return v.asString();
-    if (!v.isNull()) eng::log("*Bmob reply: \"%s\" is not a text, read as empty", key);
-    return "";
+    eng::log("*Bmob reply: \"%s\" is not a text; the stored value stays", key);
+    return GameDataHelper::getInstance()->getStringValue(stored);
 }
 
-int readInt(const Json::Value& root, const char* key) {
-    const Json::Value& v = root[key];
-    if (v.isInt()) return v.asInt();
-    if (!v.isNull()) eng::log("*Bmob reply: \"%s\" is not an int, read as 0", key);
-    return 0;
+std::optional<int> readInt(const Json::Value& root, const char* key) {
+    if (!root.isMember(key)) return 0;
+    if (std::optional<int> n = eng::json::asInt(root[key])) return n;
+    eng::log("*Bmob reply: \"%s\" is not an int; the stored value stays", key);
+    return std::nullopt;
+}
+
+int readInt(const Json::Value& root, const char* key, GameDataHelperType stored) {
+    return readInt(root, key).value_or(GameDataHelper::getInstance()->getValue(stored));
 }
 
 }  // namespace
@@ -74,22 +80,23 @@ void GLBmobUtil::getServerData() {
 void GLBmobUtil::onGetSucess(const void* data) {
     eng::log("*Bmob onGetSucess");
     const std::string text = data ? static_cast<const char*>(data) : "";
-    Json::CharReaderBuilder builder;
-    builder["allowComments"] = true;
-    Json::Value root;
-    std::string errors;
-    std::istringstream in(text);
-    if (!Json::parseFromStream(builder, in, &root, &errors) || !root.isObject()) {
-        eng::log("*Bmob reply is not a JSON object; the configuration in force stays");
+    eng::json::ReadOptions options;
+    options.allowComments = true;
+    const eng::json::ReadResult reply = eng::json::parse(text, options);
+    if (!reply || !reply.value->isObject()) {
+        eng::log("*Bmob reply is not a JSON object (%s); the configuration in force stays",
+                 reply ? "another JSON value" : reply.error.c_str());
         onGetError(-2, "malformed reply");
         return;
     }
-    const int adInterval = readInt(root, "ad_interval");
-    const int musicEnabled = readInt(root, "music_enabled");
+    const Json::Value& root = *reply.value;
+    const std::optional<int> adInterval = readInt(root, "ad_interval");
+    const std::optional<int> musicEnabled = readInt(root, "music_enabled");
     GameController::getInstance()->resetGameInfos(
-        readInt(root, "fullpage_turn"), readInt(root, "no_fullpage_turn"), readInt(root, "comment_turn"),
-        readText(root, "banner_percent"), readText(root, "fullpage_percent"), readInt(root, "opentimes_showbanner"),
-        readText(root, "video_percent"));
+        readInt(root, "fullpage_turn", AdShowTurn), readInt(root, "no_fullpage_turn", GameInfoExtra),
+        readInt(root, "comment_turn", GameInfoReserved), readText(root, "banner_percent", BannerAdWeights),
+        readText(root, "fullpage_percent", InterstitialAdWeights),
+        readInt(root, "opentimes_showbanner", BannerLaunchThreshold), readText(root, "video_percent", VideoAdWeights));
 
     const int64_t elapsedMs = static_cast<int64_t>(LogicUtil::getMicroSecond()) - static_cast<int64_t>(gStartTime);
     const int64_t seconds = elapsedMs > 0 ? elapsedMs / 1000 : 0;
@@ -97,8 +104,8 @@ void GLBmobUtil::onGetSucess(const void* data) {
     PlatformUtil::getInstance()->eventNew(prefix + "_data_time_" + (seconds >= 10 ? "10+" : std::to_string(seconds)));
     PlatformUtil::getInstance()->eventNew(prefix + "_data_success");
 
-    GameDataHelper::getInstance()->setValue(AdIntervalMs, adInterval);
-    GameDataHelper::getInstance()->setValue(MusicAllowed, musicEnabled != 0 ? 1 : 0);
+    if (adInterval) GameDataHelper::getInstance()->setValue(AdIntervalMs, *adInterval);
+    if (musicEnabled) GameDataHelper::getInstance()->setValue(MusicAllowed, *musicEnabled != 0 ? 1 : 0);
 }
 
 void GLBmobUtil::onGetError(int, const void* data) {

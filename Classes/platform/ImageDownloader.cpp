@@ -1,12 +1,15 @@
 #include "platform/ImageDownloader.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
 #include "base/Log.h"
 #include "net/HttpClient.h"
 #include "render/Image.h"
+#include "render/Texture2D.h"
 
 namespace {
 
@@ -26,13 +29,8 @@ unsigned byteAt(const std::string& b, size_t i) { return static_cast<unsigned ch
 }  // namespace
 
 ImageDownloader* ImageDownloader::create(const std::string& url, const std::string& path, Callback onDone) {
-    auto* d = new ImageDownloader();
-    if (d->init(url, path, std::move(onDone))) {
-        d->autorelease();
-        return d;
-    }
-    delete d;
-    return nullptr;
+    return eng::createAutoreleased<ImageDownloader>(
+        [&](ImageDownloader* d) { return d->init(url, path, std::move(onDone)); });
 }
 
 bool ImageDownloader::isFetchableUrl(const std::string& url) {
@@ -87,11 +85,14 @@ bool ImageDownloader::init(const std::string& u, const std::string& p, Callback 
     eng::HttpRequest req;
     req.url = url;
     req.toFile = path;
+    // The picture is checked before it takes its name.
+    req.callerCommits = true;
     req.maxBodyBytes = kMaxBodyBytes;
-    // Kept alive by this reference until the reply has been handled.
-    retain();
+    req.redirects = eng::Redirects::HttpsOnly;
+    // Held by the callback, so a cancelled request lets the downloader go too.
+    eng::RefPtr<ImageDownloader> self(this);
     eng::HttpClient::getInstance()->send(std::move(req),
-                                         [this](const eng::HttpResponse& r) { onHttpRequestCompleted(r); });
+                                         [self](const eng::HttpResponse& r) { self->onHttpRequestCompleted(r); });
     return true;
 }
 
@@ -102,34 +103,45 @@ void ImageDownloader::onHttpRequestCompleted(const eng::HttpResponse& response) 
             eng::log("*promotion picture not downloaded: status %ld", response.status);
         else
             eng::log("*promotion picture not downloaded: %s", response.error.c_str());
-    } else if (!checkPicture()) {
-        std::remove(path.c_str());
-    } else if (onDone) {
-        onDone();
+        return;
     }
-    release();
+    const std::string& part = response.filePath;
+    eng::RefPtr<eng::Texture2D> picture(decodePicture(part));
+    if (!picture) {
+        std::remove(part.c_str());
+        return;
+    }
+    if (std::rename(part.c_str(), path.c_str()) != 0) {
+        eng::log("*promotion picture cannot be stored: %s", std::strerror(errno));
+        std::remove(part.c_str());
+        return;
+    }
+    if (onDone) onDone(picture);
 }
 
-bool ImageDownloader::checkPicture() const {
-    std::string head;
+eng::Texture2D* ImageDownloader::decodePicture(const std::string& part) const {
+    std::string bytes;
     {
-        std::ifstream in(path, std::ios::binary);
-        head.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::ifstream in(part, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     int w = 0, h = 0;
-    if (!readPictureSize(head, w, h)) {
+    if (!readPictureSize(bytes, w, h)) {
         eng::log("*promotion picture is not a PNG or JPEG picture");
-        return false;
+        return nullptr;
     }
+    // Judged from the header, before a single pixel is decoded.
     if (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide) {
         eng::log("*promotion picture has an unusable size %dx%d", w, h);
-        return false;
+        return nullptr;
     }
     eng::RefPtr<eng::Image> img(eng::Image::create());
-    if (!img || !img->initWithImageData(reinterpret_cast<const unsigned char*>(head.data()), head.size()) ||
+    if (!img || !img->initWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) ||
         img->getWidth() != w || img->getHeight() != h) {
         eng::log("*promotion picture cannot be decoded");
-        return false;
+        return nullptr;
     }
-    return true;
+    eng::Texture2D* picture = eng::Texture2D::createWithImage(img);
+    if (!picture) eng::log("*promotion picture cannot be made a texture");
+    return picture;
 }

@@ -1,8 +1,9 @@
 #pragma once
-// Downloads one promotion picture into a file and reports completion on the
-// main thread. The engine's HTTP client does the transfer and the writing on
-// its worker; the file only appears (renamed from a temp file) after a
-// complete 2xx reply, and is kept only when it decodes as a sane picture.
+// Downloads one promotion picture and reports it on the main thread as a
+// texture, decoded once. The engine's HTTP client does the transfer and
+// writes the body into a temp file beside the target; the picture takes its
+// final name only after it has decoded as a sane picture, and is removed
+// otherwise.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -11,15 +12,18 @@
 
 namespace eng {
 struct HttpResponse;
-}
+class Texture2D;
+}  // namespace eng
 
 class ImageDownloader : public eng::Ref {
 public:
-    using Callback = std::function<void()>;
+    // The decoded picture; it lives at least as long as the call.
+    using Callback = std::function<void(eng::Texture2D* picture)>;
 
-    // Largest body accepted and largest picture side kept.
+    // Largest body accepted and largest picture side kept: a phone screen
+    // shows no more than this, and a bigger picture only costs memory.
     static constexpr size_t kMaxBodyBytes = 8u << 20;
-    static constexpr int kMaxPictureSide = 4096;
+    static constexpr int kMaxPictureSide = 2048;
 
     // Starts downloading url into path; onDone runs on the main thread once
     // the picture is written and checked. Null (nothing downloaded) unless
@@ -36,8 +40,11 @@ public:
 
 private:
     ImageDownloader() = default;
+    template <class T, class Init>
+    friend T* eng::createAutoreleased(Init&& init);
     bool init(const std::string& url, const std::string& path, Callback onDone);
-    bool checkPicture() const;
+    // The picture in the file at partPath as a texture; null (logged) when it is not one.
+    eng::Texture2D* decodePicture(const std::string& partPath) const;
 
     std::string url;
     std::string path;

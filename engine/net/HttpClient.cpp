@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "base/Log.h"
 #include "core/Director.h"
+#include "net/Url.h"
 
 namespace eng {
 
@@ -75,12 +77,25 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return t->cancelled->load() ? 1 : 0;
 }
 
-// Query strings may carry ids or keys: logs show scheme, host and path only.
-std::string loggableUrl(const std::string& url) {
-    return url.substr(0, url.find_first_of("?#"));
+void resetForNextHop(Transfer& t) {
+    t.body.clear();
+    t.headers.clear();
+    t.total = 0;
+    if (t.file) {
+        // The redirect's own body is not part of the download.
+        std::fflush(t.file);
+        if (::ftruncate(fileno(t.file), 0) != 0) t.fileError = true;
+        std::rewind(t.file);
+    }
 }
 
 }  // namespace
+
+bool mayFollowRedirect(Redirects policy, const std::string& from, const std::string& to) {
+    if (policy != Redirects::HttpsOnly) return false;
+    const std::optional<UrlParts> a = parseUrl(from), b = parseUrl(to);
+    return a && b && a->scheme == "https" && b->scheme == "https";
+}
 
 std::string HttpResponse::header(const std::string& name) const {
     for (const auto& h : headers)
@@ -121,21 +136,30 @@ uint64_t HttpClient::send(HttpRequest request, HttpCallback cb) {
     std::lock_guard<std::mutex> lock(_mutex);
     reapFinished();
     auto done = std::make_shared<std::atomic<bool>>(false);
+    auto delivery = std::make_shared<Delivery>();
+    delivery->cb = std::move(cb);
     std::shared_ptr<Token> token = _token;
     Director* director = _director;
     ++_active;
-    std::thread th([this, request = std::move(request), cb = std::move(cb), id, token, done,
-                    director]() mutable {
+    // The worker never touches the callback: it hands the response to the
+    // main thread, where the callback runs (or, cancelled, is dropped).
+    std::thread th([this, request = std::move(request), id, token, done, delivery, director]() mutable {
         HttpResponse resp = perform(request, id, *token);
-        if (!token->cancelled.load() && cb) {
-            director->runOnMainThread([token, cb = std::move(cb), resp = std::move(resp)] {
-                if (!token->cancelled.load()) cb(resp);
+        const bool uncommitted = request.callerCommits && !resp.filePath.empty();
+        if (token->cancelled.load()) {
+            if (uncommitted) std::remove(resp.filePath.c_str());
+        } else {
+            director->runOnMainThread([token, delivery, uncommitted, resp = std::move(resp)] {
+                HttpCallback cb = std::move(delivery->cb);
+                delivery->cb = nullptr;
+                if (!token->cancelled.load() && cb) cb(resp);
+                else if (uncommitted) std::remove(resp.filePath.c_str());
             });
         }
         --_active;
         done->store(true);
     });
-    _workers.push_back(Worker{std::move(th), done});
+    _workers.push_back(Worker{std::move(th), done, std::move(delivery)});
     return id;
 }
 
@@ -164,6 +188,7 @@ uint64_t HttpClient::getToFile(const std::string& url, const std::string& path, 
     r.headers = headers;
     r.toFile = path;
     r.maxBodyBytes = 32u << 20;
+    r.redirects = Redirects::HttpsOnly;
     return send(std::move(r), std::move(cb));
 }
 
@@ -175,7 +200,11 @@ void HttpClient::shutdown() {
         _token = std::make_shared<Token>();  // later requests start afresh
         workers.swap(_workers);
     }
-    for (auto& w : workers) w.thread.join();
+    for (auto& w : workers) {
+        w.thread.join();
+        // Drops what the callback holds now, even if its delivery is queued.
+        w.delivery->cb = nullptr;
+    }
 }
 
 HttpResponse HttpClient::perform(const HttpRequest& req, uint64_t id, const Token& token) {
@@ -207,14 +236,13 @@ HttpResponse HttpClient::perform(const HttpRequest& req, uint64_t id, const Toke
     curl_slist* headers = nullptr;
     for (const auto& h : req.headers) headers = curl_slist_append(headers, h.c_str());
 
-    curl_easy_setopt(curl, CURLOPT_URL, req.url.c_str());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    // Redirects are judged hop by hop below, never followed by curl itself.
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!req.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, req.caFile.c_str());
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, req.timeoutMs);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, std::min(req.timeoutMs, 10000L));
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "Veyrant/1.0");
@@ -235,13 +263,43 @@ HttpResponse HttpClient::perform(const HttpRequest& req, uint64_t id, const Toke
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, req.body.data());
     }
 
-    CURLcode rc = curl_easy_perform(curl);
+    std::string url = req.url;
+    std::string redirectError;
+    CURLcode rc = CURLE_OK;
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    const auto started = std::chrono::steady_clock::now();
+    for (int hop = 0;; ++hop) {
+        // The timeout covers the whole exchange, every hop together.
+        const long spent = static_cast<long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count());
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, std::max(1L, req.timeoutMs - spent));
+        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+        rc = curl_easy_perform(curl);
+        status = 0;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        char* location = nullptr;
+        if (rc != CURLE_OK || status < 300 || status >= 400 ||
+            curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location)
+            break;
+        const std::string to = location;
+        if (req.method != HttpRequest::Method::Get || !mayFollowRedirect(req.redirects, url, to)) {
+            redirectError = "redirect (" + std::to_string(status) + ") to " + urlOrigin(to) + " refused";
+            break;
+        }
+        if (hop >= HttpRequest::kMaxRedirects) {
+            redirectError = "more than " + std::to_string(HttpRequest::kMaxRedirects) + " redirects";
+            break;
+        }
+        url = to;
+        resetForNextHop(t);
+        errbuf[0] = 0;
+    }
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
 
-    if (t.overCap || rc == CURLE_FILESIZE_EXCEEDED) {
+    if (!redirectError.empty()) {
+        resp.error = redirectError;
+    } else if (t.overCap || rc == CURLE_FILESIZE_EXCEEDED) {
         resp.error = "body larger than " + std::to_string(req.maxBodyBytes) + " bytes";
     } else if (t.fileError) {
         resp.error = "cannot write " + tmpPath;
@@ -258,11 +316,11 @@ HttpResponse HttpClient::perform(const HttpRequest& req, uint64_t id, const Toke
         written = std::fclose(t.file) == 0 && written;
         if (resp.error.empty() && !written) resp.error = "cannot write " + tmpPath;
         bool keep = resp.error.empty() && status >= 200 && status < 300;
-        if (keep && std::rename(tmpPath.c_str(), req.toFile.c_str()) != 0) {
+        if (keep && !req.callerCommits && std::rename(tmpPath.c_str(), req.toFile.c_str()) != 0) {
             resp.error = "cannot rename to " + req.toFile + ": " + std::strerror(errno);
             keep = false;
         }
-        if (keep) resp.filePath = req.toFile;
+        if (keep) resp.filePath = req.callerCommits ? tmpPath : req.toFile;
         else std::remove(tmpPath.c_str());
     }
 

@@ -1,5 +1,6 @@
 #pragma once
-// A cpp-httplib server on 127.0.0.1 and an ephemeral port, for tests, with a
+// A cpp-httplib server on a loopback address (127.0.0.1 unless told another
+// one of 127/8) and an ephemeral port, for tests, with a
 // small route table. Handlers run on the server's threads and may block (the
 // test releases them before stop()).
 #include <httplib.h>
@@ -36,7 +37,12 @@ using Handler = std::function<Reply(const Request&)>;
 
 class Server {
 public:
-    Server() = default;
+    Server() : server_(std::make_unique<httplib::Server>()) {}
+#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
+    // https with this certificate and key (PEM files).
+    Server(const std::string& certPath, const std::string& keyPath)
+        : server_(std::make_unique<httplib::SSLServer>(certPath.c_str(), keyPath.c_str())) {}
+#endif
     Server(const Server&) = delete;
     ~Server() { stop(); }
 
@@ -72,30 +78,31 @@ public:
                 return sink.write(body->data() + offset, n);
             });
         };
-        if (method == "GET") server_.Get(path, serve);
-        else if (method == "POST") server_.Post(path, serve);
+        if (method == "GET") server_->Get(path, serve);
+        else if (method == "POST") server_->Post(path, serve);
     }
 
     // Returns the port, or 0 on failure.
-    int start() {
-        port_ = server_.bind_to_any_port("127.0.0.1");
+    int start(const std::string& address = "127.0.0.1") {
+        if (!server_->is_valid()) return 0;
+        port_ = server_->bind_to_any_port(address);
         if (port_ <= 0) return 0;
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        thread_ = std::thread([this] { server_->listen_after_bind(); });
         // Bounded wait for the listener thread to come up.
-        for (int i = 0; i < 2000 && !server_.is_running(); ++i)
+        for (int i = 0; i < 2000 && !server_->is_running(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return server_.is_running() ? port_ : 0;
+        return server_->is_running() ? port_ : 0;
     }
 
     void stop() {
         if (stopped_) return;
         stopped_ = true;
-        server_.stop();
+        server_->stop();
         if (thread_.joinable()) thread_.join();
     }
 
 private:
-    httplib::Server server_;
+    std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;
     bool stopped_ = false;

@@ -2,10 +2,8 @@
 // Fresh store and writable folder, manual clock, the desktop host and new
 // bridge singletons; helpers read the host's JSON-lines call log.
 #include <gtest/gtest.h>
-#include <json/json.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "base/Log.h"
 #include "core/Director.h"
 #include "data/LanguageService.h"
+#include "json/JsonText.h"
 #include "platform/ADTimeChecker.h"
 #include "platform/DesktopHost.h"
 #include "platform/Device.h"
@@ -65,13 +64,10 @@ protected:
     std::vector<Json::Value> calls() const {
         std::vector<Json::Value> out;
         std::ifstream in(DesktopHost::callLogPath());
-        Json::CharReaderBuilder b;
         for (std::string line; std::getline(in, line);) {
-            Json::Value v;
-            std::string errors;
-            std::istringstream s(line);
-            EXPECT_TRUE(Json::parseFromStream(b, s, &v, &errors)) << line;
-            out.push_back(v);
+            eng::json::ReadResult r = eng::json::parse(line);
+            EXPECT_TRUE(r) << line << ": " << r.error;
+            out.push_back(r ? *r.value : Json::Value());
         }
         return out;
     }

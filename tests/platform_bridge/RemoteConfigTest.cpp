@@ -1,11 +1,15 @@
 // The remote advert configuration fetched from a loopback backend.
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "BridgeFixture.h"
 #include "core/NotificationCenter.h"
 #include "data/GameDataHelper.h"
+#include "json/JsonText.h"
+#include "net/HttpClient.h"
 #include "net/LoopbackServer.h"
 #include "platform/GLBmobUtil.h"
 
@@ -26,10 +30,28 @@ protected:
             seenAppId = req.header("x-bmob-application-id");
             seenKey = req.header("x-bmob-rest-api-key");
             ++hits;
-            return loopback::Reply{status, {{"Content-Type", "application/json"}}, body};
+            loopback::Reply reply{status, {{"Content-Type", "application/json"}}, body};
+            if (!location.empty()) reply.headers.emplace_back("Location", location);
+            return reply;
+        });
+        server.route("GET", std::string("/1/classes/Hang/") + kObjectId, [this](const loopback::Request&) {
+            std::unique_lock<std::mutex> lock(hangMutex);
+            ++hanging;
+            hangCv.notify_all();
+            hangCv.wait(lock, [this] { return released; });
+            return loopback::Reply{200, {}, "{}"};
         });
         port = server.start();
         ASSERT_GT(port, 0);
+        // Another host (127/8 is all this machine) that must never see the keys.
+        other.route("GET", "/1/classes/ReGameInfo/" + std::string(kObjectId), [this](const loopback::Request& req) {
+            ++otherHits;
+            std::lock_guard<std::mutex> lock(otherMutex);
+            otherKeys += req.header("x-bmob-application-id") + req.header("x-bmob-rest-api-key");
+            return loopback::Reply{200, {{"Content-Type", "application/json"}}, R"({"ad_interval": 1})"};
+        });
+        otherPort = other.start("127.0.0.2");
+        ASSERT_GT(otherPort, 0);
         BmobConfig c;
         c.baseUrl = "http://127.0.0.1:" + std::to_string(port);
         c.appId = kAppId;
@@ -49,12 +71,57 @@ protected:
         }
     }
 
-    loopback::Server server;
-    int port = 0;
+    void TearDown() override {
+        {
+            std::lock_guard<std::mutex> lock(hangMutex);
+            released = true;
+        }
+        hangCv.notify_all();
+        eng::HttpClient::getInstance()->shutdown();
+        ChineseBridgeTest::TearDown();
+    }
+
+    void useBackend(const std::string& baseUrl) {
+        BmobConfig c;
+        c.baseUrl = baseUrl;
+        c.appId = kAppId;
+        c.restKey = kRestKey;
+        c.objectId = kObjectId;
+        GLBmobUtil::setConfig(c);
+    }
+    std::string otherUrl() const { return "http://127.0.0.2:" + std::to_string(otherPort); }
+    // Nothing of the keys reached the other host, nor the log.
+    void expectKeysStayedHome() {
+        EXPECT_EQ(otherHits.load(), 0);
+        std::lock_guard<std::mutex> lock(otherMutex);
+        EXPECT_EQ(otherKeys, "");
+        EXPECT_EQ(logLinesContaining(kRestKey), 0);
+        EXPECT_EQ(logLinesContaining(kAppId), 0);
+    }
+    // A full good row, so a later field that is refused has a value to keep.
+    void storeGoodRow() {
+        body = R"({"banner_percent": "50,50", "fullpage_percent": "30,70", "video_percent": "10,20,70",
+                   "fullpage_turn": 3, "no_fullpage_turn": 4, "comment_turn": 5, "opentimes_showbanner": 7,
+                   "ad_interval": 30000, "music_enabled": 1})";
+        fetch(1);
+        clearCalls();
+        ASSERT_EQ(GameDataHelper::getInstance()->getValue(AdIntervalMs), 30000);
+    }
+
+    loopback::Server server, other;
+    int port = 0, otherPort = 0;
     int status = 200;
     std::string body;
+    std::string location;
     std::string seenAppId, seenKey;
     std::atomic<int> hits{0};
+    std::atomic<int> otherHits{0};
+    std::mutex otherMutex;
+    std::string otherKeys;
+    std::mutex hangMutex;
+    std::condition_variable hangCv;
+    int hanging = 0;
+    bool released = false;
 };
 
 }  // namespace
@@ -139,6 +206,217 @@ TEST_F(RemoteConfigTest, FirstChineseLaunchFetchesThroughTheBridge) {
     }
     EXPECT_EQ(hits.load(), 1);
     EXPECT_EQ(GameDataHelper::getInstance()->getValue(AdIntervalMs), 1000);
+}
+
+TEST_F(RemoteConfigTest, HostileRepliesAreRefusedWholeAndChangeNothing) {
+    storeGoodRow();
+    auto repeat = [](const std::string& s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    struct Row {
+        const char* name;
+        std::string body;
+        const char* log;
+    } rows[] = {
+        {"2 KB of opening brackets", std::string(2000, '['), "nested deeper than"},
+        {"1000 nested arrays", repeat("[", 1000) + repeat("]", 1000), "nested deeper than"},
+        {"1000 nested objects", repeat("{\"a\":", 1000) + "1" + repeat("}", 1000), "nested deeper than"},
+        {"a row nested in a deep value", R"({"ad_interval": 1, "x": )" + repeat("[", 500) + repeat("]", 500) + "}",
+         "nested deeper than"},
+        {"a second object", R"({"ad_interval": 1}{"ad_interval": 2})", "Extra non-whitespace"},
+        {"a second object after a line break", "{\"ad_interval\": 1}\n{\"music_enabled\": 0}",
+         "Extra non-whitespace"},
+        {"trailing text", R"({"ad_interval": 1} and more)", "Extra non-whitespace"},
+        {"a NUL, then more", std::string("{\"ad_interval\": 1}\0{\"music_enabled\": 0}", 39), "*Bmob onGetError:"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        clearCalls();
+        body = r.body;
+        const int linesBefore = logLinesContaining(r.log);
+        fetch(1);
+        EXPECT_EQ(events(), (std::vector<std::string>{"zadidovod_data_error"}));
+        EXPECT_GT(logLinesContaining(r.log), linesBefore);
+        GameDataHelper* store = GameDataHelper::getInstance();
+        EXPECT_EQ(store->getValue(AdIntervalMs), 30000);
+        EXPECT_EQ(store->getValue(MusicAllowed), 1);
+        EXPECT_EQ(store->getValue(AdShowTurn), 3);
+        EXPECT_EQ(GameController::getInstance()->getBannerWeights(), (std::vector<int>{50, 50}));
+    }
+}
+
+TEST_F(RemoteConfigTest, AFieldOfTheWrongTypeOrRangeKeepsItsStoredValueAndTheRestApplies) {
+    storeGoodRow();
+    struct Row {
+        const char* field;
+        const char* value;  // JSON
+        GameDataHelperType key;
+    } rows[] = {
+        {"ad_interval", R"("65000")", AdIntervalMs},
+        {"ad_interval", "65000.5", AdIntervalMs},
+        {"ad_interval", "65000.0", AdIntervalMs},
+        {"ad_interval", "4294967296", AdIntervalMs},
+        {"ad_interval", "null", AdIntervalMs},
+        {"music_enabled", R"("1")", MusicAllowed},
+        {"music_enabled", "true", MusicAllowed},
+        {"music_enabled", "false", MusicAllowed},
+        {"fullpage_turn", R"("9")", AdShowTurn},
+        {"comment_turn", "[9]", GameInfoReserved},
+        {"opentimes_showbanner", "1.5", BannerLaunchThreshold},
+        {"no_fullpage_turn", "-2147483649", GameInfoExtra},
+        {"banner_percent", "5050", BannerAdWeights},
+        {"fullpage_percent", R"({"a": "1,2"})", InterstitialAdWeights},
+        {"video_percent", "null", VideoAdWeights},
+    };
+    GameDataHelper* store = GameDataHelper::getInstance();
+    int round = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.field) + ": " + r.value);
+        ++round;
+        const int storedInt = store->getValue(r.key);
+        const std::string storedText = store->getStringValue(r.key);
+        // Every other field of the row changes to a value of its own.
+        const std::string n = std::to_string(round);
+        std::vector<std::pair<std::string, std::string>> fields = {
+            {"banner_percent", "\"40," + n + "\""}, {"fullpage_percent", "\"20," + n + "\""},
+            {"video_percent", "\"1,2," + n + "\""}, {"fullpage_turn", std::to_string(100 + round)},
+            {"no_fullpage_turn", std::to_string(100 + round)}, {"comment_turn", std::to_string(100 + round)},
+            {"opentimes_showbanner", std::to_string(100 + round)}, {"ad_interval", std::to_string(1000 + round)},
+            {"music_enabled", std::to_string(round % 2)}};
+        std::string text = "{";
+        for (const auto& [field, value] : fields)
+            text += (text.size() > 1 ? ", \"" : "\"") + field + "\": " + (field == r.field ? r.value : value);
+        text += "}";
+        ASSERT_TRUE(eng::json::parse(text)) << text;
+        body = text;
+        clearCalls();
+        fetch(1);
+        EXPECT_EQ(events(), (std::vector<std::string>{"zadidovod_data_time_1", "zadidovod_data_success"})) << text;
+        EXPECT_EQ(store->getValue(r.key), storedInt);
+        EXPECT_EQ(store->getStringValue(r.key), storedText);
+        EXPECT_GE(logLinesContaining(std::string("*Bmob reply: \"") + r.field + "\" is not"), 1);
+        // The rest of the row applied.
+        for (auto [field, k] : {std::pair{"fullpage_turn", AdShowTurn}, std::pair{"no_fullpage_turn", GameInfoExtra},
+                                std::pair{"comment_turn", GameInfoReserved},
+                                std::pair{"opentimes_showbanner", BannerLaunchThreshold}})
+            if (k != r.key) {
+                EXPECT_EQ(store->getValue(k), 100 + round) << field;
+            }
+        if (r.key != AdIntervalMs) {
+            EXPECT_EQ(store->getValue(AdIntervalMs), 1000 + round);
+        }
+        if (r.key != MusicAllowed) {
+            EXPECT_EQ(store->getValue(MusicAllowed), round % 2);
+        }
+        if (r.key != BannerAdWeights) {
+            EXPECT_EQ(GameController::getInstance()->getBannerWeights(), (std::vector<int>{40, round}));
+        }
+        if (r.key != VideoAdWeights) {
+            EXPECT_EQ(GameController::getInstance()->getVideoWeights(), (std::vector<int>{1, 2, round}));
+        }
+    }
+    // The in-memory lists follow the store.
+    EXPECT_EQ(GameController::getInstance()->getAdShowTurn(), store->getValue(AdShowTurn));
+}
+
+TEST_F(RemoteConfigTest, ARedirectIsAnErrorAndTheKeysGoNowhereElse) {
+    storeGoodRow();
+    const std::string row = "/1/classes/ReGameInfo/" + std::string(kObjectId);
+    struct Row {
+        int status;
+        std::string location;
+    } rows[] = {
+        {302, otherUrl() + row},                                  // another host
+        {301, "http://127.0.0.1:1@127.0.0.2:" + std::to_string(otherPort) + row},
+        {307, "https://127.0.0.2:" + std::to_string(otherPort) + row},  // up to https, still elsewhere
+        {308, "http://127.0.0.1:" + std::to_string(port) + "/elsewhere"},  // same host
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.location);
+        clearCalls();
+        status = r.status;
+        location = r.location;
+        body = "moved";
+        fetch(1);
+        EXPECT_EQ(events(), (std::vector<std::string>{"zadidovod_data_error"}));
+        EXPECT_GE(logLinesContaining("*Bmob onGetError:redirect (" + std::to_string(r.status) + ")"), 1);
+        EXPECT_EQ(GameDataHelper::getInstance()->getValue(AdIntervalMs), 30000);
+    }
+    expectKeysStayedHome();
+}
+
+TEST_F(RemoteConfigTest, PlainHttpOnlyToAHostThatIsThisMachine) {
+    struct Row {
+        std::string url;
+        bool usable;
+    } rows[] = {
+        {"https://api2.bmob.cn", true},
+        {"http://127.0.0.1:8080", true},
+        {"http://localhost:8080", true},
+        {"http://[::1]:8080", true},
+        {"http://127.0.0.1:1@any-host", false},
+        {"http://127.0.0.1:1@any-host/", false},
+        {"http://localhost:1@any-host:80", false},
+        {"http://127.0.0.1.any-host.example:80", false},
+        {"http://localhost.any-host.example", false},
+        {"http://127.0.0.2:8080", false},
+        {"http://any-host/?x=http://127.0.0.1:1", false},
+        {"ftp://127.0.0.1:21", false},
+        {"127.0.0.1:8080", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.url);
+        BmobConfig c;
+        c.baseUrl = r.url;
+        c.appId = kAppId;
+        c.restKey = kRestKey;
+        c.objectId = kObjectId;
+        EXPECT_EQ(c.problem(), r.usable ? "" : "backend address is not HTTPS");
+    }
+    // The one that would reach a live host: refused before anything is sent.
+    useBackend("http://127.0.0.1:1@127.0.0.2:" + std::to_string(otherPort));
+    GLBmobUtil::getInstance()->getServerData();
+    for (int i = 0; i < 50; ++i) eng::Director::getInstance()->drainMainThreadQueue();
+    EXPECT_EQ(events(), (std::vector<std::string>{"zadidovod_data_error"}));
+    EXPECT_EQ(eng::HttpClient::getInstance()->activeRequests(), 0u);
+    // And straight through the kit, past the configuration check.
+    struct Delegate : BmobGetDelegate {
+        int answers = 0;
+        std::string error;
+        void onGetSucess(const void*) override { ++answers; }
+        void onGetError(int, const void* data) override {
+            ++answers;
+            error = static_cast<const char*>(data);
+        }
+    } delegate;
+    BmobQuery::create("ReGameInfo")->getObject(kObjectId, &delegate);
+    EXPECT_EQ(delegate.answers, 1);
+    EXPECT_EQ(delegate.error, "backend not configured");
+    expectKeysStayedHome();
+}
+
+TEST_F(RemoteConfigTest, ACancelledQueryLeavesNoReferenceBehind) {
+    struct Delegate : BmobGetDelegate {
+        int answers = 0;
+        void onGetSucess(const void*) override { ++answers; }
+        void onGetError(int, const void*) override { ++answers; }
+    } delegate;
+    eng::RefPtr<BmobQuery> query(BmobQuery::create("Hang"));
+    eng::AutoreleasePool::getInstance()->clear();
+    ASSERT_EQ(query->getReferenceCount(), 1u);
+    query->getObject(kObjectId, &delegate);
+    {
+        std::unique_lock<std::mutex> lock(hangMutex);
+        ASSERT_TRUE(hangCv.wait_for(lock, std::chrono::seconds(10), [this] { return hanging > 0; }));
+    }
+    EXPECT_EQ(query->getReferenceCount(), 2u);  // the request holds it
+    eng::HttpClient::getInstance()->shutdown();
+    EXPECT_EQ(query->getReferenceCount(), 1u);
+    for (int i = 0; i < 5; ++i) eng::Director::getInstance()->mainLoop(1.f / 60.f);
+    EXPECT_EQ(query->getReferenceCount(), 1u);
+    EXPECT_EQ(delegate.answers, 0);
 }
 
 TEST_F(BridgeTest, RatingAndShareDetectionAcrossTheBackground) {

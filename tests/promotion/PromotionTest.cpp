@@ -1,8 +1,6 @@
 // The house promotion end to end: a loopback server hands out real PNG and
 // JPEG pictures, the engine's HTTP client fetches them, and the layer is
 // driven with the manual clock and real touches.
-#include <json/json.h>
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -13,6 +11,7 @@
 #include <thread>
 
 #include "data/GameDataHelper.h"
+#include "json/JsonText.h"
 #include "net/HttpClient.h"
 #include "net/LoopbackServer.h"
 #include "platform/ADHelper.h"
@@ -20,7 +19,9 @@
 #include "platform/DesktopHost.h"
 #include "platform/ImageDownloader.h"
 #include "platform/PlatformUtil.h"
+#include "platform/UserDefault.h"
 #include "render/Sprite.h"
+#include "render/Texture2D.h"
 #include "support/GameTest.h"
 #include "ui/MenuItem.h"
 
@@ -104,12 +105,9 @@ protected:
     std::vector<Json::Value> calls(const std::string& kind) const {
         std::vector<Json::Value> out;
         std::ifstream in(DesktopHost::callLogPath());
-        Json::CharReaderBuilder b;
         for (std::string line; std::getline(in, line);) {
-            Json::Value v;
-            std::string errors;
-            std::istringstream s(line);
-            if (Json::parseFromStream(b, s, &v, &errors) && v["call"].asString() == kind) out.push_back(v);
+            eng::json::ReadResult r = eng::json::parse(line);
+            if (r && (*r.value)["call"].asString() == kind) out.push_back(*r.value);
         }
         return out;
     }
@@ -239,7 +237,7 @@ TEST_F(PromotionTest, LeavingTheRequestingScreenBeforeThePictureArrivesShowsNoth
     EXPECT_EQ(layerIn(run), nullptr);
     EXPECT_EQ(logLinesContaining("@showADImage"), 0);
     // The picture itself was fine.
-    EXPECT_TRUE(fs::exists(dataDir + "/late.png"));
+    EXPECT_TRUE(fs::exists(dataDir + "/downloads/late.png"));
 }
 
 TEST_F(PromotionTest, BadRequestsAndBadDownloadsShowNothingAndLeaveNoFile) {
@@ -343,6 +341,159 @@ TEST_F(PromotionTest, TheHostsOfferReachesThePromotionFromTheSecondLaunchOn) {
     settle();
     EXPECT_EQ(hits.load(), 1);
     EXPECT_NE(layerIn(scene), nullptr);
+}
+
+TEST_F(PromotionTest, APictureNamedLikeAGameFileNeverReplacesIt) {
+    // The game's own files, with something in each.
+    GameDataHelper::getInstance()->setValue(AdIntervalMs, 4242);
+    PlatformUtil::getInstance()->reportScore(777LL);
+    PlatformUtil::getInstance()->eventNew("before");
+    const std::string png = pictureBytes(64, 32, ".png");
+    const std::string html = "<html><body>a page, not a picture</body></html>";
+    serve("/png", 200, png);
+    serve("/html", 200, html);
+    auto read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string board = read(DesktopHost::leaderboardPath());
+    ASSERT_FALSE(board.empty());
+    struct Case {
+        const char* name;
+        const char* path;
+        bool picture;
+    };
+    const Case cases[] = {
+        {"UserDefault.sqlite", "/png", true},       {"UserDefault.sqlite", "/html", false},
+        {"UserDefault.sqlite-wal", "/png", true},   {"UserDefault.sqlite-shm", "/html", false},
+        {"leaderboard.json", "/png", true},         {"leaderboard.json", "/html", false},
+        {"host_calls.jsonl", "/png", true},         {"host_calls.jsonl", "/html", false},
+        {"log.txt", "/png", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.path);
+        ADHelper::getInstance()->startRequestImage(base + c.path, c.name, "com.example.other", false);
+        settle();
+        ADLayer* layer = layerIn(scene);
+        EXPECT_EQ(layer != nullptr, c.picture);
+        if (layer) layer->close();
+        step();
+        // The picture lands in the downloads folder; a page never does.
+        const std::string inDownloads = ADHelper::downloadsFolder() + c.name;
+        if (c.picture) {
+            EXPECT_TRUE(fs::exists(inDownloads));
+        }
+        if (fs::exists(inDownloads)) {
+            EXPECT_EQ(read(inDownloads), png);
+        }
+        EXPECT_EQ(read(DesktopHost::leaderboardPath()), board);
+        const std::string store = read(dataDir + "/UserDefault.sqlite");
+        EXPECT_EQ(store.compare(0, 16, std::string("SQLite format 3\0", 16)), 0);
+        for (const char* own : {"/UserDefault.sqlite-wal", "/UserDefault.sqlite-shm", "/host_calls.jsonl", "/log.txt"}) {
+            const std::string bytes = read(dataDir + own);
+            EXPECT_EQ(bytes.find(png), std::string::npos) << own;
+            EXPECT_EQ(bytes.find(html), std::string::npos) << own;
+        }
+    }
+    // Every setting survives a fresh open of the store, and the call log still reads.
+    eng::UserDefault::destroyInstance();
+    EXPECT_EQ(GameDataHelper::getInstance()->getValue(AdIntervalMs), 4242);
+    EXPECT_EQ(DesktopHost::readLeaderboard()["main"][0].asInt(), 777);
+    const auto ev = events();
+    ASSERT_FALSE(ev.empty());
+    EXPECT_EQ(ev.front(), "before");
+}
+
+TEST_F(PromotionTest, APictureTakesItsNameOnlyOnceItHasDecoded) {
+    const std::string good = pictureBytes(40, 20, ".png");
+    const std::string goodLater = pictureBytes(50, 20, ".png");
+    serve("/good.png", 200, good);
+    serve("/html.png", 200, "<html>not a picture</html>");
+    serve("/cut.png", 200, goodLater.substr(0, goodLater.size() - 20));
+    serve("/huge.png", 200, pictureBytes(2049, 4, ".png"));
+    ADHelper::getInstance()->startRequestImage(base + "/good.png", "p.png", "com.x", false);
+    settle();
+    ASSERT_NE(layerIn(scene), nullptr);
+    layerIn(scene)->close();
+    step();
+    const std::string path = ADHelper::downloadsFolder() + "p.png";
+    for (const char* bad : {"/html.png", "/cut.png", "/huge.png"}) {
+        SCOPED_TRACE(bad);
+        ADHelper::getInstance()->startRequestImage(base + bad, "p.png", "com.x", false);
+        settle();
+        EXPECT_EQ(layerIn(scene), nullptr);
+        std::ifstream in(path, std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), good);
+        size_t files = 0;
+        for (auto it = fs::directory_iterator(ADHelper::downloadsFolder()); it != fs::directory_iterator(); ++it)
+            ++files;
+        EXPECT_EQ(files, 1u);  // no temp file left either
+    }
+}
+
+TEST_F(PromotionTest, ThePictureShownIsTheOneDecodedOnArrival) {
+    serve("/p.png", 200, pictureBytes(400, 200, ".png"));
+    ADHelper::getInstance()->startRequestImage(base + "/p.png", "p.png", "com.x", false);
+    const std::string path = ADHelper::downloadsFolder() + "p.png";
+    for (int i = 0; i < 5000 && !fs::exists(path); ++i) {
+        step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(fs::exists(path));
+    ASSERT_EQ(logLinesContaining("@showADImage"), 0);
+    // The file is not read again: what is on disk now does not matter.
+    { std::ofstream(path, std::ios::binary | std::ios::trunc) << "overwritten"; }
+    settle();
+    ADLayer* layer = layerIn(scene);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(layer->getPicture(), nullptr);
+    // The layer holds the picture, not the helper.
+    EXPECT_EQ(ADHelper::getInstance()->getPicture(), nullptr);
+    EXPECT_EQ(layer->getPicture()->getTexture()->getPixelsWide(), 400);
+    EXPECT_NEAR(layer->getImageSize().width / layer->getImageSize().height, 2.0, 1e-3);
+    EXPECT_EQ(logLinesContaining("@showADImage"), 1);
+}
+
+TEST_F(PromotionTest, PictureSidesUpTo2048AreShown) {
+    struct Case {
+        int w, h;
+        bool shown;
+    } cases[] = {{2048, 16, true}, {16, 2048, true}, {2049, 16, false}, {16, 2049, false}};
+    for (const Case& c : cases) {
+        const std::string size = std::to_string(c.w) + "x" + std::to_string(c.h);
+        SCOPED_TRACE(size);
+        const std::string name = "s" + size + ".png";
+        serve("/" + name, 200, pictureBytes(c.w, c.h, ".png"));
+        ADHelper::getInstance()->startRequestImage(base + "/" + name, name, "com.x", false);
+        settle();
+        ADLayer* layer = layerIn(scene);
+        EXPECT_EQ(layer != nullptr, c.shown);
+        if (!c.shown) {
+            EXPECT_GE(logLinesContaining("unusable size " + size), 1);
+        }
+        if (layer) layer->close();
+        step();
+    }
+}
+
+TEST_F(PromotionTest, ACancelledDownloadLeavesNoReferenceBehind) {
+    serve("/slow.png", 200, pictureBytes(40, 40, ".png"), true);
+    int done = 0;
+    fs::create_directories(ADHelper::downloadsFolder());
+    eng::RefPtr<ImageDownloader> d(ImageDownloader::create(base + "/slow.png", ADHelper::downloadsFolder() + "slow.png",
+                                                           [&done](eng::Texture2D*) { ++done; }));
+    ASSERT_TRUE(d);
+    eng::AutoreleasePool::getInstance()->clear();
+    for (int i = 0; i < 5000 && hits.load() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(hits.load(), 1);
+    EXPECT_EQ(d->getReferenceCount(), 2u);  // the request holds it
+    eng::HttpClient::getInstance()->shutdown();
+    EXPECT_EQ(d->getReferenceCount(), 1u);
+    openGate();
+    for (int i = 0; i < 5; ++i) step();
+    EXPECT_EQ(d->getReferenceCount(), 1u);
+    EXPECT_EQ(done, 0);
+    EXPECT_FALSE(fs::exists(ADHelper::downloadsFolder() + "slow.png"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "json/JsonText.h"
 #include "platform/DesktopHost.h"
 #include "platform/PlatformUtil.h"
 #include "support/GameTest.h"
@@ -34,13 +35,10 @@ protected:
     std::vector<Json::Value> shares() const {
         std::vector<Json::Value> out;
         std::ifstream in(DesktopHost::callLogPath());
-        Json::CharReaderBuilder b;
         for (std::string line; std::getline(in, line);) {
-            Json::Value v;
-            std::string errors;
-            std::istringstream s(line);
-            EXPECT_TRUE(Json::parseFromStream(b, s, &v, &errors)) << line;
-            if (v["call"].asString() == "share") out.push_back(v);
+            eng::json::ReadResult r = eng::json::parse(line);
+            EXPECT_TRUE(r) << line << ": " << r.error;
+            if (r && (*r.value)["call"].asString() == "share") out.push_back(*r.value);
         }
         return out;
     }

@@ -1,0 +1,54 @@
+#include "net/Url.h"
+
+#include <curl/curl.h>
+
+namespace eng {
+
+namespace {
+
+bool getPart(CURLU* u, CURLUPart what, std::string& out) {
+    char* part = nullptr;
+    if (curl_url_get(u, what, &part, 0) != CURLUE_OK || !part) return false;
+    out = part;
+    curl_free(part);
+    return true;
+}
+
+}  // namespace
+
+std::optional<UrlParts> parseUrl(const std::string& url) {
+    CURLU* u = curl_url();
+    if (!u) return std::nullopt;
+    std::optional<UrlParts> out;
+    UrlParts p;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK && getPart(u, CURLUPART_SCHEME, p.scheme) &&
+        getPart(u, CURLUPART_HOST, p.host) && !p.host.empty()) {
+        getPart(u, CURLUPART_PORT, p.port);
+        for (char& c : p.scheme)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (p.host.size() >= 2 && p.host.front() == '[' && p.host.back() == ']')
+            p.host = p.host.substr(1, p.host.size() - 2);
+        out = p;
+    }
+    curl_url_cleanup(u);
+    return out;
+}
+
+bool isLoopbackHost(const std::string& host) { return host == "127.0.0.1" || host == "::1" || host == "localhost"; }
+
+std::string urlOrigin(const std::string& url) {
+    std::optional<UrlParts> p = parseUrl(url);
+    if (!p) return "(unparsable address)";
+    const bool v6 = p->host.find(':') != std::string::npos;
+    return p->scheme + "://" + (v6 ? "[" + p->host + "]" : p->host) + (p->port.empty() ? "" : ":" + p->port);
+}
+
+std::string loggableUrl(const std::string& url) {
+    CURLU* u = curl_url();
+    std::string path;
+    if (u && curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) getPart(u, CURLUPART_PATH, path);
+    if (u) curl_url_cleanup(u);
+    return urlOrigin(url) + path;
+}
+
+}  // namespace eng
