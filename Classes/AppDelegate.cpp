@@ -1,9 +1,9 @@
 #include "AppDelegate.h"
 
-#include "base/Log.h"
-#include "core/Director.h"
-#include "core/NotificationCenter.h"
-#include "core/Scene.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/NotificationCenter.h"
+#include "engine/core/Scene.h"
 
 using namespace eng;
 

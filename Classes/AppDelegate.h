@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Application.h"
+#include "engine/platform/Application.h"
 
 // The game's application object.
 class AppDelegate : public eng::Application {

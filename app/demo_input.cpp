@@ -9,15 +9,15 @@
 #include <string>
 
 #include "Demos.h"
-#include "audio/AudioEngine.h"
-#include "base/Log.h"
-#include "core/Director.h"
-#include "core/EventDispatcher.h"
-#include "core/Layer.h"
-#include "core/Scene.h"
-#include "platform/FileUtils.h"
-#include "platform/SdlInput.h"
-#include "render/Label.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Layer.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/SdlInput.h"
+#include "engine/render/Label.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include "AppDelegate.h"
 #include "Demos.h"
-#include "base/Log.h"
-#include "core/Director.h"
-#include "core/Scene.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <tinyxml2.h>
 
-#include "base/Log.h"
-#include "platform/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 
 std::vector<XMLParser::Row> XMLParser::praseXml01(const std::string& fileName,
                                                   const std::vector<std::string>& columnNames) {

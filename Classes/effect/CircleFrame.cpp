@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "actions/Actions.h"
-#include "base/Log.h"
-#include "render/ClippingNode.h"
-#include "render/DrawNode.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/render/ClippingNode.h"
+#include "engine/render/DrawNode.h"
 #include "view/GLSprite.h"
 
 using namespace eng;

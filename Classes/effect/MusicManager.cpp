@@ -1,6 +1,6 @@
 #include "effect/MusicManager.h"
 
-#include "audio/AudioEngine.h"
+#include "engine/audio/AudioEngine.h"
 #include "data/GameDataHelper.h"
 #include "data/UserData.h"
 

@@ -1,7 +1,7 @@
 #include "effect/MusicPlayerNode.h"
 
-#include "audio/AudioEngine.h"
-#include "base/Log.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
 
 MusicPlayerNode* MusicPlayerNode::create(MusicType type) {
     auto* node = new MusicPlayerNode();

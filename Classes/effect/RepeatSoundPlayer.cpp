@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "base/Log.h"
-#include "core/Director.h"
-#include "core/Scene.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 
 namespace {
 const char* const kReplayKey = "RepeatSound";

@@ -2,11 +2,11 @@
 
 #include <atomic>
 
-#include "base/Log.h"
-#include "core/Director.h"
-#include "core/Scene.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 #include "platform/ADLayer.h"
-#include "platform/FileUtils.h"
+#include "engine/platform/FileUtils.h"
 #include "platform/ImageDownloader.h"
 
 namespace {

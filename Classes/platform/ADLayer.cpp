@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "base/Log.h"
-#include "core/Director.h"
-#include "core/EventDispatcher.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
 #include "platform/ADHelper.h"
 #include "platform/PlatformUtil.h"
-#include "render/Image.h"
-#include "render/Sprite.h"
-#include "render/Texture2D.h"
-#include "ui/Menu.h"
-#include "ui/MenuItem.h"
+#include "engine/render/Image.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
 #include "util/Util.h"
 
 using namespace eng;

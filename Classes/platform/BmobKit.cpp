@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "net/HttpClient.h"
+#include "engine/net/HttpClient.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "base/Log.h"
-#include "core/Director.h"
-#include "platform/DesktopServices.h"
-#include "platform/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/platform/DesktopServices.h"
+#include "engine/platform/FileUtils.h"
 #include "util/LogicUtil.h"
 
 namespace fs = std::filesystem;

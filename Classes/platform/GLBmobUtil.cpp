@@ -5,7 +5,7 @@
 #include <memory>
 #include <sstream>
 
-#include "base/Log.h"
+#include "engine/base/Log.h"
 #include "data/GameDataHelper.h"
 #include "data/LanguageService.h"
 #include "platform/GameController.h"

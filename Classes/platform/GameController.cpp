@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/NotificationCenter.h"
+#include "engine/core/NotificationCenter.h"
 #include "data/GameDataHelper.h"
 #include "data/LanguageService.h"
 #include "platform/PlatformUtil.h"

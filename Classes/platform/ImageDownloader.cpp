@@ -4,9 +4,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "base/Log.h"
-#include "net/HttpClient.h"
-#include "render/Image.h"
+#include "engine/base/Log.h"
+#include "engine/net/HttpClient.h"
+#include "engine/render/Image.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "base/Log.h"
+#include "engine/base/Log.h"
 #include "data/LanguageService.h"
-#include "render/Sprite.h"
-#include "ui/Menu.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Menu.h"
 #include "util/GLShapeDrawer.h"
 #include "view/RvLabel.h"
 #include "view/RvTextButton.h"

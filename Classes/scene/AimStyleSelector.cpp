@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "base/Log.h"
+#include "engine/base/Log.h"
 #include "data/LanguageService.h"
 #include "data/UserData.h"
-#include "render/Sprite.h"
-#include "ui/Menu.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Menu.h"
 #include "view/RvTextButton.h"
 
 using namespace eng;

@@ -1,6 +1,6 @@
 #include "scene/GameSettingLayer.h"
 
-#include "core/Director.h"
+#include "engine/core/Director.h"
 #include "data/GlobalData.h"
 #include "scene/AimStyleSelector.h"
 #include "scene/OperationSelector.h"

@@ -2,16 +2,16 @@
 
 #include <cstdio>
 
-#include "base/Log.h"
-#include "core/Director.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "data/LanguageService.h"
 #include "data/UserData.h"
 #include "effect/MusicManager.h"
-#include "render/Scale9Sprite.h"
+#include "engine/render/Scale9Sprite.h"
 #include "scene/GameSettingLayer.h"
 #include "scene/SettingOption01.h"
 #include "scene/SettingOption02.h"
-#include "ui/Menu.h"
+#include "engine/ui/Menu.h"
 #include "view/RvLabel.h"
 #include "view/RvTextButton.h"
 

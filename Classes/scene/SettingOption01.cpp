@@ -1,7 +1,7 @@
 #include "scene/SettingOption01.h"
 
-#include "base/Log.h"
-#include "core/Director.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "data/LanguageService.h"
 #include "data/NewShootPointData.h"
 #include "scene/GameSettingLayer.h"

@@ -1,12 +1,12 @@
 #include "scene/SettingOption02.h"
 
-#include "core/Director.h"
+#include "engine/core/Director.h"
 #include "data/LanguageService.h"
 #include "data/UserData.h"
-#include "render/Sprite.h"
+#include "engine/render/Sprite.h"
 #include "scene/GameSettingLayer.h"
 #include "scene/SettingOptionMenu.h"
-#include "ui/Menu.h"
+#include "engine/ui/Menu.h"
 #include "view/RvLabel.h"
 
 using namespace eng;

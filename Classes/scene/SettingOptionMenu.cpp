@@ -1,10 +1,10 @@
 #include "scene/SettingOptionMenu.h"
 
-#include "base/Log.h"
-#include "core/Director.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "data/LanguageService.h"
 #include "scene/GameSettingLayer.h"
-#include "ui/Menu.h"
+#include "engine/ui/Menu.h"
 #include "view/KelDialog.h"
 #include "view/RvTextButton.h"
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "actions/InstantActions.h"
-#include "actions/IntervalActions.h"
-#include "core/Director.h"
-#include "core/EventDispatcher.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
 
 using namespace eng;
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "base/Log.h"
-#include "core/Node.h"
+#include "engine/base/Log.h"
+#include "engine/core/Node.h"
 
 using namespace eng;
 

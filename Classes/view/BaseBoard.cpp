@@ -1,8 +1,8 @@
 #include "view/BaseBoard.h"
 
-#include "core/Director.h"
-#include "render/Scale9Sprite.h"
-#include "render/Sprite.h"
+#include "engine/core/Director.h"
+#include "engine/render/Scale9Sprite.h"
+#include "engine/render/Sprite.h"
 #include "util/GLShapeDrawer.h"
 #include "view/RvLabel.h"
 

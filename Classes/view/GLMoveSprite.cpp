@@ -1,7 +1,7 @@
 #include "view/GLMoveSprite.h"
 
-#include "core/EventDispatcher.h"
-#include "core/EventListener.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListener.h"
 
 using namespace eng;
 

@@ -1,8 +1,8 @@
 #include "view/GrayDialog.h"
 
-#include "core/Director.h"
-#include "core/EventDispatcher.h"
-#include "core/NotificationCenter.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/NotificationCenter.h"
 
 using namespace eng;
 

@@ -1,8 +1,8 @@
 #include "view/LoadingActivity.h"
 
-#include "base/Log.h"
-#include "core/Director.h"
-#include "core/Scene.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 #include "data/LanguageService.h"
 #include "view/RvLabel.h"
 

@@ -1,7 +1,7 @@
 #include "view/OstSlider.h"
 
-#include "base/Log.h"
-#include "ui/Slider.h"
+#include "engine/base/Log.h"
+#include "engine/ui/Slider.h"
 
 using namespace eng;
 

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "actions/Actions.h"
-#include "base/Log.h"
-#include "core/EventDispatcher.h"
-#include "core/EventListener.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListener.h"
 
 using namespace eng;
 

@@ -1,8 +1,8 @@
 #include "view/RvCheckBox.h"
 
-#include "base/Log.h"
+#include "engine/base/Log.h"
 #include "effect/MusicManager.h"
-#include "render/Sprite.h"
+#include "engine/render/Sprite.h"
 
 using namespace eng;
 

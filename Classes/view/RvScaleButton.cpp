@@ -1,8 +1,8 @@
 #include "view/RvScaleButton.h"
 
-#include "actions/IntervalActions.h"
+#include "engine/actions/IntervalActions.h"
 #include "effect/MusicManager.h"
-#include "render/Sprite.h"
+#include "engine/render/Sprite.h"
 
 using namespace eng;
 

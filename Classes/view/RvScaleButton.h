@@ -3,7 +3,7 @@
 // plays its sound (EffectType; 0 is silent) after its callback.
 #include <string>
 
-#include "ui/Menu.h"
+#include "engine/ui/Menu.h"
 
 class RvScaleButton : public eng::MenuItemImage {
 public:

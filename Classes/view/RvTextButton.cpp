@@ -1,7 +1,7 @@
 #include "view/RvTextButton.h"
 
 #include "effect/MusicManager.h"
-#include "render/Scale9Sprite.h"
+#include "engine/render/Scale9Sprite.h"
 #include "view/RvLabel.h"
 
 using namespace eng;

@@ -1,6 +1,6 @@
-#include "actions/InstantActions.h"
+#include "engine/actions/InstantActions.h"
 
-#include "core/Node.h"
+#include "engine/core/Node.h"
 
 namespace eng {
 

@@ -1,9 +1,9 @@
-#include "actions/IntervalActions.h"
+#include "engine/actions/IntervalActions.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "core/Node.h"
+#include "engine/core/Node.h"
 
 namespace eng {
 

@@ -4,8 +4,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "actions/Action.h"
-#include "base/Types.h"
+#include "engine/actions/Action.h"
+#include "engine/base/Types.h"
 
 namespace eng {
 

@@ -1,6 +1,6 @@
-#include "actions/ProgressActions.h"
+#include "engine/actions/ProgressActions.h"
 
-#include "core/Node.h"
+#include "engine/core/Node.h"
 
 namespace eng {
 

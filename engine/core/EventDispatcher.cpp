@@ -1,10 +1,10 @@
-#include "core/EventDispatcher.h"
+#include "engine/core/EventDispatcher.h"
 
 #include <algorithm>
 
-#include "core/Director.h"
-#include "core/Node.h"
-#include "core/Scene.h"
+#include "engine/core/Director.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 
 namespace eng {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Event.h"
+#include "engine/core/Event.h"
 
 namespace eng {
 

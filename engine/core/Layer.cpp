@@ -1,7 +1,7 @@
-#include "core/Layer.h"
+#include "engine/core/Layer.h"
 
-#include "core/Director.h"
-#include "core/EventDispatcher.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
 
 namespace eng {
 

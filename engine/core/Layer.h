@@ -1,6 +1,6 @@
 #pragma once
-#include "core/EventListener.h"
-#include "core/Node.h"
+#include "engine/core/EventListener.h"
+#include "engine/core/Node.h"
 
 namespace eng {
 

@@ -1,14 +1,14 @@
-#include "core/Node.h"
+#include "engine/core/Node.h"
 
 #include <algorithm>
 
-#include "actions/ActionManager.h"
-#include "base/Log.h"
-#include "core/Director.h"
-#include "core/EventDispatcher.h"
-#include "core/Scene.h"
-#include "core/Scheduler.h"
-#include "physics/PhysicsBody.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Scheduler.h"
+#include "engine/physics/PhysicsBody.h"
 
 namespace eng {
 

@@ -1,7 +1,7 @@
-#include "core/Scene.h"
+#include "engine/core/Scene.h"
 
-#include "core/Director.h"
-#include "physics/PhysicsWorld.h"
+#include "engine/core/Director.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace eng {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/Node.h"
+#include "engine/core/Node.h"
 
 namespace eng {
 

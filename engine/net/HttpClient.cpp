@@ -1,4 +1,4 @@
-#include "net/HttpClient.h"
+#include "engine/net/HttpClient.h"
 
 #include <curl/curl.h>
 #include <strings.h>
@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "base/Log.h"
-#include "core/Director.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
 
 namespace eng {
 

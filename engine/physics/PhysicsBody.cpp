@@ -1,14 +1,14 @@
-#include "physics/PhysicsBody.h"
+#include "engine/physics/PhysicsBody.h"
 
 #include <box2d/box2d.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "base/Log.h"
-#include "core/Node.h"
-#include "core/Scene.h"
-#include "physics/PhysicsWorld.h"
+#include "engine/base/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace eng {
 

@@ -7,9 +7,9 @@
 // clockwise-positive like Node's.
 #include <vector>
 
-#include "base/Ref.h"
-#include "base/Types.h"
-#include "physics/PhysicsShape.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
+#include "engine/physics/PhysicsShape.h"
 
 class b2Body;
 

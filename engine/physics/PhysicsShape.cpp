@@ -1,13 +1,13 @@
-#include "physics/PhysicsShape.h"
+#include "engine/physics/PhysicsShape.h"
 
 #include <box2d/box2d.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "base/Log.h"
-#include "physics/PhysicsBody.h"
-#include "physics/PhysicsWorld.h"
+#include "engine/base/Log.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace eng {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/Ref.h"
-#include "base/Types.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
 
 class b2Body;
 class b2Fixture;

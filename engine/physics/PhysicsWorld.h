@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "base/Ref.h"
-#include "base/Types.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
 
 class b2World;
 

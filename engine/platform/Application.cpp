@@ -1,20 +1,20 @@
-#include "platform/Application.h"
+#include "engine/platform/Application.h"
 
 #include <chrono>
 #include <cmath>
 #include <ctime>
 #include <thread>
 
-#include "audio/AudioEngine.h"
-#include "base/Clock.h"
-#include "base/Log.h"
-#include "base/Random.h"
-#include "core/Director.h"
-#include "core/GLView.h"
-#include "platform/Device.h"
-#include "platform/FileUtils.h"
-#include "platform/ViewFactory.h"
-#include "render/Screenshots.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/core/Director.h"
+#include "engine/core/GLView.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/ViewFactory.h"
+#include "engine/render/Screenshots.h"
 
 namespace eng {
 

@@ -3,7 +3,7 @@
 // (AppDelegate) and the entry point calls run().
 #include <string>
 
-#include "base/Types.h"
+#include "engine/base/Types.h"
 
 namespace eng {
 

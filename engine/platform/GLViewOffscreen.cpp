@@ -1,9 +1,9 @@
-#include "platform/GLViewOffscreen.h"
+#include "engine/platform/GLViewOffscreen.h"
 
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
-#include "base/Log.h"
+#include "engine/base/Log.h"
 
 namespace eng {
 

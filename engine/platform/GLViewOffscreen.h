@@ -3,7 +3,7 @@
 // into a framebuffer object (colour + depth/stencil) of the frame size.
 #include <cstdint>
 
-#include "core/GLView.h"
+#include "engine/core/GLView.h"
 
 namespace eng {
 

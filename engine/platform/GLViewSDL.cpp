@@ -1,10 +1,10 @@
-#include "platform/GLViewSDL.h"
+#include "engine/platform/GLViewSDL.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include "base/Log.h"
-#include "platform/SdlInput.h"
+#include "engine/base/Log.h"
+#include "engine/platform/SdlInput.h"
 
 namespace eng {
 

@@ -3,7 +3,7 @@
 // resizable, optionally fullscreen). Events go to SdlInput.
 #include <string>
 
-#include "core/GLView.h"
+#include "engine/core/GLView.h"
 
 struct SDL_Window;
 

@@ -1,10 +1,10 @@
-#include "render/Animation.h"
+#include "engine/render/Animation.h"
 
-#include "base/Log.h"
-#include "render/Sprite.h"
-#include "render/SpriteFrame.h"
-#include "render/Texture2D.h"
-#include "render/TextureCache.h"
+#include "engine/base/Log.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 
 namespace eng {
 

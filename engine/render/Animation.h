@@ -5,8 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "actions/Action.h"
-#include "base/Ref.h"
+#include "engine/actions/Action.h"
+#include "engine/base/Ref.h"
 
 namespace eng {
 

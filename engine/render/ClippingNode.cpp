@@ -1,7 +1,7 @@
-#include "render/ClippingNode.h"
+#include "engine/render/ClippingNode.h"
 
-#include "render/GLProgram.h"
-#include "render/Renderer.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/Renderer.h"
 
 namespace eng {
 

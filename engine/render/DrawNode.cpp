@@ -1,9 +1,9 @@
-#include "render/DrawNode.h"
+#include "engine/render/DrawNode.h"
 
 #include <cmath>
 
-#include "base/Log.h"
-#include "render/Renderer.h"
+#include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
 
 namespace eng {
 

@@ -1,8 +1,8 @@
-#include "render/GLProgram.h"
+#include "engine/render/GLProgram.h"
 
-#include "base/Log.h"
-#include "render/GL.h"
-#include "render/Renderer.h"
+#include "engine/base/Log.h"
+#include "engine/render/GL.h"
+#include "engine/render/Renderer.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "render/Image.h"
+#include "engine/render/Image.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -7,8 +7,8 @@
 #include <cctype>
 #include <cstring>
 
-#include "base/Log.h"
-#include "platform/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 
 namespace eng {
 

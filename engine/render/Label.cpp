@@ -1,4 +1,4 @@
-#include "render/Label.h"
+#include "engine/render/Label.h"
 
 #include <SDL_ttf.h>
 
@@ -6,11 +6,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "base/Log.h"
-#include "render/FontCache.h"
-#include "render/Renderer.h"
-#include "render/Texture2D.h"
-#include "render/TextureCache.h"
+#include "engine/base/Log.h"
+#include "engine/render/FontCache.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 
 namespace eng {
 

@@ -1,6 +1,6 @@
-#include "core/Layer.h"
-#include "render/RenderTypes.h"
-#include "render/Renderer.h"
+#include "engine/core/Layer.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/Renderer.h"
 
 namespace eng {
 

@@ -1,12 +1,12 @@
-#include "render/Plist.h"
+#include "engine/render/Plist.h"
 
 #include <tinyxml2.h>
 
 #include <cstdlib>
 #include <cstring>
 
-#include "base/Log.h"
-#include "platform/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 
 namespace eng {
 

@@ -1,13 +1,13 @@
-#include "render/RenderTexture.h"
+#include "engine/render/RenderTexture.h"
 
 #include <cstring>
 
-#include "base/Log.h"
-#include "platform/FileUtils.h"
-#include "render/GL.h"
-#include "render/Renderer.h"
-#include "render/Sprite.h"
-#include "render/Texture2D.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/GL.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 
 namespace eng {
 

@@ -4,8 +4,8 @@
 // saved. The node itself shows the texture through its sprite.
 #include <string>
 
-#include "core/Node.h"
-#include "render/Image.h"
+#include "engine/core/Node.h"
+#include "engine/render/Image.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "render/Screenshots.h"
+#include "engine/render/Screenshots.h"
 
 #include <sys/stat.h>
 
@@ -6,16 +6,16 @@
 #include <cstring>
 #include <memory>
 
-#include "base/Log.h"
-#include "base/Ref.h"
-#include "core/Director.h"
-#include "core/GLView.h"
-#include "core/Scene.h"
-#include "platform/Application.h"
-#include "render/GL.h"
-#include "render/Image.h"
-#include "render/RenderTexture.h"
-#include "render/Renderer.h"
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/core/Director.h"
+#include "engine/core/GLView.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Application.h"
+#include "engine/render/GL.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
 
 namespace eng {
 

@@ -1,8 +1,8 @@
-#include "render/SpriteFrame.h"
+#include "engine/render/SpriteFrame.h"
 
-#include "base/Log.h"
-#include "render/Texture2D.h"
-#include "render/TextureCache.h"
+#include "engine/base/Log.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 
 namespace eng {
 

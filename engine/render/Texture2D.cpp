@@ -1,10 +1,10 @@
-#include "render/Texture2D.h"
+#include "engine/render/Texture2D.h"
 
 #include <cstring>
 
-#include "base/Log.h"
-#include "render/GL.h"
-#include "render/Image.h"
+#include "engine/base/Log.h"
+#include "engine/render/GL.h"
+#include "engine/render/Image.h"
 
 namespace eng {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "base/Ref.h"
-#include "base/Types.h"
-#include "render/Renderer.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
+#include "engine/render/Renderer.h"
 
 namespace eng {
 

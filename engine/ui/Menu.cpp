@@ -1,8 +1,8 @@
-#include "ui/Menu.h"
+#include "engine/ui/Menu.h"
 
-#include "core/Director.h"
-#include "core/EventDispatcher.h"
-#include "core/EventListener.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListener.h"
 
 namespace eng {
 

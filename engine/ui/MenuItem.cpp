@@ -1,6 +1,6 @@
-#include "ui/MenuItem.h"
+#include "engine/ui/MenuItem.h"
 
-#include "render/Sprite.h"
+#include "engine/render/Sprite.h"
 
 namespace eng {
 

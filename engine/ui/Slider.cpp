@@ -1,9 +1,9 @@
-#include "ui/Slider.h"
+#include "engine/ui/Slider.h"
 
-#include "core/EventDispatcher.h"
-#include "core/EventListener.h"
-#include "render/Sprite.h"
-#include "render/Texture2D.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListener.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 
 namespace eng {
 namespace ui {

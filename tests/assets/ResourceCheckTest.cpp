@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/FileUtils.h"
+#include "engine/platform/FileUtils.h"
 
 namespace fs = std::filesystem;
 

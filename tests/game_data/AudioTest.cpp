@@ -1,6 +1,6 @@
 // Music and effects through the real audio engine on its null output.
 #include "DataFixture.h"
-#include "core/Scene.h"
+#include "engine/core/Scene.h"
 #include "data/GameDataHelper.h"
 #include "data/UserData.h"
 #include "effect/MusicManager.h"

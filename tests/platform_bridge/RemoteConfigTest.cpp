@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "BridgeFixture.h"
-#include "core/NotificationCenter.h"
+#include "engine/core/NotificationCenter.h"
 #include "data/GameDataHelper.h"
 #include "net/LoopbackServer.h"
 #include "platform/GLBmobUtil.h"

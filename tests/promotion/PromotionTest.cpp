@@ -13,16 +13,16 @@
 #include <thread>
 
 #include "data/GameDataHelper.h"
-#include "net/HttpClient.h"
+#include "engine/net/HttpClient.h"
 #include "net/LoopbackServer.h"
 #include "platform/ADHelper.h"
 #include "platform/ADLayer.h"
 #include "platform/DesktopHost.h"
 #include "platform/ImageDownloader.h"
 #include "platform/PlatformUtil.h"
-#include "render/Sprite.h"
+#include "engine/render/Sprite.h"
 #include "support/GameTest.h"
-#include "ui/MenuItem.h"
+#include "engine/ui/MenuItem.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "base/Log.h"
-#include "core/Director.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "scene/games/GameMapSquares.h"
 
 using namespace eng;
