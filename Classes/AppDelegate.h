@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/platform/Application.h"
+#include "engine/runtime/Application.h"
 
 // The game's application object.
 class AppDelegate : public eng::Application {

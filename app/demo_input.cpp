@@ -16,7 +16,7 @@
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/SdlInput.h"
+#include "engine/runtime/SdlInput.h"
 #include "engine/render/Label.h"
 
 namespace {

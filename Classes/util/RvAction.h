@@ -4,7 +4,7 @@
 // interval actions of the engine and compose with sequences and spawns.
 #include <functional>
 
-#include "engine/actions/Action.h"
+#include "engine/core/Action.h"
 #include "engine/base/Types.h"
 
 namespace eng { class Node; }

@@ -1,7 +1,7 @@
 #pragma once
 // Every stock action in one include.
-#include "engine/actions/Action.h"
-#include "engine/actions/ActionManager.h"
+#include "engine/core/Action.h"
+#include "engine/core/ActionManager.h"
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"

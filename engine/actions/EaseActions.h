@@ -1,7 +1,7 @@
 #pragma once
 // Easings: wrap an interval action and bend its time. Every curve maps
 // 0 to 0 and 1 to 1 exactly.
-#include "engine/actions/Action.h"
+#include "engine/core/Action.h"
 
 namespace eng {
 

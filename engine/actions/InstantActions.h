@@ -3,7 +3,7 @@
 // Sequence: when the sequence's time reaches them).
 #include <functional>
 
-#include "engine/actions/Action.h"
+#include "engine/core/Action.h"
 #include "engine/base/Types.h"
 
 namespace eng {

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "engine/actions/ActionManager.h"
+#include "engine/core/ActionManager.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/actions/ActionManager.h"
+#include "engine/core/ActionManager.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"

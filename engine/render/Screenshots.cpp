@@ -11,7 +11,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/render/GL.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"

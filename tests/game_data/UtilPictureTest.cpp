@@ -2,8 +2,8 @@
 
 #include "DataFixture.h"
 #include "engine/core/Director.h"
-#include "engine/platform/Application.h"
-#include "engine/platform/ViewFactory.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/ViewFactory.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"

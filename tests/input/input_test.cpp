@@ -12,8 +12,8 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/GLView.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/Application.h"
-#include "engine/platform/SdlInput.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/SdlInput.h"
 
 using namespace eng;
 

@@ -4,7 +4,7 @@
 
 #include "RenderFixture.h"
 #include "engine/core/Layer.h"
-#include "engine/platform/GLViewSDL.h"
+#include "engine/runtime/GLViewSDL.h"
 
 using namespace eng;
 

@@ -11,7 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/SdlInput.h"
+#include "engine/runtime/SdlInput.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/render/Image.h"
 #include "engine/render/Screenshots.h"

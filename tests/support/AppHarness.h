@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/base/Types.h"
-#include "engine/platform/Application.h"
+#include "engine/runtime/Application.h"
 
 namespace eng {
 class Image;

@@ -1,10 +1,10 @@
-#include "engine/platform/GLViewSDL.h"
+#include "engine/runtime/GLViewSDL.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
 
 #include "engine/base/Log.h"
-#include "engine/platform/SdlInput.h"
+#include "engine/runtime/SdlInput.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "engine/platform/SdlInput.h"
+#include "engine/runtime/SdlInput.h"
 
 #include <SDL.h>
 
@@ -11,7 +11,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/GLView.h"
 #include "engine/core/Scheduler.h"
-#include "engine/platform/Application.h"
+#include "engine/runtime/Application.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "engine/platform/Application.h"
+#include "engine/runtime/Application.h"
 
 #include <chrono>
 #include <cmath>
@@ -13,7 +13,7 @@
 #include "engine/core/GLView.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/ViewFactory.h"
+#include "engine/runtime/ViewFactory.h"
 #include "engine/render/Screenshots.h"
 
 namespace eng {

@@ -1,4 +1,4 @@
-#include "engine/platform/GLViewOffscreen.h"
+#include "engine/runtime/GLViewOffscreen.h"
 
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
