@@ -55,6 +55,11 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height) 
     return true;
 }
 
-// LayerColor::draw lives with the renderer (render/).
+LayerColor::DrawFunction LayerColor::s_draw = nullptr;
+
+void LayerColor::draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags) {
+    (void)flags;
+    if (renderer && s_draw) s_draw(this, renderer, transform);
+}
 
 }  // namespace eng

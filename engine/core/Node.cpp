@@ -8,7 +8,6 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
-#include "engine/physics/PhysicsBody.h"
 
 namespace eng {
 
@@ -458,7 +457,7 @@ void Node::draw(Renderer* renderer, const AffineTransform& transform, uint32_t f
 
 // --- physics -----------------------------------------------------------------
 
-void Node::setPhysicsBody(PhysicsBody* body) {
+void Node::attachBody(NodeBody* body) {
     if (body == _physicsBody) return;
     if (_physicsBody) {
         if (_running) _physicsBody->onNodeExit();

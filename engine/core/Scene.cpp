@@ -1,7 +1,6 @@
 #include "engine/core/Scene.h"
 
 #include "engine/core/Director.h"
-#include "engine/physics/PhysicsWorld.h"
 
 namespace eng {
 
@@ -15,20 +14,10 @@ Scene* Scene::create() {
     return nullptr;
 }
 
-Scene* Scene::createWithPhysics() {
-    auto* s = new Scene();
-    if (s->initWithPhysics()) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
-}
-
 Scene::~Scene() {
     // Bodies of the children go before their world.
     removeAllChildrenWithCleanup(true);
-    if (_physicsWorld) _physicsWorld->release();
+    if (_world) _world->release();
 }
 
 bool Scene::init() {
@@ -38,14 +27,13 @@ bool Scene::init() {
     return true;
 }
 
-bool Scene::initWithPhysics() {
-    if (!init()) return false;
-    _physicsWorld = PhysicsWorld::construct(this);
-    return _physicsWorld != nullptr;
+void Scene::setWorld(SceneWorld* world) {
+    if (_world) _world->release();
+    _world = world;
 }
 
 void Scene::stepPhysics(float dt) {
-    if (_physicsWorld) _physicsWorld->step(dt);
+    if (_world) _world->step(dt);
 }
 
 }  // namespace eng

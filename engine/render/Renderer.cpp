@@ -7,6 +7,7 @@
 #include "engine/core/GLView.h"
 #include "engine/render/GL.h"
 #include "engine/render/GLProgram.h"
+#include "engine/render/LayerColorDraw.h"
 #include "engine/render/Texture2D.h"
 
 namespace eng {
@@ -31,6 +32,7 @@ Renderer* Renderer::create() {
     auto* r = new Renderer();
     s_current = r;
     ++s_generation;
+    installLayerColorDrawing();
     if (!r->init()) {
         delete r;
         return nullptr;

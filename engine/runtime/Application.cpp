@@ -14,7 +14,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/runtime/ViewFactory.h"
-#include "engine/render/Screenshots.h"
+#include "engine/runtime/ScreenshotHook.h"
 
 namespace eng {
 

@@ -1,9 +1,9 @@
 #include "engine/runtime/GLViewSDL.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include "engine/base/Log.h"
+#include "engine/render/ViewTarget.h"
 #include "engine/runtime/SdlInput.h"
 
 namespace eng {
@@ -56,13 +56,13 @@ bool GLViewSDL::init(const std::string& title, int width, int height, bool fulls
     _frameSize = Size(static_cast<float>(dw), static_cast<float>(dh));
     _designSize = _frameSize;
     updateDesignResolution();
-    glViewport(0, 0, dw, dh);
+    setFullViewport(dw, dh);
     return true;
 }
 
 void GLViewSDL::makeCurrent() {
     if (_context && SDL_GL_GetCurrentContext() != _context) SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context));
-    if (_context) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (_context) bindWindowFramebuffer();
 }
 
 void GLViewSDL::swapBuffers() {

@@ -5,6 +5,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Animation.h"
 #include "engine/render/Label.h"
+#include "engine/runtime/ScreenshotHook.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
