@@ -1,10 +1,15 @@
 #pragma once
 #include "engine/runtime/Application.h"
 
+struct BootOptions;
+
 // The game's application object.
 class AppDelegate : public eng::Application {
 public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    // What the command line asks of the game's boot (language; the host of
+    // this platform).
+    static BootOptions bootOptionsFor(const eng::AppOptions& options);
 };

@@ -222,8 +222,8 @@ Scene* makeRenderDemo() {
 
     // --- labels ------------------------------------------------------------------
     FontFace dejavu = FontCache::getInstance()->resolveSystemFont("DejaVu Sans");
-    std::string ttfFile = FileUtils::getInstance()->isFileExist("en_content.ttf") ? "en_content.ttf" : dejavu.path;
-    Label* ttf = Label::createWithTTF("TrueType label, outlined", ttfFile, 44);
+    // A font file read directly, not the game's content font.
+    Label* ttf = Label::createWithTTF("TrueType label, outlined", dejavu.path, 44);
     if (ttf) {
         ttf->setTextColor(Color4B(255, 255, 255, 255));
         ttf->enableOutline(Color4B(200, 40, 40, 255), 3);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Demos.h"
+#include "GameBoot.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -40,19 +41,12 @@ namespace {
 
 bool g_night = false;
 
-// The game's folder order: the style first, the language last.
+// The game's folders in the chosen style.
 void applySearchPaths(bool night) {
-    TextureCache::getInstance()->removeAllTextures();
-    SpriteFrameCache::getInstance()->removeSpriteFrames();
-    std::vector<std::string> paths = {night ? "res/style/style_night" : "res/style/style_day",
-                                      "res", "fonts", "res/helper", "res/global", "res/home", "res/game",
-                                      "res/plist", "res/setting", "res/gameover", "res/train", "res/music",
-                                      "res/effect", "res/game/bonus", "res/game/combo", "res/game/effect",
-                                      "res/game/ui", "res/game/enemy", "res/game/fever"};
-    paths.push_back(LanguageService::getInstance()->isChinese() ? "res/language/cn" : "res/language/en");
+    BootOptions boot;
+    boot.night = night;
+    bootGame(boot);
     Director::getInstance()->setContentScaleFactor(1);
-    FileUtils::getInstance()->setSearchPaths(paths);
-    GlobalData::getInstance()->setNight(night);
 }
 
 std::string text(const std::string& chinese) {

@@ -6,6 +6,7 @@
 
 #include "AppDelegate.h"
 #include "Demos.h"
+#include "GameBoot.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -120,6 +121,7 @@ class DemoApp : public eng::Application {
 public:
     explicit DemoApp(DemoFactory f) : _factory(std::move(f)) {}
     bool applicationDidFinishLaunching() override {
+        bootGame(AppDelegate::bootOptionsFor(getOptions()));
         eng::Scene* s = _factory();
         if (!s) return false;
         eng::Director::getInstance()->runWithScene(s);

@@ -11,9 +11,9 @@
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
-#include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/runtime/ViewFactory.h"
+#include "engine/runtime/Frame.h"
 #include "engine/runtime/ScreenshotHook.h"
 
 namespace eng {
@@ -36,7 +36,6 @@ bool Application::setUp(const AppOptions& options) {
     FileUtils* fu = FileUtils::getInstance();
     if (!options.resRoot.empty()) fu->setResourceRoot(options.resRoot);
     if (!options.dataDir.empty()) fu->setWritablePath(options.dataDir);
-    if (!options.language.empty()) Device::setLanguageOverride(options.language);
     if (!options.headless && !options.noRender) setLogFile(fu->getWritablePath() + "veyrant.log");
 
     initGLContextAttrs();
@@ -51,13 +50,6 @@ bool Application::setUp(const AppOptions& options) {
     // Headless runs mix into nothing at game pace.
     if (manual) AudioEngine::getInstance()->setNullOutput(true);
     return true;
-}
-
-void Application::stepFrame(float dt) {
-    Director* d = Director::getInstance();
-    if (GLView* v = d->getOpenGLView()) v->pollEvents();
-    d->mainLoop(dt);
-    if (d->isAnimating()) AudioEngine::getInstance()->update(dt);
 }
 
 void Application::tearDown() {
@@ -89,7 +81,6 @@ int Application::run(const AppOptions& options) {
         const double interval = d->getAnimationInterval();
         float dt;
         if (clock->isManual()) {
-            clock->advance(interval);
             dt = static_cast<float>(interval);
         } else {
             // Pace the loop ourselves when the swap does not (no vsync).
@@ -100,7 +91,7 @@ int Application::run(const AppOptions& options) {
             dt = static_cast<float>(std::min(now - last, 0.25));
             last = now;
         }
-        stepFrame(dt);
+        runFrame(dt);
         // Game time stands still while the frame loop is stopped (background).
         if (d->isAnimating()) {
             ++frames;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "GameBoot.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Plist.h"
 
@@ -28,28 +29,19 @@ std::string resRoot() {
     return env && *env ? env : VEYRANT_RES_ROOT;
 }
 
-// The search path list the game installs, style folder first, language last.
-std::vector<std::string> searchPaths(bool night, bool chinese) {
-    std::vector<std::string> p = {night ? "res/style/style_night" : "res/style/style_day",
-                                  "res", "fonts", "res/helper", "res/global", "res/home", "res/game",
-                                  "res/plist", "res/setting", "res/gameover", "res/train", "res/music",
-                                  "res/effect", "res/game/bonus", "res/game/combo", "res/game/effect",
-                                  "res/game/ui", "res/game/enemy", "res/game/fever"};
-    p.push_back(chinese ? "res/language/cn" : "res/language/en");
-    return p;
-}
-
 struct Look {
     bool night, chinese;
     const char* label;
 };
 const Look kLooks[] = {{false, false, "day/en"}, {true, false, "night/en"}, {false, true, "day/cn"}, {true, true, "night/cn"}};
 
+// The look as the game boots into it.
 void useLook(const Look& l) {
-    auto* fu = eng::FileUtils::getInstance();
-    fu->setResourceRoot(resRoot());
-    fu->setSearchPaths(searchPaths(l.night, l.chinese));
-    fu->purgeCachedEntries();
+    BootOptions boot;
+    boot.resRoot = resRoot();
+    boot.language = l.chinese ? "zh" : "en";
+    boot.night = l.night;
+    bootGame(boot);
 }
 
 std::string resolve(const std::string& name) { return eng::FileUtils::getInstance()->fullPathForFilename(name); }

@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/runtime/Frame.h"
 #include "engine/runtime/SdlInput.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/render/Image.h"
@@ -81,8 +82,7 @@ void AppHarness::shutdown() {
 void AppHarness::frames(int n) {
     const float dt = static_cast<float>(Director::getInstance()->getAnimationInterval());
     for (int i = 0; i < n && _running; ++i) {
-        Clock::getInstance()->advance(dt);
-        _app->stepFrame(dt);
+        runFrame(dt);
     }
 }
 
