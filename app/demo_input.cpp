@@ -29,13 +29,7 @@ constexpr size_t kShownLines = 14;
 class InputDemoLayer : public Layer {
 public:
     static InputDemoLayer* create() {
-        auto* l = new InputDemoLayer();
-        if (!l->init()) {
-            delete l;
-            return nullptr;
-        }
-        l->autorelease();
-        return l;
+        return eng::createAutoreleased<InputDemoLayer>([&](InputDemoLayer* l) { return l->init(); });
     }
 
     bool init() override {

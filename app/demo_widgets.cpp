@@ -59,13 +59,7 @@ Scene* makeScene();
 class WidgetsDemo : public SceneBaseLayer {
 public:
     static WidgetsDemo* create() {
-        auto* l = new WidgetsDemo();
-        if (l->init()) {
-            l->autorelease();
-            return l;
-        }
-        delete l;
-        return nullptr;
+        return eng::createAutoreleased<WidgetsDemo>([&](WidgetsDemo* l) { return l->init(); });
     }
 
     bool init() override {

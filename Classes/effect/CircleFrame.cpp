@@ -11,13 +11,7 @@
 using namespace eng;
 
 CircleFrame* CircleFrame::create(const std::string&) {
-    auto* f = new CircleFrame();
-    if (f->initFrame()) {
-        f->autorelease();
-        return f;
-    }
-    delete f;
-    return nullptr;
+    return eng::createAutoreleased<CircleFrame>([&](CircleFrame* f) { return f->initFrame(); });
 }
 
 bool CircleFrame::initFrame() {

@@ -14,13 +14,7 @@
 using namespace eng;
 
 FirePlayer* FirePlayer::create() {
-    auto* p = new FirePlayer();
-    if (p->init()) {
-        p->autorelease();
-        return p;
-    }
-    delete p;
-    return nullptr;
+    return eng::createAutoreleased<FirePlayer>([&](FirePlayer* p) { return p->init(); });
 }
 
 bool FirePlayer::init() {

@@ -4,13 +4,7 @@
 #include "engine/base/Log.h"
 
 MusicPlayerNode* MusicPlayerNode::create(MusicType type) {
-    auto* node = new MusicPlayerNode();
-    if (node->initWithType(type)) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return eng::createAutoreleased<MusicPlayerNode>([&](MusicPlayerNode* node) { return node->initWithType(type); });
 }
 
 bool MusicPlayerNode::initWithType(MusicType type) {

@@ -13,13 +13,7 @@
 using namespace eng;
 
 PassLevelEffect* PassLevelEffect::create() {
-    auto* e = new PassLevelEffect();
-    if (e->init()) {
-        e->autorelease();
-        return e;
-    }
-    delete e;
-    return nullptr;
+    return eng::createAutoreleased<PassLevelEffect>([&](PassLevelEffect* e) { return e->init(); });
 }
 
 bool PassLevelEffect::init() {

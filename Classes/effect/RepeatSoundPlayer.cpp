@@ -11,13 +11,7 @@ const char* const kReplayKey = "RepeatSound";
 }  // namespace
 
 RepeatSoundPlayer* RepeatSoundPlayer::create(int effectType, float interval, float duration, int /*flag*/) {
-    auto* player = new RepeatSoundPlayer();
-    if (player->initWithEffect(effectType, interval, duration)) {
-        player->autorelease();
-        return player;
-    }
-    delete player;
-    return nullptr;
+    return eng::createAutoreleased<RepeatSoundPlayer>([&](RepeatSoundPlayer* player) { return player->initWithEffect(effectType, interval, duration); });
 }
 
 bool RepeatSoundPlayer::initWithEffect(int type, float interval, float duration) {

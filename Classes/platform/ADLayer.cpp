@@ -17,13 +17,7 @@
 using namespace eng;
 
 ADLayer* ADLayer::create() {
-    auto* l = new ADLayer();
-    if (l->init()) {
-        l->autorelease();
-        return l;
-    }
-    delete l;
-    return nullptr;
+    return eng::createAutoreleased<ADLayer>([&](ADLayer* l) { return l->init(); });
 }
 
 bool ADLayer::init() {

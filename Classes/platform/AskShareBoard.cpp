@@ -30,13 +30,7 @@ const float kMessengerScale = 0.55f;
 }  // namespace
 
 AskShareBoard* AskShareBoard::create(bool newRecord) {
-    auto* b = new AskShareBoard();
-    if (b->initWithRecord(newRecord)) {
-        b->autorelease();
-        return b;
-    }
-    delete b;
-    return nullptr;
+    return eng::createAutoreleased<AskShareBoard>([&](AskShareBoard* b) { return b->initWithRecord(newRecord); });
 }
 
 bool AskShareBoard::initWithRecord(bool record) {

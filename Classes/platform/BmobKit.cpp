@@ -82,9 +82,10 @@ void BmobSDKInit::setBaseUrl(const std::string& url) { credentials().baseUrl = u
 bool BmobSDKInit::isInitialized() { return !credentials().appId.empty() && !credentials().restKey.empty(); }
 
 BmobQuery* BmobQuery::create(const std::string& table) {
-    auto* q = new BmobQuery(table);
-    q->autorelease();
-    return q;
+    return eng::createAutoreleased<BmobQuery>([&](BmobQuery* q) {
+        q->table = table;
+        return true;
+    });
 }
 
 void BmobQuery::getObject(const std::string& objectId, BmobGetDelegate* delegate) {

@@ -41,6 +41,7 @@ public:
     void getObject(const std::string& objectId, BmobGetDelegate* delegate);
 
 private:
-    explicit BmobQuery(std::string table) : table(std::move(table)) {}
+    BmobQuery() = default;
+    ENG_CREATE_FRIEND;
     std::string table;
 };

@@ -26,13 +26,7 @@ unsigned byteAt(const std::string& b, size_t i) { return static_cast<unsigned ch
 }  // namespace
 
 ImageDownloader* ImageDownloader::create(const std::string& url, const std::string& path, Callback onDone) {
-    auto* d = new ImageDownloader();
-    if (d->init(url, path, std::move(onDone))) {
-        d->autorelease();
-        return d;
-    }
-    delete d;
-    return nullptr;
+    return eng::createAutoreleased<ImageDownloader>([&](ImageDownloader* d) { return d->init(url, path, std::move(onDone)); });
 }
 
 bool ImageDownloader::isFetchableUrl(const std::string& url) {

@@ -36,6 +36,7 @@ public:
 
 private:
     ImageDownloader() = default;
+    ENG_CREATE_FRIEND;
     bool init(const std::string& url, const std::string& path, Callback onDone);
     bool checkPicture() const;
 

@@ -29,13 +29,7 @@ RvLabel* makeLabel(const std::string& text, float size) {
 }  // namespace
 
 AchievementChart* AchievementChart::create() {
-    auto* c = new AchievementChart();
-    if (c->initWithSize(Size(1300, 750))) {
-        c->autorelease();
-        return c;
-    }
-    delete c;
-    return nullptr;
+    return eng::createAutoreleased<AchievementChart>([&](AchievementChart* c) { return c->initWithSize(Size(1300, 750)); });
 }
 
 bool AchievementChart::initWithSize(const Size& size) {

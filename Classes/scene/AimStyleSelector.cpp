@@ -12,13 +12,7 @@
 using namespace eng;
 
 AimStyleSelector* AimStyleSelector::create() {
-    auto* s = new AimStyleSelector();
-    if (s->init()) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
+    return eng::createAutoreleased<AimStyleSelector>([&](AimStyleSelector* s) { return s->init(); });
 }
 
 bool AimStyleSelector::init() {

@@ -30,13 +30,7 @@ RvLabel* makeLabel(const std::string& text, float size) {
 }  // namespace
 
 OperationSelector* OperationSelector::create() {
-    auto* s = new OperationSelector();
-    if (s->init()) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
+    return eng::createAutoreleased<OperationSelector>([&](OperationSelector* s) { return s->init(); });
 }
 
 int OperationSelector::getStoredScheme() {

@@ -12,13 +12,7 @@
 using namespace eng;
 
 SettingOption02* SettingOption02::create() {
-    auto* d = new SettingOption02();
-    if (d->init()) {
-        d->autorelease();
-        return d;
-    }
-    delete d;
-    return nullptr;
+    return eng::createAutoreleased<SettingOption02>([&](SettingOption02* d) { return d->init(); });
 }
 
 bool SettingOption02::init() {

@@ -11,13 +11,7 @@
 using namespace eng;
 
 SettingOptionMenu* SettingOptionMenu::create(const MenuItem::Callback& onReset) {
-    auto* m = new SettingOptionMenu();
-    if (m->initWithReset(onReset)) {
-        m->autorelease();
-        return m;
-    }
-    delete m;
-    return nullptr;
+    return eng::createAutoreleased<SettingOptionMenu>([&](SettingOptionMenu* m) { return m->initWithReset(onReset); });
 }
 
 bool SettingOptionMenu::initWithReset(const MenuItem::Callback& onReset) {

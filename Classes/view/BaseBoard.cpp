@@ -9,13 +9,7 @@
 using namespace eng;
 
 BaseBoard* BaseBoard::create() {
-    auto* b = new BaseBoard();
-    if (b->initWithSize(Size(1300, 750))) {
-        b->autorelease();
-        return b;
-    }
-    delete b;
-    return nullptr;
+    return eng::createAutoreleased<BaseBoard>([&](BaseBoard* b) { return b->initWithSize(Size(1300, 750)); });
 }
 
 bool BaseBoard::initWithSize(const Size&) {

@@ -9,13 +9,7 @@ using namespace eng;
 bool GrayDialog::s_showing = false;
 
 GrayDialog* GrayDialog::create() {
-    auto* d = new GrayDialog();
-    if (d->init()) {
-        d->autorelease();
-        return d;
-    }
-    delete d;
-    return nullptr;
+    return eng::createAutoreleased<GrayDialog>([&](GrayDialog* d) { return d->init(); });
 }
 
 bool GrayDialog::init() {

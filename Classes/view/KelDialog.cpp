@@ -8,13 +8,7 @@
 using namespace eng;
 
 KelDialog* KelDialog::create() {
-    auto* d = new KelDialog();
-    if (d->init()) {
-        d->autorelease();
-        return d;
-    }
-    delete d;
-    return nullptr;
+    return eng::createAutoreleased<KelDialog>([&](KelDialog* d) { return d->init(); });
 }
 
 void KelDialog::runEnter() {

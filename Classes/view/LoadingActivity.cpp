@@ -34,12 +34,8 @@ void LoadingActivity::show() {
         log("LoadingActivity: no running scene to show on");
         return;
     }
-    auto* a = new LoadingActivity();
-    if (!a->init()) {
-        delete a;
-        return;
-    }
-    a->autorelease();
+    LoadingActivity* a = eng::createAutoreleased<LoadingActivity>([](LoadingActivity* l) { return l->init(); });
+    if (!a) return;
     s_instance = a;
     scene->addChild(a);
 }

@@ -8,13 +8,7 @@ using namespace eng;
 
 RvCheckBox* RvCheckBox::create(const std::string& onImage, const std::string& offImage,
                                const std::string& disabledImage, const CheckCallback& callback) {
-    auto* b = new RvCheckBox();
-    if (b->initWithImages(onImage, offImage, disabledImage, callback)) {
-        b->autorelease();
-        return b;
-    }
-    delete b;
-    return nullptr;
+    return eng::createAutoreleased<RvCheckBox>([&](RvCheckBox* b) { return b->initWithImages(onImage, offImage, disabledImage, callback); });
 }
 
 bool RvCheckBox::initWithImages(const std::string& onImage, const std::string& offImage,

@@ -7,13 +7,7 @@
 using namespace eng;
 
 RvScaleButton* RvScaleButton::create(const std::string& image, const Callback& callback) {
-    auto* b = new RvScaleButton();
-    if (b->initWithImage(image, callback)) {
-        b->autorelease();
-        return b;
-    }
-    delete b;
-    return nullptr;
+    return eng::createAutoreleased<RvScaleButton>([&](RvScaleButton* b) { return b->initWithImage(image, callback); });
 }
 
 bool RvScaleButton::initWithImage(const std::string& image, const Callback& callback) {

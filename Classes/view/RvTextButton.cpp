@@ -8,13 +8,7 @@ using namespace eng;
 
 RvTextButton* RvTextButton::create(const std::string& text, const Callback& callback, float fontSize,
                                    const Size& size) {
-    auto* b = new RvTextButton();
-    if (b->initWithCaption(text, callback, fontSize, size)) {
-        b->autorelease();
-        return b;
-    }
-    delete b;
-    return nullptr;
+    return eng::createAutoreleased<RvTextButton>([&](RvTextButton* b) { return b->initWithCaption(text, callback, fontSize, size); });
 }
 
 bool RvTextButton::initWithCaption(const std::string& text, const Callback& callback, float fontSize,

@@ -8,13 +8,7 @@
 using namespace eng;
 
 SwallowLayer* SwallowLayer::create() {
-    auto* l = new SwallowLayer();
-    if (l->init()) {
-        l->autorelease();
-        return l;
-    }
-    delete l;
-    return nullptr;
+    return eng::createAutoreleased<SwallowLayer>([&](SwallowLayer* l) { return l->init(); });
 }
 
 bool SwallowLayer::init() {

@@ -43,12 +43,7 @@ float backOut(float t) {
 bool ActionEase::initWithAction(ActionInterval* action) {
     if (!action) return false;
     _inner = action;
-    _inner->retain();
     return ActionInterval::initWithDuration(action->getDuration());
-}
-
-ActionEase::~ActionEase() {
-    if (_inner) _inner->release();
 }
 
 void ActionEase::startWithTarget(Node* target) {

@@ -14,13 +14,7 @@ namespace eng {
 static uint32_t s_globalOrderOfArrival = 1;
 
 Node* Node::create() {
-    Node* n = new Node();
-    if (n->init()) {
-        n->autorelease();
-        return n;
-    }
-    delete n;
-    return nullptr;
+    return createAutoreleased<Node>([&](Node* n) { return n->init(); });
 }
 
 Node::Node() {

@@ -5,13 +5,7 @@
 namespace eng {
 
 Scene* Scene::create() {
-    auto* s = new Scene();
-    if (s->init()) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
+    return createAutoreleased<Scene>([&](Scene* s) { return s->init(); });
 }
 
 Scene::~Scene() {

@@ -35,9 +35,7 @@ float safeStartScale(float s) { return (std::isfinite(s) && s != 0.f) ? s : 1.f;
 // --- creation --------------------------------------------------------------------
 
 PhysicsBody* PhysicsBody::create() {
-    auto* b = new PhysicsBody();
-    b->autorelease();
-    return b;
+    return createAutoreleased<PhysicsBody>();
 }
 
 PhysicsBody* PhysicsBody::withShape(PhysicsShape* shape, bool dynamic) {

@@ -108,6 +108,7 @@ public:
 
 protected:
     PhysicsBody() = default;
+    ENG_CREATE_FRIEND;
 
 private:
     friend class PhysicsWorld;

@@ -62,6 +62,7 @@ public:
 
 protected:
     EventListenerPhysicsContact() : EventListener(Type::PHYSICS_CONTACT) {}
+    ENG_CREATE_FRIEND;
     // Narrows the pairs this listener hears about.
     virtual bool hitTest(PhysicsShape* a, PhysicsShape* b) const {
         (void)a;

@@ -102,6 +102,7 @@ public:
 
 protected:
     PhysicsShape() = default;
+    ENG_CREATE_FRIEND;
 
 private:
     friend class PhysicsBody;

@@ -216,9 +216,7 @@ Node* PhysicsContact::getNodeA() const { return _nodeA.get(); }
 Node* PhysicsContact::getNodeB() const { return _nodeB.get(); }
 
 EventListenerPhysicsContact* EventListenerPhysicsContact::create() {
-    auto* l = new EventListenerPhysicsContact();
-    l->autorelease();
-    return l;
+    return createAutoreleased<EventListenerPhysicsContact>();
 }
 
 void EventListenerPhysicsContact::invoke(Event* event) {

@@ -8,13 +8,7 @@ namespace eng {
 ClippingNode* ClippingNode::create() { return create(nullptr); }
 
 ClippingNode* ClippingNode::create(Node* stencil) {
-    auto* c = new ClippingNode();
-    if (!c->init(stencil)) {
-        delete c;
-        return nullptr;
-    }
-    c->autorelease();
-    return c;
+    return createAutoreleased<ClippingNode>([&](ClippingNode* c) { return c->init(stencil); });
 }
 
 ClippingNode::~ClippingNode() {

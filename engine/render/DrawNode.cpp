@@ -10,14 +10,11 @@ namespace eng {
 static constexpr size_t kChunkVertices = 65535;
 
 DrawNode* DrawNode::create(float defaultLineWidth) {
-    auto* d = new DrawNode();
-    if (!d->init()) {
-        delete d;
-        return nullptr;
-    }
-    d->_lineWidth = defaultLineWidth;
-    d->autorelease();
-    return d;
+    return createAutoreleased<DrawNode>([&](DrawNode* d) {
+        if (!d->init()) return false;
+        d->_lineWidth = defaultLineWidth;
+        return true;
+    });
 }
 
 bool DrawNode::init() { return Node::init(); }

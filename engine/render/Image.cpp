@@ -21,19 +21,11 @@ static void initDecoders() {
 }
 
 Image* Image::create() {
-    auto* i = new Image();
-    i->autorelease();
-    return i;
+    return createAutoreleased<Image>();
 }
 
 Image* Image::createWithFile(const std::string& name) {
-    auto* i = new Image();
-    if (!i->initWithImageFile(name)) {
-        delete i;
-        return nullptr;
-    }
-    i->autorelease();
-    return i;
+    return createAutoreleased<Image>([&](Image* i) { return i->initWithImageFile(name); });
 }
 
 bool Image::initWithImageFile(const std::string& name) {

@@ -41,6 +41,7 @@ public:
 
 private:
     Image() = default;
+    ENG_CREATE_FRIEND;
     int _width = 0, _height = 0;
     std::vector<unsigned char> _data;
     std::string _filePath;

@@ -17,13 +17,7 @@ namespace eng {
 namespace {
 template <class F>
 Label* makeLabel(F init) {
-    auto* l = new Label();
-    if (!init(l)) {
-        delete l;
-        return nullptr;
-    }
-    l->autorelease();
-    return l;
+    return createAutoreleased<Label>([&](Label* l) { return init(l); });
 }
 
 int pixelSizeOf(float fontSize) { return std::max(1, static_cast<int>(std::lround(fontSize))); }

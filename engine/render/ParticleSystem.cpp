@@ -17,20 +17,20 @@
 namespace eng {
 
 ParticleSystemQuad* ParticleSystemQuad::create(const std::string& plistFile) {
-    auto* p = new ParticleSystemQuad();
-    if (!p->initWithFile(plistFile)) {
-        p->initWithTotalParticles(0);
-        p->stopSystem();
-    }
-    p->autorelease();
-    return p;
+    return createAutoreleased<ParticleSystemQuad>([&](ParticleSystemQuad* p) {
+        if (!p->initWithFile(plistFile)) {
+            p->initWithTotalParticles(0);
+            p->stopSystem();
+        }
+        return true;
+    });
 }
 
 ParticleSystemQuad* ParticleSystemQuad::createWithTotalParticles(int count) {
-    auto* p = new ParticleSystemQuad();
-    p->initWithTotalParticles(count);
-    p->autorelease();
-    return p;
+    return createAutoreleased<ParticleSystemQuad>([&](ParticleSystemQuad* p) {
+        p->initWithTotalParticles(count);
+        return true;
+    });
 }
 
 static Texture2D* softDotTexture() {

@@ -165,6 +165,7 @@ public:
 
 protected:
     ParticleSystemQuad() = default;
+    ENG_CREATE_FRIEND;
 };
 
 }  // namespace eng

@@ -48,6 +48,7 @@ public:
 
 private:
     RenderTexture() = default;
+    ENG_CREATE_FRIEND;
     bool _active = false;
     int _width = 0, _height = 0;
     uint32_t _fbo = 0, _depthStencil = 0;

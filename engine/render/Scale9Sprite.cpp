@@ -11,10 +11,10 @@ namespace eng {
 
 template <class F>
 static Scale9Sprite* make9(F init) {
-    auto* s = new Scale9Sprite();
-    if (!init(s)) s->init();
-    s->autorelease();
-    return s;
+    return createAutoreleased<Scale9Sprite>([&](Scale9Sprite* s) {
+        if (!init(s)) s->init();
+        return true;
+    });
 }
 
 Scale9Sprite* Scale9Sprite::create() {

@@ -12,13 +12,7 @@ namespace eng {
 
 template <class F>
 static Sprite* makeSprite(F init) {
-    auto* s = new Sprite();
-    if (!init(s)) {
-        delete s;
-        return nullptr;
-    }
-    s->autorelease();
-    return s;
+    return createAutoreleased<Sprite>([&](Sprite* s) { return init(s); });
 }
 
 Sprite* Sprite::create() {

@@ -9,17 +9,17 @@
 namespace eng {
 
 SpriteBatchNode* SpriteBatchNode::create(const std::string& fileName, int capacity) {
-    auto* b = new SpriteBatchNode();
-    if (!b->initWithFile(fileName, capacity)) b->initWithTexture(nullptr, capacity);
-    b->autorelease();
-    return b;
+    return createAutoreleased<SpriteBatchNode>([&](SpriteBatchNode* b) {
+        if (!b->initWithFile(fileName, capacity)) b->initWithTexture(nullptr, capacity);
+        return true;
+    });
 }
 
 SpriteBatchNode* SpriteBatchNode::createWithTexture(Texture2D* texture, int capacity) {
-    auto* b = new SpriteBatchNode();
-    b->initWithTexture(texture, capacity);
-    b->autorelease();
-    return b;
+    return createAutoreleased<SpriteBatchNode>([&](SpriteBatchNode* b) {
+        b->initWithTexture(texture, capacity);
+        return true;
+    });
 }
 
 SpriteBatchNode::~SpriteBatchNode() {

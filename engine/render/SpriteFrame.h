@@ -35,6 +35,7 @@ public:
 
 private:
     SpriteFrame() = default;
+    ENG_CREATE_FRIEND;
     Texture2D* _texture = nullptr;
     Rect _rect;
     bool _rotated = false;

@@ -11,19 +11,11 @@ namespace eng {
 bool Texture2D::s_keepPixels = true;
 
 Texture2D* Texture2D::create() {
-    auto* t = new Texture2D();
-    t->autorelease();
-    return t;
+    return createAutoreleased<Texture2D>();
 }
 
 Texture2D* Texture2D::createWithImage(Image* image) {
-    auto* t = new Texture2D();
-    if (!t->initWithImage(image)) {
-        delete t;
-        return nullptr;
-    }
-    t->autorelease();
-    return t;
+    return createAutoreleased<Texture2D>([&](Texture2D* t) { return t->initWithImage(image); });
 }
 
 Texture2D::~Texture2D() {

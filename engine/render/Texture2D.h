@@ -47,6 +47,7 @@ public:
 
 private:
     Texture2D() = default;
+    ENG_CREATE_FRIEND;
     uint32_t uploadPending() const;
     void upload(const unsigned char* premultipliedRgba) const;
     mutable uint32_t _name = 0;

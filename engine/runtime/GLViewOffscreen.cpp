@@ -29,13 +29,7 @@ static EGLDisplay surfacelessDisplay() {
 }
 
 GLViewOffscreen* GLViewOffscreen::create(int width, int height) {
-    auto* v = new GLViewOffscreen();
-    if (!v->init(width, height)) {
-        delete v;
-        return nullptr;
-    }
-    v->autorelease();
-    return v;
+    return createAutoreleased<GLViewOffscreen>([&](GLViewOffscreen* v) { return v->init(width, height); });
 }
 
 bool GLViewOffscreen::init(int width, int height) {

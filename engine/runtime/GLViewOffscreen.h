@@ -26,6 +26,7 @@ public:
 
 private:
     GLViewOffscreen() = default;
+    ENG_CREATE_FRIEND;
     bool init(int width, int height);
     void* _context = nullptr;  // EGLContext
     OffscreenFrame _frame;

@@ -9,13 +9,7 @@
 namespace eng {
 
 GLViewSDL* GLViewSDL::create(const std::string& title, int width, int height, bool fullscreen) {
-    auto* v = new GLViewSDL();
-    if (!v->init(title, width, height, fullscreen)) {
-        delete v;
-        return nullptr;
-    }
-    v->autorelease();
-    return v;
+    return createAutoreleased<GLViewSDL>([&](GLViewSDL* v) { return v->init(title, width, height, fullscreen); });
 }
 
 bool GLViewSDL::init(const std::string& title, int width, int height, bool fullscreen) {

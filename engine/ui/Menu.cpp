@@ -9,13 +9,7 @@ namespace eng {
 Menu* Menu::create() { return createWithArray({}); }
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
-    auto* m = new Menu();
-    if (!m->initWithArray(items)) {
-        delete m;
-        return nullptr;
-    }
-    m->autorelease();
-    return m;
+    return createAutoreleased<Menu>([&](Menu* m) { return m->initWithArray(items); });
 }
 
 bool Menu::initWithArray(const std::vector<MenuItem*>& items) {

@@ -8,13 +8,7 @@
 namespace eng {
 namespace ui {
 Slider* Slider::create() {
-    auto* s = new Slider();
-    if (!s->init()) {
-        delete s;
-        return nullptr;
-    }
-    s->autorelease();
-    return s;
+    return createAutoreleased<Slider>([&](Slider* s) { return s->init(); });
 }
 
 Slider* Slider::create(const std::string& bar, const std::string& ball) {

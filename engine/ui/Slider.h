@@ -48,6 +48,7 @@ public:
 
 private:
     Slider() = default;
+    ENG_CREATE_FRIEND;
     void layout();
     void updateBall();
     void emit(EventType e);

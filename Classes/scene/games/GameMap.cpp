@@ -9,13 +9,7 @@
 using namespace eng;
 
 GameMap* GameMap::create() {
-    GameMap* p = new GameMap();
-    if (p->init()) {
-        p->autorelease();
-        return p;
-    }
-    delete p;
-    return nullptr;
+    return eng::createAutoreleased<GameMap>([&](GameMap* p) { return p->init(); });
 }
 
 bool GameMap::init() {

@@ -54,13 +54,7 @@ std::vector<Vec2> createRandPointsInRect(const Size& area, const Size& cell, con
 }
 
 GameMapSquares* GameMapSquares::create(GameMap* map) {
-    GameMapSquares* p = new GameMapSquares();
-    if (p->initWithMap(map)) {
-        p->autorelease();
-        return p;
-    }
-    delete p;
-    return nullptr;
+    return eng::createAutoreleased<GameMapSquares>([&](GameMapSquares* p) { return p->initWithMap(map); });
 }
 
 GameMapSquares::~GameMapSquares() {
