@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 
 #include "GameBoot.h"
+#include "GameNotifications.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/NotificationCenter.h"
@@ -40,10 +41,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
 void AppDelegate::applicationDidEnterBackground() {
     Director::getInstance()->stopAnimation();
-    NotificationCenter::getInstance()->postNotification("EVENT_ENTERBACKGROUND");
+    NotificationCenter::getInstance()->postNotification(GameNotification::EnterBackground);
 }
 
 void AppDelegate::applicationWillEnterForeground() {
     Director::getInstance()->startAnimation();
-    NotificationCenter::getInstance()->postNotification("EVENT_ENTERFOREGROUND");
+    NotificationCenter::getInstance()->postNotification(GameNotification::EnterForeground);
 }

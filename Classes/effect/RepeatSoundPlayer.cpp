@@ -17,7 +17,7 @@ RepeatSoundPlayer* RepeatSoundPlayer::create(int effectType, float interval, flo
 bool RepeatSoundPlayer::initWithEffect(int type, float interval, float duration) {
     if (!Node::init()) return false;
     effectType = type;
-    MusicManager::getInstance()->playEffect(effectType, false);
+    MusicManager::getInstance()->playEffect(static_cast<EffectType>(effectType), false);
     // An interval that is not positive would replay every frame: play once instead.
     const bool repeats = interval > 0;
     if (duration == -1.f) {
@@ -34,7 +34,7 @@ bool RepeatSoundPlayer::initWithEffect(int type, float interval, float duration)
     return true;
 }
 
-void RepeatSoundPlayer::replay(float) { MusicManager::getInstance()->playEffect(effectType, false); }
+void RepeatSoundPlayer::replay(float) { MusicManager::getInstance()->playEffect(static_cast<EffectType>(effectType), false); }
 
 void RepeatSoundPlayer::show(eng::Node* parent) {
     if (!parent) parent = eng::Director::getInstance()->getRunningScene();

@@ -23,7 +23,6 @@
 using namespace eng;
 
 namespace {
-const int kCaptureEffect = 19;  // "sound_capture.mp3"
 const float kButtonY = 270;
 const float kMessengerOffset = 250;
 const float kMessengerScale = 0.55f;
@@ -58,7 +57,7 @@ bool AskShareBoard::initWithRecord(bool record) {
         log("*share: no running scene for the flash; showing the board at once");
         show(path);
     }
-    MusicManager::getInstance()->playEffect(kCaptureEffect);
+    MusicManager::getInstance()->playEffect(EffectType::Capture);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/PlatformUtil.h"
 
+#include "GameNotifications.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Log.h"
@@ -43,8 +44,9 @@ const char* videoWatchedEvent(int type) {
 }
 
 const char* videoNotification(int type) {
-    static const char* names[] = {"EVENT_VIDEO_COMPLETED_FORCONTINUE", "EVENT_VIDEO_COMPLETED_FORCOINS",
-                                  "EVENT_VIDEO_COMPLETED_FORCHARACTER", "EVENT_VIDEO_COMPLETED_FORUNLOCKGAME"};
+    static const char* const names[] = {
+        GameNotification::VideoCompletedForContinue, GameNotification::VideoCompletedForCoins,
+        GameNotification::VideoCompletedForCharacter, GameNotification::VideoCompletedForUnlockGame};
     return type >= 0 && type <= 3 ? names[type] : nullptr;
 }
 
@@ -201,7 +203,7 @@ void PlatformUtil::videoADSkipped() {
 
 void PlatformUtil::videoADFailed() {
     GrayDialog::hide();
-    eng::NotificationCenter::getInstance()->postNotification("EVENT_VIDEO_FAILED_GLOBAL");
+    eng::NotificationCenter::getInstance()->postNotification(GameNotification::VideoFailedGlobal);
 }
 
 bool PlatformUtil::checkEvaluate() {

@@ -18,7 +18,6 @@
 using namespace eng;
 
 namespace {
-const int kOperationEffect = 5;  // "sound_operation.mp3"
 const float kTitleMargin = 25;   // kept free right of a card's title
 
 RvLabel* makeLabel(const std::string& text, float size) {
@@ -129,7 +128,7 @@ void OperationSelector::refreshUI() {
 void OperationSelector::onCardPressed(int scheme) {
     UserData::getInstance()->setValue(OperationType, scheme);
     refreshUI();
-    MusicManager::getInstance()->playEffect(kOperationEffect);
+    MusicManager::getInstance()->playEffect(EffectType::Operation);
 }
 
 void OperationSelector::openEditor(int scheme) {

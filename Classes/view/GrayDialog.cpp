@@ -1,5 +1,6 @@
 #include "view/GrayDialog.h"
 
+#include "GameNotifications.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/NotificationCenter.h"
@@ -40,12 +41,12 @@ void GrayDialog::show(float) {
     if (s_showing) return;
     s_showing = true;
     Director::getInstance()->getEventDispatcher()->setEnabled(false);
-    NotificationCenter::getInstance()->postNotification("EVENT_PAUSE_MUSIC");
+    NotificationCenter::getInstance()->postNotification(GameNotification::PauseMusic);
 }
 
 void GrayDialog::hide() {
     if (!s_showing) return;
     s_showing = false;
     Director::getInstance()->getEventDispatcher()->setEnabled(true);
-    NotificationCenter::getInstance()->postNotification("EVENT_RESUME_MUSIC");
+    NotificationCenter::getInstance()->postNotification(GameNotification::ResumeMusic);
 }

@@ -19,7 +19,7 @@ bool RvCheckBox::initWithImages(const std::string& onImage, const std::string& o
     checkCallback = callback;
     openStatus = true;
     canUnSelect = true;
-    soundType = 0;  // the box plays its own tap sound
+    soundType = static_cast<int>(EffectType::None);  // the box plays its own tap sound
     return true;
 }
 
@@ -41,7 +41,7 @@ void RvCheckBox::activate() {
     if (!isEnabled()) return;
     RefPtr<RvCheckBox> self(this);
     changeStatus();
-    MusicManager::getInstance()->playEffect(1, false);
+    MusicManager::getInstance()->playEffect(EffectType::Button, false);
 }
 
 // Plain menu-item press: no swelling.

@@ -15,7 +15,7 @@ bool RvScaleButton::initWithImage(const std::string& image, const Callback& call
     disabled->setOpacity(50);
     if (!initWithNormalSprite(Sprite::create(image), Sprite::create(image), disabled, callback)) return false;
     initScale = 1.f;
-    soundType = 1;
+    soundType = static_cast<int>(EffectType::Button);
     return true;
 }
 
@@ -28,7 +28,7 @@ void RvScaleButton::activate() {
     if (!isEnabled()) return;
     RefPtr<RvScaleButton> self(this);
     MenuItemImage::activate();
-    if (soundType != 0) MusicManager::getInstance()->playEffect(soundType, false);
+    if (soundType != 0) MusicManager::getInstance()->playEffect(static_cast<EffectType>(soundType), false);
 }
 
 void RvScaleButton::selected() {

@@ -34,5 +34,5 @@ void RvTextButton::activate() {
     if (!isEnabled()) return;
     RefPtr<RvTextButton> self(this);
     MenuItemSprite::activate();
-    MusicManager::getInstance()->playEffect(1, false);
+    MusicManager::getInstance()->playEffect(EffectType::Button, false);
 }
