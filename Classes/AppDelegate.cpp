@@ -1,13 +1,33 @@
 #include "AppDelegate.h"
 
-#include "base/Log.h"
-#include "core/Director.h"
-#include "core/NotificationCenter.h"
-#include "core/Scene.h"
+#include "GameBoot.h"
+#include "GameNotifications.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/NotificationCenter.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
+#ifdef __ANDROID__
+#include "platform/JniHost.h"
+#else
+#include "platform/DesktopHost.h"
+#endif
 
 using namespace eng;
 
+BootOptions AppDelegate::bootOptionsFor(const AppOptions& o) {
+    BootOptions b;
+    b.language = o.language;
+#ifdef __ANDROID__
+    b.host = []() -> std::unique_ptr<Host> { return std::make_unique<JniHost>(); };
+#else
+    b.host = []() -> std::unique_ptr<Host> { return std::make_unique<DesktopHost>(); };
+#endif
+    return b;
+}
+
 bool AppDelegate::applicationDidFinishLaunching() {
+    bootGame(bootOptionsFor(getOptions()));
     Director* d = Director::getInstance();
     if (GLView* v = d->getOpenGLView()) v->setViewName("Tarnwick2018");
     d->setAnimationInterval(1.0 / 60.0);
@@ -21,10 +41,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
 void AppDelegate::applicationDidEnterBackground() {
     Director::getInstance()->stopAnimation();
-    NotificationCenter::getInstance()->postNotification("EVENT_ENTERBACKGROUND");
+    NotificationCenter::getInstance()->postNotification(GameNotification::EnterBackground);
 }
 
 void AppDelegate::applicationWillEnterForeground() {
     Director::getInstance()->startAnimation();
-    NotificationCenter::getInstance()->postNotification("EVENT_ENTERFOREGROUND");
+    NotificationCenter::getInstance()->postNotification(GameNotification::EnterForeground);
 }

@@ -1,5 +1,7 @@
 #pragma once
-#include "platform/Application.h"
+#include "engine/runtime/Application.h"
+
+struct BootOptions;
 
 // The game's application object.
 class AppDelegate : public eng::Application {
@@ -7,4 +9,7 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    // What the command line asks of the game's boot (language; the host of
+    // this platform).
+    static BootOptions bootOptionsFor(const eng::AppOptions& options);
 };

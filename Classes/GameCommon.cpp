@@ -1,7 +1,7 @@
 #include "GameCommon.h"
 
-#include "base/Log.h"
-#include "core/Node.h"
+#include "engine/base/Log.h"
+#include "engine/core/Node.h"
 
 void GameCommon::adjustNodesPointWithCenter(const std::vector<eng::Node*>& nodes, const std::vector<float>& gaps,
                                             const eng::Vec2& center) {

@@ -2,7 +2,7 @@
 // Small layout helpers shared by screens and effects.
 #include <vector>
 
-#include "base/Types.h"
+#include "engine/base/Types.h"
 
 namespace eng { class Node; }
 

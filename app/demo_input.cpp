@@ -9,15 +9,15 @@
 #include <string>
 
 #include "Demos.h"
-#include "audio/AudioEngine.h"
-#include "base/Log.h"
-#include "core/Director.h"
-#include "core/EventDispatcher.h"
-#include "core/Layer.h"
-#include "core/Scene.h"
-#include "platform/FileUtils.h"
-#include "platform/SdlInput.h"
-#include "render/Label.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Layer.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/runtime/SdlInput.h"
+#include "engine/render/Label.h"
 
 namespace {
 
@@ -29,13 +29,7 @@ constexpr size_t kShownLines = 14;
 class InputDemoLayer : public Layer {
 public:
     static InputDemoLayer* create() {
-        auto* l = new InputDemoLayer();
-        if (!l->init()) {
-            delete l;
-            return nullptr;
-        }
-        l->autorelease();
-        return l;
+        return eng::createAutoreleased<InputDemoLayer>([&](InputDemoLayer* l) { return l->init(); });
     }
 
     bool init() override {

@@ -8,35 +8,35 @@
 #include <string>
 
 #include "Demos.h"
-#include "actions/Actions.h"
-#include "actions/EaseActions.h"
-#include "actions/InstantActions.h"
-#include "actions/IntervalActions.h"
-#include "base/Log.h"
-#include "base/Random.h"
-#include "core/Director.h"
-#include "core/GLView.h"
-#include "core/Layer.h"
-#include "core/Scene.h"
-#include "platform/FileUtils.h"
-#include "render/Animation.h"
-#include "render/ClippingNode.h"
-#include "render/DrawNode.h"
-#include "render/FontCache.h"
-#include "render/Image.h"
-#include "render/Label.h"
-#include "render/ParticleSystem.h"
-#include "render/ProgressTimer.h"
-#include "render/RenderTexture.h"
-#include "render/Scale9Sprite.h"
-#include "render/Sprite.h"
-#include "render/SpriteBatchNode.h"
-#include "render/SpriteFrame.h"
-#include "render/SpriteFrameCache.h"
-#include "render/Texture2D.h"
-#include "render/TextureCache.h"
-#include "ui/Menu.h"
-#include "ui/Slider.h"
+#include "engine/actions/Actions.h"
+#include "engine/actions/EaseActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/core/Director.h"
+#include "engine/core/GLView.h"
+#include "engine/core/Layer.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Animation.h"
+#include "engine/render/ClippingNode.h"
+#include "engine/render/DrawNode.h"
+#include "engine/render/FontCache.h"
+#include "engine/render/Image.h"
+#include "engine/render/Label.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ProgressTimer.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Scale9Sprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteBatchNode.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/Slider.h"
 
 namespace {
 
@@ -222,8 +222,8 @@ Scene* makeRenderDemo() {
 
     // --- labels ------------------------------------------------------------------
     FontFace dejavu = FontCache::getInstance()->resolveSystemFont("DejaVu Sans");
-    std::string ttfFile = FileUtils::getInstance()->isFileExist("en_content.ttf") ? "en_content.ttf" : dejavu.path;
-    Label* ttf = Label::createWithTTF("TrueType label, outlined", ttfFile, 44);
+    // A font file read directly, not the game's content font.
+    Label* ttf = Label::createWithTTF("TrueType label, outlined", dejavu.path, 44);
     if (ttf) {
         ttf->setTextColor(Color4B(255, 255, 255, 255));
         ttf->enableOutline(Color4B(200, 40, 40, 255), 3);

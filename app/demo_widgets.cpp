@@ -9,21 +9,22 @@
 #include <vector>
 
 #include "Demos.h"
-#include "base/Log.h"
-#include "core/Director.h"
-#include "core/Scene.h"
+#include "GameBoot.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 #include "data/GlobalData.h"
 #include "data/LanguageService.h"
 #include "effect/CircleFrame.h"
 #include "effect/FirePlayer.h"
 #include "effect/PassLevelEffect.h"
-#include "platform/FileUtils.h"
-#include "render/Sprite.h"
-#include "render/SpriteBatchNode.h"
-#include "render/SpriteFrameCache.h"
-#include "render/TextureCache.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteBatchNode.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "scene/BaseLayer.h"
-#include "ui/Menu.h"
+#include "engine/ui/Menu.h"
 #include "util/GLShapeDrawer.h"
 #include "view/BaseBoard.h"
 #include "view/GLMoveSprite.h"
@@ -40,19 +41,12 @@ namespace {
 
 bool g_night = false;
 
-// The game's folder order: the style first, the language last.
+// The game's folders in the chosen style.
 void applySearchPaths(bool night) {
-    TextureCache::getInstance()->removeAllTextures();
-    SpriteFrameCache::getInstance()->removeSpriteFrames();
-    std::vector<std::string> paths = {night ? "res/style/style_night" : "res/style/style_day",
-                                      "res", "fonts", "res/helper", "res/global", "res/home", "res/game",
-                                      "res/plist", "res/setting", "res/gameover", "res/train", "res/music",
-                                      "res/effect", "res/game/bonus", "res/game/combo", "res/game/effect",
-                                      "res/game/ui", "res/game/enemy", "res/game/fever"};
-    paths.push_back(LanguageService::getInstance()->isChinese() ? "res/language/cn" : "res/language/en");
+    BootOptions boot;
+    boot.night = night;
+    bootGame(boot);
     Director::getInstance()->setContentScaleFactor(1);
-    FileUtils::getInstance()->setSearchPaths(paths);
-    GlobalData::getInstance()->setNight(night);
 }
 
 std::string text(const std::string& chinese) {
@@ -65,13 +59,7 @@ Scene* makeScene();
 class WidgetsDemo : public SceneBaseLayer {
 public:
     static WidgetsDemo* create() {
-        auto* l = new WidgetsDemo();
-        if (l->init()) {
-            l->autorelease();
-            return l;
-        }
-        delete l;
-        return nullptr;
+        return eng::createAutoreleased<WidgetsDemo>([&](WidgetsDemo* l) { return l->init(); });
     }
 
     bool init() override {

@@ -9,9 +9,10 @@
 
 #include "AppDelegate.h"
 #include "Demos.h"
-#include "base/Log.h"
-#include "core/Director.h"
-#include "core/Scene.h"
+#include "GameBoot.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 
 #ifndef VEYRANT_VERSION
 #define VEYRANT_VERSION "0.1.0"
@@ -191,6 +192,7 @@ class DemoApp : public eng::Application {
 public:
     explicit DemoApp(DemoFactory f) : _factory(std::move(f)) {}
     bool applicationDidFinishLaunching() override {
+        bootGame(AppDelegate::bootOptionsFor(getOptions()));
         eng::Scene* s = _factory();
         if (!s) return false;
         eng::Director::getInstance()->runWithScene(s);

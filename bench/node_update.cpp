@@ -6,9 +6,9 @@
 #include <map>
 #include <string>
 
-#include "actions/Actions.h"
-#include "core/Director.h"
-#include "core/Scene.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 
 using namespace eng;
 

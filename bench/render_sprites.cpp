@@ -13,19 +13,19 @@
 #include <map>
 #include <vector>
 
-#include "base/Random.h"
-#include "core/Director.h"
-#include "core/GLView.h"
-#include "core/Scene.h"
-#include "platform/Application.h"
-#include "platform/ViewFactory.h"
-#include "render/FrameDrawer.h"
-#include "render/GLProgram.h"
-#include "render/Image.h"
-#include "render/Renderer.h"
-#include "render/Sprite.h"
-#include "render/SpriteBatchNode.h"
-#include "render/Texture2D.h"
+#include "engine/base/Random.h"
+#include "engine/core/Director.h"
+#include "engine/core/GLView.h"
+#include "engine/core/Scene.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/ViewFactory.h"
+#include "engine/render/FrameDrawer.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteBatchNode.h"
+#include "engine/render/Texture2D.h"
 
 using namespace eng;
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "data/LanguageService.h"
-#include "platform/UserDefault.h"
+#include "engine/platform/UserDefault.h"
 
 GameDataHelper* GameDataHelper::instance = nullptr;
 

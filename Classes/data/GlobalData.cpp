@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "base/Log.h"
+#include "engine/base/Log.h"
 #include "data/EnemyModeDataManager.h"
 #include "data/UserData.h"
-#include "render/Image.h"
+#include "engine/render/Image.h"
 #include "util/RvStringUtil.h"
 
 GlobalData* GlobalData::instance = nullptr;

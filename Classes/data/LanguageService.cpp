@@ -1,7 +1,7 @@
 #include "data/LanguageService.h"
 
 #include "data/XMLParser.h"
-#include "platform/Device.h"
+#include "engine/platform/Device.h"
 #include "util/RvStringUtil.h"
 
 LanguageService* LanguageService::instance = nullptr;

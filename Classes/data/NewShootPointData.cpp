@@ -1,6 +1,6 @@
 #include "data/NewShootPointData.h"
 
-#include "core/Director.h"
+#include "engine/core/Director.h"
 #include "data/ShootPointData.h"
 #include "data/UserData.h"
 

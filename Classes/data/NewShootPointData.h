@@ -1,6 +1,6 @@
 #pragma once
 // Position and size step of the two shoot buttons of the free layout.
-#include "base/Types.h"
+#include "engine/base/Types.h"
 
 class NewShootPointData {
 public:

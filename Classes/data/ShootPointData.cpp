@@ -1,7 +1,7 @@
 #include "data/ShootPointData.h"
 
-#include "base/Log.h"
-#include "core/Director.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "data/UserData.h"
 
 ShootPointData* ShootPointData::instance = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // The 5 x 5 grid older versions placed the shoot buttons on; kept only to
 // carry old layouts over.
-#include "base/Types.h"
+#include "engine/base/Types.h"
 
 class ShootPointData {
 public:

@@ -4,7 +4,7 @@
 
 #include "data/GameDataHelper.h"
 #include "data/GlobalData.h"
-#include "platform/UserDefault.h"
+#include "engine/platform/UserDefault.h"
 #include "util/RvStringUtil.h"
 
 UserData* UserData::instance = nullptr;

@@ -3,7 +3,7 @@
 // write is flushed at once; the key texts are what installations hold.
 #include <string>
 
-#include "base/Types.h"
+#include "engine/base/Types.h"
 #include "data/DataModel.h"
 #include "data/EnemyModeType.h"
 

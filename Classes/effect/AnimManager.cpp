@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "actions/IntervalActions.h"
-#include "base/Log.h"
-#include "render/Animation.h"
-#include "render/SpriteFrame.h"
-#include "render/SpriteFrameCache.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/base/Log.h"
+#include "engine/render/Animation.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "util/Util.h"
 
 using namespace eng;

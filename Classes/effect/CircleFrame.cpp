@@ -2,22 +2,16 @@
 
 #include <algorithm>
 
-#include "actions/Actions.h"
-#include "base/Log.h"
-#include "render/ClippingNode.h"
-#include "render/DrawNode.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/render/ClippingNode.h"
+#include "engine/render/DrawNode.h"
 #include "view/GLSprite.h"
 
 using namespace eng;
 
 CircleFrame* CircleFrame::create(const std::string&) {
-    auto* f = new CircleFrame();
-    if (f->initFrame()) {
-        f->autorelease();
-        return f;
-    }
-    delete f;
-    return nullptr;
+    return eng::createAutoreleased<CircleFrame>([&](CircleFrame* f) { return f->initFrame(); });
 }
 
 bool CircleFrame::initFrame() {

@@ -3,7 +3,7 @@
 // inner disc cut out by an inverted stencil that follows the picture's scale.
 #include <string>
 
-#include "core/Node.h"
+#include "engine/core/Node.h"
 
 class GLSPrite;
 namespace eng {

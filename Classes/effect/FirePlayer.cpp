@@ -3,24 +3,18 @@
 #include <cmath>
 #include <utility>
 
-#include "actions/Actions.h"
-#include "base/Log.h"
-#include "base/Random.h"
-#include "core/Director.h"
-#include "render/Sprite.h"
-#include "render/SpriteBatchNode.h"
-#include "render/Texture2D.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/core/Director.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteBatchNode.h"
+#include "engine/render/Texture2D.h"
 
 using namespace eng;
 
 FirePlayer* FirePlayer::create() {
-    auto* p = new FirePlayer();
-    if (p->init()) {
-        p->autorelease();
-        return p;
-    }
-    delete p;
-    return nullptr;
+    return eng::createAutoreleased<FirePlayer>([&](FirePlayer* p) { return p->init(); });
 }
 
 bool FirePlayer::init() {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/Types.h"
-#include "core/Node.h"
+#include "engine/base/Types.h"
+#include "engine/core/Node.h"
 
 class FirePlayer : public eng::Node {
 public:

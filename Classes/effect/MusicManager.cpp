@@ -1,6 +1,6 @@
 #include "effect/MusicManager.h"
 
-#include "audio/AudioEngine.h"
+#include "engine/audio/AudioEngine.h"
 #include "data/GameDataHelper.h"
 #include "data/UserData.h"
 
@@ -41,8 +41,9 @@ const char* MusicManager::getEffectFileName(EffectType type) {
         "sound_readygame.mp3",   "sound_three.mp3",       "sound_two.mp3",
         "sound_one.mp3",
     };
-    if (type < 1 || type > 25) return "";
-    return kFiles[type - 1];
+    const int n = static_cast<int>(type);
+    if (n < 1 || n > 25) return "";
+    return kFiles[n - 1];
 }
 
 void MusicManager::playBackgroundMusic(MusicType type, bool loop) {
@@ -82,5 +83,6 @@ void MusicManager::stopMusic() { audio()->stopBackgroundMusic(false); }
 bool MusicManager::isBGMusicPlaying() { return audio()->isBackgroundMusicPlaying(); }
 
 void MusicManager::preloadEffects() {
-    for (EffectType type = 1; type <= 25; ++type) audio()->preloadEffect(getEffectFileName(type));
+    for (int n = static_cast<int>(EffectType::Button); n <= static_cast<int>(EffectType::One); ++n)
+        audio()->preloadEffect(getEffectFileName(static_cast<EffectType>(n)));
 }

@@ -9,8 +9,39 @@ enum MusicType {
     MusicNone = 2,
 };
 
-// Effect numbers 1..25; see getEffectFileName for the files.
-using EffectType = int;
+#include <cstdint>
+
+// The sound effects by number (the numbers are what buttons and stored
+// layouts carry); getEffectFileName names their files. 11 and 16 name the
+// same placeholder file. Numbers outside 1..25 play the empty name.
+enum class EffectType : int32_t {
+    None = 0,  // a button's "no sound"
+    Button = 1,
+    Train = 2,
+    TrainModeSelected = 3,
+    StartGame = 4,
+    Operation = 5,
+    Shoot = 6,
+    Hit = 7,
+    Miss = 8,
+    Attack = 9,
+    LoseLife = 10,
+    Placeholder11 = 11,
+    FeverStart = 12,
+    Fevering = 13,
+    FeverEnd = 14,
+    UpdateScore = 15,
+    Placeholder16 = 16,
+    NewRecord = 17,
+    Seal = 18,
+    Capture = 19,
+    DownTime = 20,
+    Fire = 21,
+    ReadyGame = 22,
+    Three = 23,
+    Two = 24,
+    One = 25,
+};
 
 class MusicManager {
 public:

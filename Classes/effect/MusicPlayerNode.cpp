@@ -1,16 +1,10 @@
 #include "effect/MusicPlayerNode.h"
 
-#include "audio/AudioEngine.h"
-#include "base/Log.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
 
 MusicPlayerNode* MusicPlayerNode::create(MusicType type) {
-    auto* node = new MusicPlayerNode();
-    if (node->initWithType(type)) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return eng::createAutoreleased<MusicPlayerNode>([&](MusicPlayerNode* node) { return node->initWithType(type); });
 }
 
 bool MusicPlayerNode::initWithType(MusicType type) {

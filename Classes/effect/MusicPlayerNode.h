@@ -1,7 +1,7 @@
 #pragma once
 // Added by a screen to make sure its music really starts: checks every
 // 0.5 s, retries up to six times, and removes itself when done.
-#include "core/Node.h"
+#include "engine/core/Node.h"
 #include "effect/MusicManager.h"
 
 class MusicPlayerNode : public eng::Node {

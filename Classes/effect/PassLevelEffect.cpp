@@ -2,24 +2,18 @@
 
 #include <cmath>
 
-#include "actions/Actions.h"
-#include "base/Log.h"
-#include "base/Random.h"
-#include "render/Sprite.h"
-#include "render/SpriteBatchNode.h"
-#include "render/Texture2D.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteBatchNode.h"
+#include "engine/render/Texture2D.h"
 #include "util/RvAction.h"
 
 using namespace eng;
 
 PassLevelEffect* PassLevelEffect::create() {
-    auto* e = new PassLevelEffect();
-    if (e->init()) {
-        e->autorelease();
-        return e;
-    }
-    delete e;
-    return nullptr;
+    return eng::createAutoreleased<PassLevelEffect>([&](PassLevelEffect* e) { return e->init(); });
 }
 
 bool PassLevelEffect::init() {

@@ -1,6 +1,6 @@
 #pragma once
 // Two-sided fountain of confetti; starts on creation and cleans up after 2 s.
-#include "core/Node.h"
+#include "engine/core/Node.h"
 
 class PassLevelEffect : public eng::Node {
 public:

@@ -2,28 +2,22 @@
 
 #include <cmath>
 
-#include "base/Log.h"
-#include "core/Director.h"
-#include "core/Scene.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 
 namespace {
 const char* const kReplayKey = "RepeatSound";
 }  // namespace
 
 RepeatSoundPlayer* RepeatSoundPlayer::create(int effectType, float interval, float duration, int /*flag*/) {
-    auto* player = new RepeatSoundPlayer();
-    if (player->initWithEffect(effectType, interval, duration)) {
-        player->autorelease();
-        return player;
-    }
-    delete player;
-    return nullptr;
+    return eng::createAutoreleased<RepeatSoundPlayer>([&](RepeatSoundPlayer* player) { return player->initWithEffect(effectType, interval, duration); });
 }
 
 bool RepeatSoundPlayer::initWithEffect(int type, float interval, float duration) {
     if (!Node::init()) return false;
     effectType = type;
-    MusicManager::getInstance()->playEffect(effectType, false);
+    MusicManager::getInstance()->playEffect(static_cast<EffectType>(effectType), false);
     // An interval that is not positive would replay every frame: play once instead.
     const bool repeats = interval > 0;
     if (duration == -1.f) {
@@ -40,7 +34,7 @@ bool RepeatSoundPlayer::initWithEffect(int type, float interval, float duration)
     return true;
 }
 
-void RepeatSoundPlayer::replay(float) { MusicManager::getInstance()->playEffect(effectType, false); }
+void RepeatSoundPlayer::replay(float) { MusicManager::getInstance()->playEffect(static_cast<EffectType>(effectType), false); }
 
 void RepeatSoundPlayer::show(eng::Node* parent) {
     if (!parent) parent = eng::Director::getInstance()->getRunningScene();

@@ -1,7 +1,7 @@
 #pragma once
 // Plays one effect now and again every `interval` seconds, for `duration`
 // seconds or (duration -1) until stopped.
-#include "core/Node.h"
+#include "engine/core/Node.h"
 #include "effect/MusicManager.h"
 
 class RepeatSoundPlayer : public eng::Node {

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "base/Log.h"
-#include "core/Director.h"
-#include "core/Scene.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 #include "platform/ADLayer.h"
-#include "platform/FileUtils.h"
+#include "engine/platform/FileUtils.h"
 #include "platform/ImageDownloader.h"
 #include "render/Texture2D.h"
 

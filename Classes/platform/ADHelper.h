@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "base/Ref.h"
+#include "engine/base/Ref.h"
 
 namespace eng {
 class Scene;

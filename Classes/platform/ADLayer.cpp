@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "base/Log.h"
-#include "core/Director.h"
-#include "core/EventDispatcher.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
 #include "platform/ADHelper.h"
 #include "platform/PlatformUtil.h"
 #include "render/Sprite.h"

@@ -3,8 +3,8 @@
 // close and an open button; it takes every touch while it is shown.
 #include <string>
 
-#include "base/Types.h"
-#include "core/Layer.h"
+#include "engine/base/Types.h"
+#include "engine/core/Layer.h"
 
 namespace eng {
 class Sprite;

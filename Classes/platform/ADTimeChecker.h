@@ -1,6 +1,6 @@
 #pragma once
 // Keeps full-page adverts at least the configured interval apart.
-#include "base/Ref.h"
+#include "engine/base/Ref.h"
 
 class ADTimeChecker : public eng::Ref {
 public:

@@ -1,9 +1,9 @@
 // Native methods of the host's helper class, called on the engine's thread.
 #include <jni.h>
 
-#include "base/Log.h"
+#include "engine/base/Log.h"
 #include "platform/GameController.h"
-#include "platform/JniHelper.h"
+#include "engine/platform/JniHelper.h"
 #include "platform/PlatformUtil.h"
 #include "view/ToastUtil.h"
 

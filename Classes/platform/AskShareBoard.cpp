@@ -1,20 +1,20 @@
 #include "platform/AskShareBoard.h"
 
-#include "actions/InstantActions.h"
-#include "actions/IntervalActions.h"
-#include "base/Log.h"
-#include "core/Director.h"
-#include "core/Layer.h"
-#include "core/Scene.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/Layer.h"
+#include "engine/core/Scene.h"
 #include "data/LanguageService.h"
 #include "effect/MusicManager.h"
 #include "platform/PlatformUtil.h"
 #include "platform/ShareText.h"
-#include "render/Scale9Sprite.h"
-#include "render/Sprite.h"
-#include "render/TextureCache.h"
+#include "engine/render/Scale9Sprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
 #include "scene/games/GameData.h"
-#include "ui/Menu.h"
+#include "engine/ui/Menu.h"
 #include "util/ActionPlayerNode.h"
 #include "view/RvLabel.h"
 #include "view/RvScaleButton.h"
@@ -23,20 +23,13 @@
 using namespace eng;
 
 namespace {
-const int kCaptureEffect = 19;  // "sound_capture.mp3"
 const float kButtonY = 270;
 const float kMessengerOffset = 250;
 const float kMessengerScale = 0.55f;
 }  // namespace
 
 AskShareBoard* AskShareBoard::create(bool newRecord) {
-    auto* b = new AskShareBoard();
-    if (b->initWithRecord(newRecord)) {
-        b->autorelease();
-        return b;
-    }
-    delete b;
-    return nullptr;
+    return eng::createAutoreleased<AskShareBoard>([&](AskShareBoard* b) { return b->initWithRecord(newRecord); });
 }
 
 bool AskShareBoard::initWithRecord(bool record) {
@@ -64,7 +57,7 @@ bool AskShareBoard::initWithRecord(bool record) {
         log("*share: no running scene for the flash; showing the board at once");
         show(path);
     }
-    MusicManager::getInstance()->playEffect(kCaptureEffect);
+    MusicManager::getInstance()->playEffect(EffectType::Capture);
     return true;
 }
 

@@ -3,7 +3,7 @@
 // table fetched by id, answered on the main thread.
 #include <string>
 
-#include "base/Ref.h"
+#include "engine/base/Ref.h"
 
 class BmobGetDelegate {
 public:

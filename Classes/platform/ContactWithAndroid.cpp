@@ -1,7 +1,7 @@
 #include "platform/ContactWithAndroid.h"
 
-#include "base/Log.h"
-#include "platform/JniHelper.h"
+#include "engine/base/Log.h"
+#include "engine/platform/JniHelper.h"
 
 using eng::JniHelper;
 

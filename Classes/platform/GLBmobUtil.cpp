@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "base/Log.h"
+#include "engine/base/Log.h"
 #include "data/GameDataHelper.h"
 #include "data/LanguageService.h"
 #include "json/JsonText.h"

@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-#include "core/NotificationCenter.h"
+#include "GameNotifications.h"
+#include "engine/core/NotificationCenter.h"
 #include "data/GameDataHelper.h"
 #include "data/LanguageService.h"
 #include "platform/PlatformUtil.h"
@@ -24,8 +25,8 @@ GameController::GameController() {
     refreshGameInfos();
     clearCountDatas();
     auto* center = eng::NotificationCenter::getInstance();
-    center->addObserver(this, [this](eng::Ref*) { gotoBackground(); }, "EVENT_ENTERBACKGROUND");
-    center->addObserver(this, [this](eng::Ref*) { backToForground(); }, "EVENT_ENTERFOREGROUND");
+    center->addObserver(this, [this](eng::Ref*) { gotoBackground(); }, GameNotification::EnterBackground);
+    center->addObserver(this, [this](eng::Ref*) { backToForground(); }, GameNotification::EnterForeground);
 }
 
 GameController::~GameController() { eng::NotificationCenter::getInstance()->removeAllObservers(this); }
@@ -61,12 +62,14 @@ void GameController::refreshGameInfos() {
 void GameController::shareSuccess() {
     const int type = RvGLDataUtil::getInstance()->getShareType();
     auto* center = eng::NotificationCenter::getInstance();
-    if (type == ForRole) center->postNotification("EVENT_SHARED_FORROLE_SUCCESS");
-    else if (type == ForGame) center->postNotification("EVENT_SHARED_FORGAME_SUCCESS");
+    if (type == ForRole) center->postNotification(GameNotification::SharedForRoleSuccess);
+    else if (type == ForGame) center->postNotification(GameNotification::SharedForGameSuccess);
     RvGLDataUtil::getInstance()->setShareType(NoShare);
 }
 
-void GameController::commentSuccess() { eng::NotificationCenter::getInstance()->postNotification("EVENT_COMMENT_SUCCESS"); }
+void GameController::commentSuccess() {
+    eng::NotificationCenter::getInstance()->postNotification(GameNotification::CommentSuccess);
+}
 
 void GameController::readyForComment() { ++commentCount; }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "base/Ref.h"
+#include "engine/base/Ref.h"
 #include "platform/RvGLDataUtil.h"
 
 class GameController : public eng::Ref {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "base/Ref.h"
+#include "engine/base/Ref.h"
 
 namespace eng {
 struct HttpResponse;

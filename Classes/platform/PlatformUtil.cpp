@@ -1,24 +1,25 @@
 #include "platform/PlatformUtil.h"
 
-#include "actions/InstantActions.h"
-#include "actions/IntervalActions.h"
-#include "base/Log.h"
-#include "core/Director.h"
-#include "core/NotificationCenter.h"
-#include "core/Scene.h"
+#include "GameNotifications.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/NotificationCenter.h"
+#include "engine/core/Scene.h"
 #include "data/GameDataHelper.h"
 #include "data/GlobalData.h"
 #include "data/LanguageService.h"
 #include "platform/ADHelper.h"
 #include "platform/ADTimeChecker.h"
 #include "platform/DesktopHost.h"
-#include "platform/FileUtils.h"
+#include "engine/platform/FileUtils.h"
 #include "platform/GLBmobUtil.h"
 #include "platform/GameController.h"
 #include "platform/JniHost.h"
 #include "platform/PlatformGlobalData.h"
-#include "render/RenderTexture.h"
-#include "render/Sprite.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
 #include "util/LogicUtil.h"
 #include "view/GrayDialog.h"
 
@@ -43,8 +44,9 @@ const char* videoWatchedEvent(int type) {
 }
 
 const char* videoNotification(int type) {
-    static const char* names[] = {"EVENT_VIDEO_COMPLETED_FORCONTINUE", "EVENT_VIDEO_COMPLETED_FORCOINS",
-                                  "EVENT_VIDEO_COMPLETED_FORCHARACTER", "EVENT_VIDEO_COMPLETED_FORUNLOCKGAME"};
+    static const char* const names[] = {
+        GameNotification::VideoCompletedForContinue, GameNotification::VideoCompletedForCoins,
+        GameNotification::VideoCompletedForCharacter, GameNotification::VideoCompletedForUnlockGame};
     return type >= 0 && type <= 3 ? names[type] : nullptr;
 }
 
@@ -201,7 +203,7 @@ void PlatformUtil::videoADSkipped() {
 
 void PlatformUtil::videoADFailed() {
     GrayDialog::hide();
-    eng::NotificationCenter::getInstance()->postNotification("EVENT_VIDEO_FAILED_GLOBAL");
+    eng::NotificationCenter::getInstance()->postNotification(GameNotification::VideoFailedGlobal);
 }
 
 bool PlatformUtil::checkEvaluate() {

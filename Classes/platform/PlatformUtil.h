@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "base/Ref.h"
+#include "engine/base/Ref.h"
 #include "platform/Host.h"
 #include "platform/RvGLDataUtil.h"
 

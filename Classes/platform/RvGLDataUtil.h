@@ -1,6 +1,6 @@
 #pragma once
 // Which rewarded video or share is pending, so the host's answer can be routed.
-#include "base/Ref.h"
+#include "engine/base/Ref.h"
 
 enum RvVideoType { ForContinue = 0, ForCoins = 1, ForCharacter = 2, ForUnlockGame = 3 };
 enum RvShareType { NoShare = 0, ForRole = 1, ForGame = 2 };

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "base/Log.h"
+#include "engine/base/Log.h"
 #include "data/LanguageService.h"
 #include "platform/PlatformUtil.h"
 

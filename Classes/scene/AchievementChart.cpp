@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "base/Log.h"
+#include "engine/base/Log.h"
 #include "data/LanguageService.h"
-#include "render/Sprite.h"
-#include "ui/Menu.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Menu.h"
 #include "util/GLShapeDrawer.h"
 #include "view/RvLabel.h"
 #include "view/RvTextButton.h"
@@ -29,13 +29,7 @@ RvLabel* makeLabel(const std::string& text, float size) {
 }  // namespace
 
 AchievementChart* AchievementChart::create() {
-    auto* c = new AchievementChart();
-    if (c->initWithSize(Size(1300, 750))) {
-        c->autorelease();
-        return c;
-    }
-    delete c;
-    return nullptr;
+    return eng::createAutoreleased<AchievementChart>([&](AchievementChart* c) { return c->initWithSize(Size(1300, 750)); });
 }
 
 bool AchievementChart::initWithSize(const Size& size) {

@@ -2,23 +2,17 @@
 
 #include <cstdio>
 
-#include "base/Log.h"
+#include "engine/base/Log.h"
 #include "data/LanguageService.h"
 #include "data/UserData.h"
-#include "render/Sprite.h"
-#include "ui/Menu.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Menu.h"
 #include "view/RvTextButton.h"
 
 using namespace eng;
 
 AimStyleSelector* AimStyleSelector::create() {
-    auto* s = new AimStyleSelector();
-    if (s->init()) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
+    return eng::createAutoreleased<AimStyleSelector>([&](AimStyleSelector* s) { return s->init(); });
 }
 
 bool AimStyleSelector::init() {

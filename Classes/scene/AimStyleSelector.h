@@ -1,7 +1,7 @@
 #pragma once
 // The crosshair switch: a board with a preview of the stored crosshair
 // picture and a button that steps through the eight pictures.
-#include "core/Node.h"
+#include "engine/core/Node.h"
 
 namespace eng {
 class Sprite;

@@ -1,8 +1,8 @@
 #include "scene/BaseLayer.h"
 
-#include "base/Log.h"
-#include "core/Director.h"
-#include "core/EventDispatcher.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
 #include "data/GlobalData.h"
 #include "effect/MusicPlayerNode.h"
 #include "scene/games/GameMap.h"

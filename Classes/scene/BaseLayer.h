@@ -4,8 +4,8 @@
 // back key and the screen music.
 #include <functional>
 
-#include "core/Layer.h"
-#include "ui/Menu.h"
+#include "engine/core/Layer.h"
+#include "engine/ui/Menu.h"
 
 class ActionPlayerNode;
 class GameMap;

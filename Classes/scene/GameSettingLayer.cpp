@@ -1,6 +1,6 @@
 #include "scene/GameSettingLayer.h"
 
-#include "core/Director.h"
+#include "engine/core/Director.h"
 #include "data/GlobalData.h"
 #include "scene/AimStyleSelector.h"
 #include "scene/OperationSelector.h"
@@ -10,13 +10,7 @@ using namespace eng;
 GameSettingLayer* GameSettingLayer::instance = nullptr;
 
 GameSettingLayer* GameSettingLayer::create() {
-    auto* l = new GameSettingLayer();
-    if (l->init()) {
-        l->autorelease();
-        return l;
-    }
-    delete l;
-    return nullptr;
+    return eng::createAutoreleased<GameSettingLayer>([&](GameSettingLayer* l) { return l->init(); });
 }
 
 GameSettingLayer::~GameSettingLayer() {

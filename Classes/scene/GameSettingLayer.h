@@ -2,7 +2,7 @@
 // The control settings: a full-screen dialog with the scheme selector and
 // the crosshair switch. The editors opened from it rebuild its selector
 // through `instance` when they are confirmed.
-#include "base/Types.h"
+#include "engine/base/Types.h"
 #include "view/KelDialog.h"
 
 class OperationSelector;

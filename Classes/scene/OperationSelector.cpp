@@ -2,23 +2,22 @@
 
 #include <cstdio>
 
-#include "base/Log.h"
-#include "core/Director.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "data/LanguageService.h"
 #include "data/UserData.h"
 #include "effect/MusicManager.h"
-#include "render/Scale9Sprite.h"
+#include "engine/render/Scale9Sprite.h"
 #include "scene/GameSettingLayer.h"
 #include "scene/SettingOption01.h"
 #include "scene/SettingOption02.h"
-#include "ui/Menu.h"
+#include "engine/ui/Menu.h"
 #include "view/RvLabel.h"
 #include "view/RvTextButton.h"
 
 using namespace eng;
 
 namespace {
-const int kOperationEffect = 5;  // "sound_operation.mp3"
 const float kTitleMargin = 25;   // kept free right of a card's title
 
 RvLabel* makeLabel(const std::string& text, float size) {
@@ -30,13 +29,7 @@ RvLabel* makeLabel(const std::string& text, float size) {
 }  // namespace
 
 OperationSelector* OperationSelector::create() {
-    auto* s = new OperationSelector();
-    if (s->init()) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
+    return eng::createAutoreleased<OperationSelector>([&](OperationSelector* s) { return s->init(); });
 }
 
 int OperationSelector::getStoredScheme() {
@@ -135,7 +128,7 @@ void OperationSelector::refreshUI() {
 void OperationSelector::onCardPressed(int scheme) {
     UserData::getInstance()->setValue(OperationType, scheme);
     refreshUI();
-    MusicManager::getInstance()->playEffect(kOperationEffect);
+    MusicManager::getInstance()->playEffect(EffectType::Operation);
 }
 
 void OperationSelector::openEditor(int scheme) {

@@ -4,8 +4,8 @@
 // custom-layout button, which opens that scheme's editor.
 #include <vector>
 
-#include "core/Node.h"
-#include "ui/MenuItem.h"
+#include "engine/core/Node.h"
+#include "engine/ui/MenuItem.h"
 
 namespace eng {
 class Scale9Sprite;

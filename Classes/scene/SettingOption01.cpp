@@ -1,7 +1,7 @@
 #include "scene/SettingOption01.h"
 
-#include "base/Log.h"
-#include "core/Director.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "data/LanguageService.h"
 #include "data/NewShootPointData.h"
 #include "scene/GameSettingLayer.h"
@@ -22,13 +22,7 @@ const float kSlack = 1e-3f;
 // --- one editable shoot button ---------------------------------------------
 
 SettingOption01::AdjustShootButton* SettingOption01::AdjustShootButton::create(bool isLeft) {
-    auto* b = new AdjustShootButton();
-    if (b->initWithSide(isLeft)) {
-        b->autorelease();
-        return b;
-    }
-    delete b;
-    return nullptr;
+    return eng::createAutoreleased<AdjustShootButton>([&](AdjustShootButton* b) { return b->initWithSide(isLeft); });
 }
 
 bool SettingOption01::AdjustShootButton::initWithSide(bool isLeft) {
@@ -86,13 +80,7 @@ void SettingOption01::AdjustShootButton::adjustShootBtnPosition() {
 // --- the editor ------------------------------------------------------------
 
 SettingOption01* SettingOption01::create() {
-    auto* d = new SettingOption01();
-    if (d->init()) {
-        d->autorelease();
-        return d;
-    }
-    delete d;
-    return nullptr;
+    return eng::createAutoreleased<SettingOption01>([&](SettingOption01* d) { return d->init(); });
 }
 
 bool SettingOption01::init() {

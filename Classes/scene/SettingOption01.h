@@ -1,8 +1,8 @@
 #pragma once
 // The free-layout editor: the two shoot buttons of a run, dragged to move
 // them and tapped to step their size; every change is stored at once.
-#include "base/Ref.h"
-#include "core/Node.h"
+#include "engine/base/Ref.h"
+#include "engine/core/Node.h"
 #include "view/KelDialog.h"
 
 #include "view/GLMoveSprite.h"

@@ -1,24 +1,18 @@
 #include "scene/SettingOption02.h"
 
-#include "core/Director.h"
+#include "engine/core/Director.h"
 #include "data/LanguageService.h"
 #include "data/UserData.h"
-#include "render/Sprite.h"
+#include "engine/render/Sprite.h"
 #include "scene/GameSettingLayer.h"
 #include "scene/SettingOptionMenu.h"
-#include "ui/Menu.h"
+#include "engine/ui/Menu.h"
 #include "view/RvLabel.h"
 
 using namespace eng;
 
 SettingOption02* SettingOption02::create() {
-    auto* d = new SettingOption02();
-    if (d->init()) {
-        d->autorelease();
-        return d;
-    }
-    delete d;
-    return nullptr;
+    return eng::createAutoreleased<SettingOption02>([&](SettingOption02* d) { return d->init(); });
 }
 
 bool SettingOption02::init() {

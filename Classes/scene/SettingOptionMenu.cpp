@@ -1,23 +1,17 @@
 #include "scene/SettingOptionMenu.h"
 
-#include "base/Log.h"
-#include "core/Director.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "data/LanguageService.h"
 #include "scene/GameSettingLayer.h"
-#include "ui/Menu.h"
+#include "engine/ui/Menu.h"
 #include "view/KelDialog.h"
 #include "view/RvTextButton.h"
 
 using namespace eng;
 
 SettingOptionMenu* SettingOptionMenu::create(const MenuItem::Callback& onReset) {
-    auto* m = new SettingOptionMenu();
-    if (m->initWithReset(onReset)) {
-        m->autorelease();
-        return m;
-    }
-    delete m;
-    return nullptr;
+    return eng::createAutoreleased<SettingOptionMenu>([&](SettingOptionMenu* m) { return m->initWithReset(onReset); });
 }
 
 bool SettingOptionMenu::initWithReset(const MenuItem::Callback& onReset) {

@@ -2,8 +2,8 @@
 // The confirm and reset buttons of both control editors. Confirm rebuilds
 // the settings dialog's selector and closes the editor holding this menu;
 // reset runs the editor's own action.
-#include "core/Node.h"
-#include "ui/MenuItem.h"
+#include "engine/core/Node.h"
+#include "engine/ui/MenuItem.h"
 
 class RvTextButton;
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "actions/InstantActions.h"
-#include "actions/IntervalActions.h"
-#include "core/Director.h"
-#include "core/EventDispatcher.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
 
 using namespace eng;
 
@@ -47,13 +47,7 @@ float runMoveAction(Node* node, float delay, int type, bool appear, bool bounce)
 }
 
 ActionPlayerNode* ActionPlayerNode::create() {
-    auto* n = new ActionPlayerNode();
-    if (n->init()) {
-        n->autorelease();
-        return n;
-    }
-    delete n;
-    return nullptr;
+    return eng::createAutoreleased<ActionPlayerNode>([&](ActionPlayerNode* n) { return n->init(); });
 }
 
 float ActionPlayerNode::runNodesAction(bool appear, float delay, const std::function<void()>& completion) {

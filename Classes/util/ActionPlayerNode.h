@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "core/Node.h"
+#include "engine/core/Node.h"
 
 enum MoveType { MoveTypeLeft = 0, MoveTypeRight = 1, MoveTypeTop = 2, MoveTypeBottom = 3 };
 

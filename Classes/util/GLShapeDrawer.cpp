@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "base/Log.h"
-#include "render/Sprite.h"
-#include "render/SpriteBatchNode.h"
-#include "render/Texture2D.h"
+#include "engine/base/Log.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteBatchNode.h"
+#include "engine/render/Texture2D.h"
 
 using namespace eng;
 

@@ -1,7 +1,7 @@
 #pragma once
 // Solid and dashed lines made of the stretched "line.png". The results are
 // not added to any parent.
-#include "base/Types.h"
+#include "engine/base/Types.h"
 
 namespace eng {
 class Sprite;

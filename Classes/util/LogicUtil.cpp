@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "base/Clock.h"
+#include "engine/base/Clock.h"
 #include "util/Util.h"
 
 LogicUtil* LogicUtil::instance = nullptr;

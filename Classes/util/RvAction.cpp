@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "base/Log.h"
-#include "core/Node.h"
+#include "engine/base/Log.h"
+#include "engine/core/Node.h"
 
 using namespace eng;
 
@@ -12,11 +12,6 @@ constexpr double kPi = 3.141592653589793;
 // Degree/radian conversions outside the marked double sums are single precision.
 constexpr float kPiF = static_cast<float>(kPi);
 
-template <class T>
-T* autoreleased(T* a) {
-    a->autorelease();
-    return a;
-}
 }  // namespace
 
 void RvVar::profile(float amount, float duration, int type, float& u, float& a) {
@@ -44,10 +39,11 @@ float RvVar::covered(float u, float a, float s) {
 // --- RvMoveBy -------------------------------------------------------------------
 
 RvMoveBy* RvMoveBy::create(float duration, const Vec2& delta) {
-    auto* a = new RvMoveBy();
-    a->initWithDuration(duration);
-    a->positionDelta = delta;
-    return autoreleased(a);
+    return eng::createAutoreleased<RvMoveBy>([&](RvMoveBy* a) {
+        a->initWithDuration(duration);
+        a->positionDelta = delta;
+        return true;
+    });
 }
 
 RvMoveBy* RvMoveBy::clone() const { return create(_duration, positionDelta); }
@@ -70,24 +66,26 @@ void RvMoveBy::update(float t) {
 // --- RvMoveVarBy ----------------------------------------------------------------
 
 RvMoveVarBy* RvMoveVarBy::create(float duration, const Vec2& d, int type) {
-    auto* a = new RvMoveVarBy();
-    a->initWithDuration(duration);
-    a->calVarData(d, type);
-    a->hasDelta = true;
-    return autoreleased(a);
+    return eng::createAutoreleased<RvMoveVarBy>([&](RvMoveVarBy* a) {
+        a->initWithDuration(duration);
+        a->calVarData(d, type);
+        a->hasDelta = true;
+        return true;
+    });
 }
 
 RvMoveVarBy* RvMoveVarBy::create(float startV, float endV, float accel, const Vec2& unitPosition) {
-    auto* a = new RvMoveVarBy();
-    // Without acceleration the speeds never meet: a zero-length move.
-    const float d = accel != 0 ? (endV - startV) / accel : 0.f;
-    a->initWithDuration(d > 0 ? d : 0.f);
-    a->startVelocity = startV;
-    a->acceleration = accel;
-    a->unitDirection = Vec2(std::fabs(unitPosition.x), std::fabs(unitPosition.y));
-    log("startVelocity:%f  endVelocity:%f  acceleration:%f duration:%f  unitPosition:(%f, %f)", startV, endV,
-        accel, d, unitPosition.x, unitPosition.y);
-    return autoreleased(a);
+    return eng::createAutoreleased<RvMoveVarBy>([&](RvMoveVarBy* a) {
+        // Without acceleration the speeds never meet: a zero-length move.
+        const float d = accel != 0 ? (endV - startV) / accel : 0.f;
+        a->initWithDuration(d > 0 ? d : 0.f);
+        a->startVelocity = startV;
+        a->acceleration = accel;
+        a->unitDirection = Vec2(std::fabs(unitPosition.x), std::fabs(unitPosition.y));
+        log("startVelocity:%f  endVelocity:%f  acceleration:%f duration:%f  unitPosition:(%f, %f)", startV, endV,
+            accel, d, unitPosition.x, unitPosition.y);
+        return true;
+    });
 }
 
 void RvMoveVarBy::calVarData(const Vec2& d, int type) {
@@ -125,11 +123,12 @@ void RvMoveVarBy::update(float t) {
 // --- RvMoveVarTo ----------------------------------------------------------------
 
 RvMoveVarTo* RvMoveVarTo::create(float duration, const Vec2& end, int type) {
-    auto* a = new RvMoveVarTo();
-    a->initWithDuration(duration);
-    a->endPoint = end;
-    a->varType = type;
-    return autoreleased(a);
+    return eng::createAutoreleased<RvMoveVarTo>([&](RvMoveVarTo* a) {
+        a->initWithDuration(duration);
+        a->endPoint = end;
+        a->varType = type;
+        return true;
+    });
 }
 
 RvMoveVarTo* RvMoveVarTo::clone() const { return create(_duration, endPoint, varType); }
@@ -146,16 +145,17 @@ void RvMoveVarTo::startWithTarget(Node* target) {
 
 RvMoveSpeedUp* RvMoveSpeedUp::create(float duration, const Vec2& end, int type, const std::function<void()>& onEnd,
                                      const std::function<void()>& onStart, float velocity, int pos) {
-    auto* a = new RvMoveSpeedUp();
-    a->initWithDuration(duration);
-    a->endPoint = end;
-    a->moveType = type;
-    a->endCallback = onEnd;
-    a->startCallback = onStart;
-    a->givenVelocity = velocity;
-    a->posType = pos;
-    a->stopped = false;
-    return autoreleased(a);
+    return eng::createAutoreleased<RvMoveSpeedUp>([&](RvMoveSpeedUp* a) {
+        a->initWithDuration(duration);
+        a->endPoint = end;
+        a->moveType = type;
+        a->endCallback = onEnd;
+        a->startCallback = onStart;
+        a->givenVelocity = velocity;
+        a->posType = pos;
+        a->stopped = false;
+        return true;
+    });
 }
 
 void RvMoveSpeedUp::changeEndpointAndDuration(const Vec2& end, float duration) {
@@ -220,13 +220,14 @@ void RvMoveSpeedUp::update(float t) {
 // --- RvRotateVarBy --------------------------------------------------------------
 
 RvRotateVarBy* RvRotateVarBy::create(float duration, float angle, int type) {
-    auto* a = new RvRotateVarBy();
-    a->initWithDuration(duration);
-    a->angle = angle;
-    a->varType = type;
-    const float L = static_cast<float>(angle * kPi / 180.0);
-    RvVar::profile(L, duration, type, a->startVelocity, a->acceleration);
-    return autoreleased(a);
+    return eng::createAutoreleased<RvRotateVarBy>([&](RvRotateVarBy* a) {
+        a->initWithDuration(duration);
+        a->angle = angle;
+        a->varType = type;
+        const float L = static_cast<float>(angle * kPi / 180.0);
+        RvVar::profile(L, duration, type, a->startVelocity, a->acceleration);
+        return true;
+    });
 }
 
 RvRotateVarBy* RvRotateVarBy::clone() const { return create(_duration, angle, varType); }
@@ -251,14 +252,15 @@ RvScaleVarBy* RvScaleVarBy::create(float duration, float change, int type) {
 }
 
 RvScaleVarBy* RvScaleVarBy::create(float duration, float cx, float cy, int type) {
-    auto* a = new RvScaleVarBy();
-    a->initWithDuration(duration);
-    a->changeX = cx;
-    a->changeY = cy;
-    a->varType = type;
-    RvVar::profile(cx, duration, type, a->startVelocityX, a->accelerationX);
-    RvVar::profile(cy, duration, type, a->startVelocityY, a->accelerationY);
-    return autoreleased(a);
+    return eng::createAutoreleased<RvScaleVarBy>([&](RvScaleVarBy* a) {
+        a->initWithDuration(duration);
+        a->changeX = cx;
+        a->changeY = cy;
+        a->varType = type;
+        RvVar::profile(cx, duration, type, a->startVelocityX, a->accelerationX);
+        RvVar::profile(cy, duration, type, a->startVelocityY, a->accelerationY);
+        return true;
+    });
 }
 
 RvScaleVarBy* RvScaleVarBy::clone() const { return create(_duration, changeX, changeY, varType); }
@@ -281,22 +283,23 @@ void RvScaleVarBy::update(float t) {
 // --- RvCircleBy -----------------------------------------------------------------
 
 RvCircleBy* RvCircleBy::create(const Vec2& c, float r, int dir, float total, float v0, float v1, int quarters) {
-    auto* a = new RvCircleBy();
-    const float w0 = v0 / r;
-    const float w1 = v1 / r;
-    const float alpha = total != 0 ? (w1 * w1 - w0 * w0) * 0.5f / total : 0.f;
-    float duration;
-    if (alpha != 0) duration = (w1 - w0) / alpha;
-    else duration = w0 != 0 ? total / w0 : 0.f;  // standing still: nothing to run
-    a->initWithDuration(duration);
-    a->centre = c;
-    a->radius = r;
-    a->direction = dir;
-    a->totalAngle = total;
-    a->startAngularSpeed = w0;
-    a->angularAcceleration = alpha;
-    a->quarterTurns = quarters;
-    return autoreleased(a);
+    return eng::createAutoreleased<RvCircleBy>([&](RvCircleBy* a) {
+        const float w0 = v0 / r;
+        const float w1 = v1 / r;
+        const float alpha = total != 0 ? (w1 * w1 - w0 * w0) * 0.5f / total : 0.f;
+        float duration;
+        if (alpha != 0) duration = (w1 - w0) / alpha;
+        else duration = w0 != 0 ? total / w0 : 0.f;  // standing still: nothing to run
+        a->initWithDuration(duration);
+        a->centre = c;
+        a->radius = r;
+        a->direction = dir;
+        a->totalAngle = total;
+        a->startAngularSpeed = w0;
+        a->angularAcceleration = alpha;
+        a->quarterTurns = quarters;
+        return true;
+    });
 }
 
 void RvCircleBy::startWithTarget(Node* target) {
@@ -318,16 +321,17 @@ void RvCircleBy::update(float t) {
 // --- RvCircleVarBy --------------------------------------------------------------
 
 RvCircleVarBy* RvCircleVarBy::create(float duration, const Vec2& c, float r0, float r1, float total, int type) {
-    auto* a = new RvCircleVarBy();
-    a->initWithDuration(duration);
-    a->centre = c;
-    a->startRadius = r0;
-    a->endRadius = r1;
-    a->totalAngle = total;
-    a->varType = type;
-    const float L = static_cast<float>(total * kPi / 180.0);
-    RvVar::profile(L, duration, type, a->startAngularSpeed, a->angularAcceleration);
-    return autoreleased(a);
+    return eng::createAutoreleased<RvCircleVarBy>([&](RvCircleVarBy* a) {
+        a->initWithDuration(duration);
+        a->centre = c;
+        a->startRadius = r0;
+        a->endRadius = r1;
+        a->totalAngle = total;
+        a->varType = type;
+        const float L = static_cast<float>(total * kPi / 180.0);
+        RvVar::profile(L, duration, type, a->startAngularSpeed, a->angularAcceleration);
+        return true;
+    });
 }
 
 RvCircleVarBy* RvCircleVarBy::clone() const {
@@ -393,13 +397,11 @@ void RvCircleVarBy::resetRadius(float r) { startRadius = endRadius = r; }
 // --- RvBezierBy -----------------------------------------------------------------
 
 RvBezierBy* RvBezierBy::create(float duration, const BezierConfig& c) {
-    auto* a = new RvBezierBy();
-    if (!a->initWithDuration(duration)) {
-        delete a;
-        return nullptr;
-    }
-    a->config = c;
-    return autoreleased(a);
+    return eng::createAutoreleased<RvBezierBy>([&](RvBezierBy* a) {
+        if (!a->initWithDuration(duration)) return false;
+        a->config = c;
+        return true;
+    });
 }
 
 RvBezierBy* RvBezierBy::clone() const { return create(_duration, config); }
@@ -441,9 +443,10 @@ void RvBezierBy::update(float t) {
 // --- RvParabola -----------------------------------------------------------------
 
 RvParabola* RvParabola::create(float duration, float w, float h, float start, float end) {
-    auto* a = new RvParabola();
-    a->initWithDuration(duration, w, h, start, end, end);
-    return autoreleased(a);
+    return eng::createAutoreleased<RvParabola>([&](RvParabola* a) {
+        a->initWithDuration(duration, w, h, start, end, end);
+        return true;
+    });
 }
 
 RvParabola* RvParabola::create(float T, const Vec2& target, float h, int n) {
@@ -454,9 +457,10 @@ RvParabola* RvParabola::create(float T, const Vec2& target, float h, int n) {
     const float t1 = T - t2;
     const float f = t1 != 0 ? (t1 + t2) / (t1 + t1) : 1.f;
     const float w = T != 0 ? 2.f * (t1 / T) * target.x : 0.f;
-    auto* a = new RvParabola();
-    a->initWithDuration(T * n, w, h, 0.f, f * n, f);
-    return autoreleased(a);
+    return eng::createAutoreleased<RvParabola>([&](RvParabola* a) {
+        a->initWithDuration(T * n, w, h, 0.f, f * n, f);
+        return true;
+    });
 }
 
 bool RvParabola::initWithDuration(float duration, float w, float h, float start, float end, float clamp) {
@@ -474,9 +478,10 @@ bool RvParabola::initWithDuration(float duration, float w, float h, float start,
 }
 
 RvParabola* RvParabola::clone() const {
-    auto* a = new RvParabola();
-    a->initWithDuration(_duration, width, height, startFraction, endFraction, clampFraction);
-    return autoreleased(a);
+    return eng::createAutoreleased<RvParabola>([&](RvParabola* a) {
+        a->initWithDuration(_duration, width, height, startFraction, endFraction, clampFraction);
+        return true;
+    });
 }
 
 void RvParabola::startWithTarget(Node* target) {

@@ -4,8 +4,8 @@
 // interval actions of the engine and compose with sequences and spawns.
 #include <functional>
 
-#include "actions/Action.h"
-#include "base/Types.h"
+#include "engine/core/Action.h"
+#include "engine/base/Types.h"
 
 namespace eng { class Node; }
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "base/Log.h"
+#include "engine/base/Log.h"
 
 using namespace eng;
 

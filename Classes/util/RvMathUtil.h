@@ -2,7 +2,7 @@
 // Angles and rays leaving a rectangle.
 #include <vector>
 
-#include "base/Types.h"
+#include "engine/base/Types.h"
 
 class RvMathUtil {
 public:

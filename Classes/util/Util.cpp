@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "base/Clock.h"
-#include "core/Node.h"
+#include "engine/base/Clock.h"
+#include "engine/core/Node.h"
 
 Util* Util::instance = nullptr;
 

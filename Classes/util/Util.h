@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "base/Types.h"
+#include "engine/base/Types.h"
 
 namespace eng {
 class Node;

@@ -1,15 +1,15 @@
 // The picture helpers of Util: frames by name and lightened or grey copies.
 #include <algorithm>
 
-#include "base/Log.h"
-#include "core/Director.h"
-#include "render/Image.h"
-#include "render/RenderTexture.h"
-#include "render/Sprite.h"
-#include "render/SpriteFrame.h"
-#include "render/SpriteFrameCache.h"
-#include "render/Texture2D.h"
-#include "render/TextureCache.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 #include "util/Util.h"
 
 using namespace eng;

@@ -1,21 +1,15 @@
 #include "view/BaseBoard.h"
 
-#include "core/Director.h"
-#include "render/Scale9Sprite.h"
-#include "render/Sprite.h"
+#include "engine/core/Director.h"
+#include "engine/render/Scale9Sprite.h"
+#include "engine/render/Sprite.h"
 #include "util/GLShapeDrawer.h"
 #include "view/RvLabel.h"
 
 using namespace eng;
 
 BaseBoard* BaseBoard::create() {
-    auto* b = new BaseBoard();
-    if (b->initWithSize(Size(1300, 750))) {
-        b->autorelease();
-        return b;
-    }
-    delete b;
-    return nullptr;
+    return eng::createAutoreleased<BaseBoard>([&](BaseBoard* b) { return b->initWithSize(Size(1300, 750)); });
 }
 
 bool BaseBoard::initWithSize(const Size&) {

@@ -1,20 +1,14 @@
 #include "view/GLMoveSprite.h"
 
-#include "core/EventDispatcher.h"
-#include "core/EventListener.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListener.h"
 
 using namespace eng;
 
 bool GLMoveSprite::s_currentTouch = false;
 
 GLMoveSprite* GLMoveSprite::create(const std::string& fileName) {
-    auto* s = new GLMoveSprite();
-    if (s->initWithFile(fileName) || s->init()) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
+    return eng::createAutoreleased<GLMoveSprite>([&](GLMoveSprite* s) { return s->initWithFile(fileName) || s->init(); });
 }
 
 void GLMoveSprite::onEnter() {

@@ -3,13 +3,7 @@
 using namespace eng;
 
 GLNode* GLNode::create() {
-    auto* n = new GLNode();
-    if (n->init()) {
-        n->autorelease();
-        return n;
-    }
-    delete n;
-    return nullptr;
+    return eng::createAutoreleased<GLNode>([&](GLNode* n) { return n->init(); });
 }
 
 Vec2 GLNode::getWorldPosition() const {

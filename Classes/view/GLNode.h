@@ -1,6 +1,6 @@
 #pragma once
 // Plain node with world-position helpers; its opacity reaches its direct children.
-#include "core/Node.h"
+#include "engine/core/Node.h"
 
 class GLNode : public eng::Node {
 public:

@@ -3,14 +3,8 @@
 using namespace eng;
 
 GLSPrite* GLSPrite::create(const std::string& fileName) {
-    auto* s = new GLSPrite();
     // A missing picture gives an empty sprite (the engine logs it), as for plain sprites.
-    if (s->initWithFile(fileName) || s->init()) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
+    return eng::createAutoreleased<GLSPrite>([&](GLSPrite* s) { return s->initWithFile(fileName) || s->init(); });
 }
 
 Size GLSPrite::getFactSize() const {

@@ -3,7 +3,7 @@
 // ignoring the scales of its parents.
 #include <string>
 
-#include "render/Sprite.h"
+#include "engine/render/Sprite.h"
 
 class GLSPrite : public eng::Sprite {
 public:

@@ -1,21 +1,16 @@
 #include "view/GrayDialog.h"
 
-#include "core/Director.h"
-#include "core/EventDispatcher.h"
-#include "core/NotificationCenter.h"
+#include "GameNotifications.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/NotificationCenter.h"
 
 using namespace eng;
 
 bool GrayDialog::s_showing = false;
 
 GrayDialog* GrayDialog::create() {
-    auto* d = new GrayDialog();
-    if (d->init()) {
-        d->autorelease();
-        return d;
-    }
-    delete d;
-    return nullptr;
+    return eng::createAutoreleased<GrayDialog>([&](GrayDialog* d) { return d->init(); });
 }
 
 bool GrayDialog::init() {
@@ -46,12 +41,12 @@ void GrayDialog::show(float) {
     if (s_showing) return;
     s_showing = true;
     Director::getInstance()->getEventDispatcher()->setEnabled(false);
-    NotificationCenter::getInstance()->postNotification("EVENT_PAUSE_MUSIC");
+    NotificationCenter::getInstance()->postNotification(GameNotification::PauseMusic);
 }
 
 void GrayDialog::hide() {
     if (!s_showing) return;
     s_showing = false;
     Director::getInstance()->getEventDispatcher()->setEnabled(true);
-    NotificationCenter::getInstance()->postNotification("EVENT_RESUME_MUSIC");
+    NotificationCenter::getInstance()->postNotification(GameNotification::ResumeMusic);
 }

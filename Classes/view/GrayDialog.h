@@ -1,7 +1,7 @@
 #pragma once
 // Input lock around full-page adverts. show/hide switch the whole event
 // dispatcher and tell the music to pause or resume; they create no node.
-#include "core/Layer.h"
+#include "engine/core/Layer.h"
 
 class GrayDialog : public eng::Layer {
 public:

@@ -1,20 +1,14 @@
 #include "view/KelDialog.h"
 
-#include "base/Log.h"
-#include "core/Director.h"
-#include "core/EventDispatcher.h"
-#include "core/Scene.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Scene.h"
 
 using namespace eng;
 
 KelDialog* KelDialog::create() {
-    auto* d = new KelDialog();
-    if (d->init()) {
-        d->autorelease();
-        return d;
-    }
-    delete d;
-    return nullptr;
+    return eng::createAutoreleased<KelDialog>([&](KelDialog* d) { return d->init(); });
 }
 
 void KelDialog::runEnter() {

@@ -1,8 +1,8 @@
 #include "view/LoadingActivity.h"
 
-#include "base/Log.h"
-#include "core/Director.h"
-#include "core/Scene.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 #include "data/LanguageService.h"
 #include "view/RvLabel.h"
 
@@ -34,12 +34,8 @@ void LoadingActivity::show() {
         log("LoadingActivity: no running scene to show on");
         return;
     }
-    auto* a = new LoadingActivity();
-    if (!a->init()) {
-        delete a;
-        return;
-    }
-    a->autorelease();
+    LoadingActivity* a = eng::createAutoreleased<LoadingActivity>([](LoadingActivity* l) { return l->init(); });
+    if (!a) return;
     s_instance = a;
     scene->addChild(a);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // "Wait..." in the middle of the running scene; one at a time.
-#include "core/Node.h"
+#include "engine/core/Node.h"
 
 class LoadingActivity : public eng::Node {
 public:

@@ -1,19 +1,13 @@
 #include "view/OstSlider.h"
 
-#include "base/Log.h"
-#include "ui/Slider.h"
+#include "engine/base/Log.h"
+#include "engine/ui/Slider.h"
 
 using namespace eng;
 
 OstSlider* OstSlider::create(const std::string& barImage, const std::string& progressImage,
                              const std::string& ballImage, int minPercent, int maxPercent) {
-    auto* s = new OstSlider();
-    if (s->initWithImages(barImage, progressImage, ballImage, minPercent, maxPercent)) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
+    return eng::createAutoreleased<OstSlider>([&](OstSlider* s) { return s->initWithImages(barImage, progressImage, ballImage, minPercent, maxPercent); });
 }
 
 bool OstSlider::initWithImages(const std::string& barImage, const std::string& progressImage,

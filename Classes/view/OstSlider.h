@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "core/Node.h"
+#include "engine/core/Node.h"
 
 namespace eng {
 namespace ui {

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "actions/Actions.h"
-#include "base/Log.h"
-#include "core/EventDispatcher.h"
-#include "core/EventListener.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListener.h"
 
 using namespace eng;
 
@@ -20,13 +20,7 @@ const float kFarAway = -10000.f;
 RecycleScrollLayer* RecycleScrollLayer::create(const std::vector<RecycleScrollNode*>& items, int visibleCount,
                                                const Vec2& step, const Vec2& centre, const Rect& touchRect,
                                                int centreIndex, float centerScale) {
-    auto* l = new RecycleScrollLayer();
-    if (l->initWithItems(items, visibleCount, step, centre, touchRect, centreIndex, centerScale)) {
-        l->autorelease();
-        return l;
-    }
-    delete l;
-    return nullptr;
+    return eng::createAutoreleased<RecycleScrollLayer>([&](RecycleScrollLayer* l) { return l->initWithItems(items, visibleCount, step, centre, touchRect, centreIndex, centerScale); });
 }
 
 bool RecycleScrollLayer::initWithItems(const std::vector<RecycleScrollNode*>& list, int visible, const Vec2& stepVec,

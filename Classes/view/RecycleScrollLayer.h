@@ -7,8 +7,8 @@
 #include <functional>
 #include <vector>
 
-#include "base/Ref.h"
-#include "core/Layer.h"
+#include "engine/base/Ref.h"
+#include "engine/core/Layer.h"
 #include "view/RecycleScrollNode.h"
 
 namespace eng {

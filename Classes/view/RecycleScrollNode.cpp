@@ -1,13 +1,7 @@
 #include "view/RecycleScrollNode.h"
 
 RecycleScrollNode* RecycleScrollNode::create() {
-    auto* n = new RecycleScrollNode();
-    if (n->init()) {
-        n->autorelease();
-        return n;
-    }
-    delete n;
-    return nullptr;
+    return eng::createAutoreleased<RecycleScrollNode>([&](RecycleScrollNode* n) { return n->init(); });
 }
 
 bool RecycleScrollNode::init() {

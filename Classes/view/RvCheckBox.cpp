@@ -1,20 +1,14 @@
 #include "view/RvCheckBox.h"
 
-#include "base/Log.h"
+#include "engine/base/Log.h"
 #include "effect/MusicManager.h"
-#include "render/Sprite.h"
+#include "engine/render/Sprite.h"
 
 using namespace eng;
 
 RvCheckBox* RvCheckBox::create(const std::string& onImage, const std::string& offImage,
                                const std::string& disabledImage, const CheckCallback& callback) {
-    auto* b = new RvCheckBox();
-    if (b->initWithImages(onImage, offImage, disabledImage, callback)) {
-        b->autorelease();
-        return b;
-    }
-    delete b;
-    return nullptr;
+    return eng::createAutoreleased<RvCheckBox>([&](RvCheckBox* b) { return b->initWithImages(onImage, offImage, disabledImage, callback); });
 }
 
 bool RvCheckBox::initWithImages(const std::string& onImage, const std::string& offImage,
@@ -25,7 +19,7 @@ bool RvCheckBox::initWithImages(const std::string& onImage, const std::string& o
     checkCallback = callback;
     openStatus = true;
     canUnSelect = true;
-    soundType = 0;  // the box plays its own tap sound
+    soundType = static_cast<int>(EffectType::None);  // the box plays its own tap sound
     return true;
 }
 
@@ -47,7 +41,7 @@ void RvCheckBox::activate() {
     if (!isEnabled()) return;
     RefPtr<RvCheckBox> self(this);
     changeStatus();
-    MusicManager::getInstance()->playEffect(1, false);
+    MusicManager::getInstance()->playEffect(EffectType::Button, false);
 }
 
 // Plain menu-item press: no swelling.

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "base/Ref.h"
+#include "engine/base/Ref.h"
 #include "view/RvScaleButton.h"
 
 namespace eng {

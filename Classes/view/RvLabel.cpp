@@ -6,13 +6,7 @@ using namespace eng;
 
 RvLabel* RvLabel::create(const std::string& text, float fontSize, const Size& dimensions, TextHAlignment hAlign,
                          TextVAlignment vAlign, const std::string& fontName) {
-    auto* l = new RvLabel();
-    if (l->initWithFont(text, fontSize, dimensions, hAlign, vAlign, fontName)) {
-        l->autorelease();
-        return l;
-    }
-    delete l;
-    return nullptr;
+    return eng::createAutoreleased<RvLabel>([&](RvLabel* l) { return l->initWithFont(text, fontSize, dimensions, hAlign, vAlign, fontName); });
 }
 
 bool RvLabel::initWithFont(const std::string& text, float fontSize, const Size& dimensions, TextHAlignment hAlign,

@@ -3,7 +3,7 @@
 // "en_content.ttf"), else a system font of that name.
 #include <string>
 
-#include "render/Label.h"
+#include "engine/render/Label.h"
 
 class RvLabel : public eng::Label {
 public:

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <limits>
 
-#include "base/Log.h"
-#include "core/Director.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
 
 using namespace eng;
 

@@ -1,19 +1,13 @@
 #include "view/RvScaleButton.h"
 
-#include "actions/IntervalActions.h"
+#include "engine/actions/IntervalActions.h"
 #include "effect/MusicManager.h"
-#include "render/Sprite.h"
+#include "engine/render/Sprite.h"
 
 using namespace eng;
 
 RvScaleButton* RvScaleButton::create(const std::string& image, const Callback& callback) {
-    auto* b = new RvScaleButton();
-    if (b->initWithImage(image, callback)) {
-        b->autorelease();
-        return b;
-    }
-    delete b;
-    return nullptr;
+    return eng::createAutoreleased<RvScaleButton>([&](RvScaleButton* b) { return b->initWithImage(image, callback); });
 }
 
 bool RvScaleButton::initWithImage(const std::string& image, const Callback& callback) {
@@ -21,7 +15,7 @@ bool RvScaleButton::initWithImage(const std::string& image, const Callback& call
     disabled->setOpacity(50);
     if (!initWithNormalSprite(Sprite::create(image), Sprite::create(image), disabled, callback)) return false;
     initScale = 1.f;
-    soundType = 1;
+    soundType = static_cast<int>(EffectType::Button);
     return true;
 }
 
@@ -34,7 +28,7 @@ void RvScaleButton::activate() {
     if (!isEnabled()) return;
     RefPtr<RvScaleButton> self(this);
     MenuItemImage::activate();
-    if (soundType != 0) MusicManager::getInstance()->playEffect(soundType, false);
+    if (soundType != 0) MusicManager::getInstance()->playEffect(static_cast<EffectType>(soundType), false);
 }
 
 void RvScaleButton::selected() {

@@ -3,7 +3,8 @@
 // plays its sound (EffectType; 0 is silent) after its callback.
 #include <string>
 
-#include "ui/Menu.h"
+#include "effect/MusicManager.h"
+#include "engine/ui/Menu.h"
 
 class RvScaleButton : public eng::MenuItemImage {
 public:
@@ -28,5 +29,5 @@ public:
 protected:
     std::string tagString;
     float initScale = 1.f;
-    int soundType = 1;
+    int soundType = static_cast<int>(EffectType::Button);
 };

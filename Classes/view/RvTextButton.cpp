@@ -1,20 +1,14 @@
 #include "view/RvTextButton.h"
 
 #include "effect/MusicManager.h"
-#include "render/Scale9Sprite.h"
+#include "engine/render/Scale9Sprite.h"
 #include "view/RvLabel.h"
 
 using namespace eng;
 
 RvTextButton* RvTextButton::create(const std::string& text, const Callback& callback, float fontSize,
                                    const Size& size) {
-    auto* b = new RvTextButton();
-    if (b->initWithCaption(text, callback, fontSize, size)) {
-        b->autorelease();
-        return b;
-    }
-    delete b;
-    return nullptr;
+    return eng::createAutoreleased<RvTextButton>([&](RvTextButton* b) { return b->initWithCaption(text, callback, fontSize, size); });
 }
 
 bool RvTextButton::initWithCaption(const std::string& text, const Callback& callback, float fontSize,
@@ -40,5 +34,5 @@ void RvTextButton::activate() {
     if (!isEnabled()) return;
     RefPtr<RvTextButton> self(this);
     MenuItemSprite::activate();
-    MusicManager::getInstance()->playEffect(1, false);
+    MusicManager::getInstance()->playEffect(EffectType::Button, false);
 }

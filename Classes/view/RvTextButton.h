@@ -2,7 +2,7 @@
 // Plain stretchable button with a white caption; clicks after its callback.
 #include <string>
 
-#include "ui/Menu.h"
+#include "engine/ui/Menu.h"
 
 class RvLabel;
 

@@ -1,20 +1,14 @@
 #include "view/SwallowLayer.h"
 
-#include "base/Log.h"
-#include "core/Director.h"
-#include "core/EventDispatcher.h"
-#include "core/Scene.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Scene.h"
 
 using namespace eng;
 
 SwallowLayer* SwallowLayer::create() {
-    auto* l = new SwallowLayer();
-    if (l->init()) {
-        l->autorelease();
-        return l;
-    }
-    delete l;
-    return nullptr;
+    return eng::createAutoreleased<SwallowLayer>([&](SwallowLayer* l) { return l->init(); });
 }
 
 bool SwallowLayer::init() {

@@ -1,7 +1,7 @@
 #pragma once
 // Dim layer over the running scene that swallows every touch and closes
 // when tapped inside its close rectangle (the whole window by default).
-#include "core/Layer.h"
+#include "engine/core/Layer.h"
 
 class SwallowLayer : public eng::Layer {
 public:

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "base/Ref.h"
+#include "engine/base/Ref.h"
 
 class ToastUtil : public eng::Ref {
 public:

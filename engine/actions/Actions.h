@@ -1,8 +1,8 @@
 #pragma once
 // Every stock action in one include.
-#include "actions/Action.h"
-#include "actions/ActionManager.h"
-#include "actions/EaseActions.h"
-#include "actions/InstantActions.h"
-#include "actions/IntervalActions.h"
-#include "actions/ProgressActions.h"
+#include "engine/core/Action.h"
+#include "engine/core/ActionManager.h"
+#include "engine/actions/EaseActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/actions/ProgressActions.h"

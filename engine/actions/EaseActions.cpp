@@ -1,4 +1,4 @@
-#include "actions/EaseActions.h"
+#include "engine/actions/EaseActions.h"
 
 #include <cmath>
 
@@ -43,12 +43,7 @@ float backOut(float t) {
 bool ActionEase::initWithAction(ActionInterval* action) {
     if (!action) return false;
     _inner = action;
-    _inner->retain();
     return ActionInterval::initWithDuration(action->getDuration());
-}
-
-ActionEase::~ActionEase() {
-    if (_inner) _inner->release();
 }
 
 void ActionEase::startWithTarget(Node* target) {

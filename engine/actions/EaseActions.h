@@ -1,7 +1,7 @@
 #pragma once
 // Easings: wrap an interval action and bend its time. Every curve maps
 // 0 to 0 and 1 to 1 exactly.
-#include "actions/Action.h"
+#include "engine/core/Action.h"
 
 namespace eng {
 
@@ -16,7 +16,6 @@ float backOut(float t);            // u^2 ((s+1) u + s) + 1, u = t - 1: overshoo
 class ActionEase : public ActionInterval {
 public:
     bool initWithAction(ActionInterval* action);
-    ~ActionEase() override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override { _inner->update(ease(t)); }
@@ -26,7 +25,7 @@ public:
     ActionEase* reverse() const override = 0;
 
 protected:
-    ActionInterval* _inner = nullptr;  // retained
+    RefPtr<ActionInterval> _inner;
 };
 
 class EaseRateAction : public ActionEase {

@@ -1,21 +1,14 @@
-#include "actions/InstantActions.h"
+#include "engine/actions/InstantActions.h"
 
-#include "core/Node.h"
+#include "engine/core/Node.h"
 
 namespace eng {
 
-namespace {
-template <class T>
-T* make(T* p) {
-    p->autorelease();
-    return p;
-}
-}  // namespace
-
 CallFunc* CallFunc::create(std::function<void()> fn) {
-    CallFunc* a = new CallFunc();
-    a->_fn = std::move(fn);
-    return make(a);
+    return createAutoreleased<CallFunc>([&](CallFunc* a) {
+        a->_fn = std::move(fn);
+        return true;
+    });
 }
 
 CallFunc* CallFunc::clone() const { return create(_fn); }
@@ -29,9 +22,10 @@ void CallFunc::update(float t) {
 }
 
 CallFuncN* CallFuncN::create(std::function<void(Node*)> fn) {
-    CallFuncN* a = new CallFuncN();
-    a->_fn = std::move(fn);
-    return make(a);
+    return createAutoreleased<CallFuncN>([&](CallFuncN* a) {
+        a->_fn = std::move(fn);
+        return true;
+    });
 }
 
 CallFuncN* CallFuncN::clone() const { return create(_fn); }
@@ -44,9 +38,10 @@ void CallFuncN::update(float t) {
 }
 
 RemoveSelf* RemoveSelf::create(bool cleanup) {
-    RemoveSelf* a = new RemoveSelf();
-    a->_cleanup = cleanup;
-    return make(a);
+    return createAutoreleased<RemoveSelf>([&](RemoveSelf* a) {
+        a->_cleanup = cleanup;
+        return true;
+    });
 }
 
 void RemoveSelf::update(float t) {
@@ -54,14 +49,14 @@ void RemoveSelf::update(float t) {
     if (_target) _target->removeFromParentAndCleanup(_cleanup);
 }
 
-Show* Show::create() { return make(new Show()); }
+Show* Show::create() { return createAutoreleased<Show>(); }
 ActionInstant* Show::reverse() const { return Hide::create(); }
 void Show::update(float t) {
     (void)t;
     if (_target) _target->setVisible(true);
 }
 
-Hide* Hide::create() { return make(new Hide()); }
+Hide* Hide::create() { return createAutoreleased<Hide>(); }
 ActionInstant* Hide::reverse() const { return Show::create(); }
 void Hide::update(float t) {
     (void)t;
@@ -69,9 +64,10 @@ void Hide::update(float t) {
 }
 
 Place* Place::create(const Vec2& pos) {
-    Place* a = new Place();
-    a->_pos = pos;
-    return make(a);
+    return createAutoreleased<Place>([&](Place* a) {
+        a->_pos = pos;
+        return true;
+    });
 }
 
 void Place::update(float t) {

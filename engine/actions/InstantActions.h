@@ -3,8 +3,8 @@
 // Sequence: when the sequence's time reaches them).
 #include <functional>
 
-#include "actions/Action.h"
-#include "base/Types.h"
+#include "engine/core/Action.h"
+#include "engine/base/Types.h"
 
 namespace eng {
 

@@ -1,9 +1,9 @@
-#include "actions/IntervalActions.h"
+#include "engine/actions/IntervalActions.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "core/Node.h"
+#include "engine/core/Node.h"
 
 namespace eng {
 
@@ -294,12 +294,10 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
 }
 
 bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
-    _actions = nonNull(actions);
+    const std::vector<FiniteTimeAction*> kept = nonNull(actions);
+    _actions.assign(kept.begin(), kept.end());
     double total = 0;
-    for (FiniteTimeAction* a : _actions) {
-        a->retain();
-        total += a->getDuration();
-    }
+    for (FiniteTimeAction* a : _actions) total += a->getDuration();
     ActionInterval::initWithDuration(static_cast<float>(total));
     // Shares of 0..1 from running sums in double; the last one ends on 1.
     _begin.clear();
@@ -314,13 +312,9 @@ bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
     return true;
 }
 
-Sequence::~Sequence() {
-    for (FiniteTimeAction* a : _actions) a->release();
-}
-
 namespace {
 // Copies of every action, or false when one of them has no copy.
-bool cloneEach(const std::vector<FiniteTimeAction*>& actions, std::vector<FiniteTimeAction*>& copies) {
+bool cloneEach(const std::vector<RefPtr<FiniteTimeAction>>& actions, std::vector<FiniteTimeAction*>& copies) {
     for (FiniteTimeAction* a : actions) {
         FiniteTimeAction* c = a->clone();
         if (!c) return false;
@@ -396,18 +390,12 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
 }
 
 bool Spawn::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
-    _actions = nonNull(actions);
+    const std::vector<FiniteTimeAction*> kept = nonNull(actions);
+    _actions.assign(kept.begin(), kept.end());
     float longest = 0;
-    for (FiniteTimeAction* a : _actions) {
-        a->retain();
-        longest = std::max(longest, a->getDuration());
-    }
+    for (FiniteTimeAction* a : _actions) longest = std::max(longest, a->getDuration());
     _finished.assign(_actions.size(), false);
     return ActionInterval::initWithDuration(longest);
-}
-
-Spawn::~Spawn() {
-    for (FiniteTimeAction* a : _actions) a->release();
 }
 
 Spawn* Spawn::clone() const {
@@ -468,13 +456,8 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times) {
 bool Repeat::initWithAction(FiniteTimeAction* action, unsigned int times) {
     if (!action) return false;
     _inner = action;
-    _inner->retain();
     _times = times;
     return ActionInterval::initWithDuration(static_cast<float>(static_cast<double>(action->getDuration()) * times));
-}
-
-Repeat::~Repeat() {
-    if (_inner) _inner->release();
 }
 
 Repeat* Repeat::clone() const {
@@ -519,12 +502,7 @@ RepeatForever* RepeatForever::create(ActionInterval* action) {
 bool RepeatForever::initWithAction(ActionInterval* action) {
     if (!action) return false;
     _inner = action;
-    _inner->retain();
     return ActionInterval::initWithDuration(0);
-}
-
-RepeatForever::~RepeatForever() {
-    if (_inner) _inner->release();
 }
 
 RepeatForever* RepeatForever::clone() const {
@@ -578,13 +556,8 @@ Speed* Speed::create(ActionInterval* action, float speed) {
 bool Speed::initWithAction(ActionInterval* action, float speed) {
     if (!action) return false;
     _inner = action;
-    _inner->retain();
     _speed = speed;
     return true;
-}
-
-Speed::~Speed() {
-    if (_inner) _inner->release();
 }
 
 Speed* Speed::clone() const {

@@ -4,8 +4,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "actions/Action.h"
-#include "base/Types.h"
+#include "engine/core/Action.h"
+#include "engine/base/Types.h"
 
 namespace eng {
 
@@ -185,7 +185,6 @@ public:
         return create(std::vector<FiniteTimeAction*>{first, static_cast<FiniteTimeAction*>(rest)...});
     }
     bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
-    ~Sequence() override;
     Sequence* clone() const override;
     Sequence* reverse() const override;
     void startWithTarget(Node* target) override;
@@ -194,7 +193,7 @@ public:
     size_t getActionCount() const { return _actions.size(); }
 
 protected:
-    std::vector<FiniteTimeAction*> _actions;  // retained
+    std::vector<RefPtr<FiniteTimeAction>> _actions;
     std::vector<float> _begin, _end;          // each action's share of 0..1
     size_t _index = 0;                        // actions before it are finished
     bool _indexStarted = false;
@@ -213,7 +212,6 @@ public:
         return create(std::vector<FiniteTimeAction*>{first, static_cast<FiniteTimeAction*>(rest)...});
     }
     bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
-    ~Spawn() override;
     Spawn* clone() const override;
     Spawn* reverse() const override;
     void startWithTarget(Node* target) override;
@@ -221,7 +219,7 @@ public:
     void update(float t) override;
 
 protected:
-    std::vector<FiniteTimeAction*> _actions;  // retained
+    std::vector<RefPtr<FiniteTimeAction>> _actions;
     std::vector<bool> _finished;
 };
 
@@ -230,7 +228,6 @@ class Repeat : public ActionInterval {
 public:
     static Repeat* create(FiniteTimeAction* action, unsigned int times);
     bool initWithAction(FiniteTimeAction* action, unsigned int times);
-    ~Repeat() override;
     Repeat* clone() const override;
     Repeat* reverse() const override;
     void startWithTarget(Node* target) override;
@@ -239,7 +236,7 @@ public:
     FiniteTimeAction* getInnerAction() const { return _inner; }
 
 protected:
-    FiniteTimeAction* _inner = nullptr;
+    RefPtr<FiniteTimeAction> _inner;
     unsigned int _times = 0;
     unsigned int _completed = 0;
 };
@@ -250,7 +247,6 @@ class RepeatForever : public ActionInterval {
 public:
     static RepeatForever* create(ActionInterval* action);
     bool initWithAction(ActionInterval* action);
-    ~RepeatForever() override;
     RepeatForever* clone() const override;
     RepeatForever* reverse() const override;
     void startWithTarget(Node* target) override;
@@ -260,7 +256,7 @@ public:
     ActionInterval* getInnerAction() const { return _inner; }
 
 protected:
-    ActionInterval* _inner = nullptr;
+    RefPtr<ActionInterval> _inner;
     double _time = 0;  // into the current run
 };
 
@@ -269,7 +265,6 @@ class Speed : public Action {
 public:
     static Speed* create(ActionInterval* action, float speed);
     bool initWithAction(ActionInterval* action, float speed);
-    ~Speed() override;
     Speed* clone() const override;
     Speed* reverse() const override;
     void startWithTarget(Node* target) override;
@@ -281,7 +276,7 @@ public:
     ActionInterval* getInnerAction() const { return _inner; }
 
 protected:
-    ActionInterval* _inner = nullptr;
+    RefPtr<ActionInterval> _inner;
     float _speed = 1;
 };
 

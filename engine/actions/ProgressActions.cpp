@@ -1,6 +1,6 @@
-#include "actions/ProgressActions.h"
+#include "engine/actions/ProgressActions.h"
 
-#include "core/Node.h"
+#include "engine/core/Node.h"
 
 namespace eng {
 
@@ -9,10 +9,10 @@ float lerp(float a, float b, float t) { return t == 1.f ? b : a + (b - a) * t; }
 }
 
 ProgressTo* ProgressTo::create(float duration, float percent) {
-    ProgressTo* a = new ProgressTo();
-    a->initWithDuration(duration, percent);
-    a->autorelease();
-    return a;
+    return createAutoreleased<ProgressTo>([&](ProgressTo* a) {
+        a->initWithDuration(duration, percent);
+        return true;
+    });
 }
 
 bool ProgressTo::initWithDuration(float duration, float percent) {
@@ -34,10 +34,10 @@ void ProgressTo::update(float t) {
 }
 
 ProgressFromTo* ProgressFromTo::create(float duration, float fromPercent, float toPercent) {
-    ProgressFromTo* a = new ProgressFromTo();
-    a->initWithDuration(duration, fromPercent, toPercent);
-    a->autorelease();
-    return a;
+    return createAutoreleased<ProgressFromTo>([&](ProgressFromTo* a) {
+        a->initWithDuration(duration, fromPercent, toPercent);
+        return true;
+    });
 }
 
 bool ProgressFromTo::initWithDuration(float duration, float fromPercent, float toPercent) {

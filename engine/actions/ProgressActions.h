@@ -2,7 +2,7 @@
 // Progress actions for bars. The target node must also implement
 // ProgressTarget (the rendering module's ProgressTimer does); on any other
 // node these actions run their time and change nothing.
-#include "actions/Action.h"
+#include "engine/core/Action.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "audio/AudioDecoder.h"
+#include "engine/audio/AudioDecoder.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

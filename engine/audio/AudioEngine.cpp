@@ -1,4 +1,4 @@
-#include "audio/AudioEngine.h"
+#include "engine/audio/AudioEngine.h"
 
 #include <SDL.h>
 
@@ -9,10 +9,10 @@
 #include <mutex>
 #include <thread>
 
-#include "audio/AudioMixer.h"
-#include "base/Clock.h"
-#include "base/Log.h"
-#include "platform/FileUtils.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 
 namespace eng {
 

@@ -13,7 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "audio/AudioDecoder.h"
+#include "engine/audio/AudioDecoder.h"
 
 namespace eng {
 

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "audio/AudioDecoder.h"
+#include "engine/audio/AudioDecoder.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "base/Clock.h"
+#include "engine/base/Clock.h"
 
 #include <chrono>
 

@@ -87,13 +87,19 @@ T* createAutoreleased(Init&& init) {
     return nullptr;
 }
 
+// new T, autoreleased: for types with nothing to initialise.
+template <class T>
+T* createAutoreleased() {
+    return createAutoreleased<T>([](T*) { return true; });
+}
+
 }  // namespace eng
 
+// Lets createAutoreleased reach a class's private or protected constructor.
+#define ENG_CREATE_FRIEND \
+    template <class U_, class Init_>  \
+    friend U_* ::eng::createAutoreleased(Init_&&)
+
 // Declares `static T* create()` calling `bool init()`.
-#define ENG_CREATE_FUNC(T)                       \
-    static T* create() {                         \
-        T* p = new T();                          \
-        if (p->init()) { p->autorelease(); return p; } \
-        delete p;                                \
-        return nullptr;                          \
-    }
+#define ENG_CREATE_FUNC(T) \
+    static T* create() { return ::eng::createAutoreleased<T>([](T* p) { return p->init(); }); }

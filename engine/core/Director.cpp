@@ -1,11 +1,11 @@
-#include "core/Director.h"
+#include "engine/core/Director.h"
 
 #include <climits>
 
-#include "actions/ActionManager.h"
-#include "core/EventDispatcher.h"
-#include "core/Scene.h"
-#include "core/Scheduler.h"
+#include "engine/core/ActionManager.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Scheduler.h"
 
 namespace eng {
 

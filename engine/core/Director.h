@@ -5,9 +5,9 @@
 #include <mutex>
 #include <vector>
 
-#include "base/Ref.h"
-#include "base/Types.h"
-#include "core/GLView.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
+#include "engine/core/GLView.h"
 
 namespace eng {
 

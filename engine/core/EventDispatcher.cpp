@@ -1,25 +1,21 @@
-#include "core/EventDispatcher.h"
+#include "engine/core/EventDispatcher.h"
 
 #include <algorithm>
 
-#include "core/Director.h"
-#include "core/Node.h"
-#include "core/Scene.h"
+#include "engine/core/Director.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 
 namespace eng {
 
 // --- listeners -----------------------------------------------------------------
 
 EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
-    auto* l = new EventListenerTouchOneByOne();
-    l->autorelease();
-    return l;
+    return createAutoreleased<EventListenerTouchOneByOne>();
 }
 
 EventListenerKeyboard* EventListenerKeyboard::create() {
-    auto* l = new EventListenerKeyboard();
-    l->autorelease();
-    return l;
+    return createAutoreleased<EventListenerKeyboard>();
 }
 
 void EventListenerKeyboard::invoke(Event* event) {
@@ -33,10 +29,10 @@ void EventListenerKeyboard::invoke(Event* event) {
 
 EventListenerAcceleration* EventListenerAcceleration::create(
     const std::function<void(Acceleration*, Event*)>& cb) {
-    auto* l = new EventListenerAcceleration();
-    l->onAccelerationEvent = cb;
-    l->autorelease();
-    return l;
+    return createAutoreleased<EventListenerAcceleration>([&](EventListenerAcceleration* l) {
+        l->onAccelerationEvent = cb;
+        return true;
+    });
 }
 
 void EventListenerAcceleration::invoke(Event* event) {
@@ -47,11 +43,11 @@ void EventListenerAcceleration::invoke(Event* event) {
 
 EventListenerCustom* EventListenerCustom::create(const std::string& name,
                                                  const std::function<void(EventCustom*)>& cb) {
-    auto* l = new EventListenerCustom();
-    l->_listenerID = name;
-    l->onEvent = cb;
-    l->autorelease();
-    return l;
+    return createAutoreleased<EventListenerCustom>([&](EventListenerCustom* l) {
+        l->_listenerID = name;
+        l->onEvent = cb;
+        return true;
+    });
 }
 
 void EventListenerCustom::invoke(Event* event) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/EventListener.h"
+#include "engine/core/EventListener.h"
 
 namespace eng {
 

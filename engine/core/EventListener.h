@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Event.h"
+#include "engine/core/Event.h"
 
 namespace eng {
 
@@ -50,6 +50,7 @@ public:
 
 private:
     EventListenerTouchOneByOne() : EventListener(Type::TOUCH_ONE_BY_ONE) {}
+    ENG_CREATE_FRIEND;
     bool _swallow = false;
     std::vector<Touch*> _claimed;
     friend class EventDispatcher;
@@ -64,6 +65,7 @@ public:
 
 private:
     EventListenerKeyboard() : EventListener(Type::KEYBOARD) {}
+    ENG_CREATE_FRIEND;
 };
 
 class EventListenerAcceleration : public EventListener {
@@ -74,6 +76,7 @@ public:
 
 private:
     EventListenerAcceleration() : EventListener(Type::ACCELERATION) {}
+    ENG_CREATE_FRIEND;
 };
 
 class EventListenerCustom : public EventListener {
@@ -84,6 +87,7 @@ public:
 
 protected:
     EventListenerCustom() : EventListener(Type::CUSTOM) {}
+    ENG_CREATE_FRIEND;
     explicit EventListenerCustom(Type t) : EventListener(t) {}
 };
 

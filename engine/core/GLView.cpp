@@ -1,4 +1,4 @@
-#include "core/GLView.h"
+#include "engine/core/GLView.h"
 
 #include <algorithm>
 
@@ -60,12 +60,12 @@ Vec2 GLView::convertFromWindow(float px, float py) const {
 }
 
 GLViewNull* GLViewNull::create(float w, float h) {
-    auto* v = new GLViewNull();
-    v->_frameSize = Size(w, h);
-    v->_designSize = Size(w, h);
-    v->updateDesignResolution();
-    v->autorelease();
-    return v;
+    return createAutoreleased<GLViewNull>([&](GLViewNull* v) {
+        v->_frameSize = Size(w, h);
+        v->_designSize = Size(w, h);
+        v->updateDesignResolution();
+        return true;
+    });
 }
 
 }  // namespace eng

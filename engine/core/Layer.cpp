@@ -1,18 +1,12 @@
-#include "core/Layer.h"
+#include "engine/core/Layer.h"
 
-#include "core/Director.h"
-#include "core/EventDispatcher.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
 
 namespace eng {
 
 Layer* Layer::create() {
-    auto* l = new Layer();
-    if (l->init()) {
-        l->autorelease();
-        return l;
-    }
-    delete l;
-    return nullptr;
+    return createAutoreleased<Layer>([&](Layer* l) { return l->init(); });
 }
 
 bool Layer::init() {
@@ -37,13 +31,7 @@ LayerColor* LayerColor::create(const Color4B& color) {
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
-    auto* l = new LayerColor();
-    if (l->initWithColor(color, width, height)) {
-        l->autorelease();
-        return l;
-    }
-    delete l;
-    return nullptr;
+    return createAutoreleased<LayerColor>([&](LayerColor* l) { return l->initWithColor(color, width, height); });
 }
 
 bool LayerColor::initWithColor(const Color4B& color, float width, float height) {
@@ -55,6 +43,11 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height) 
     return true;
 }
 
-// LayerColor::draw lives with the renderer (render/).
+LayerColor::DrawFunction LayerColor::s_draw = nullptr;
+
+void LayerColor::draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags) {
+    (void)flags;
+    if (renderer && s_draw) s_draw(this, renderer, transform);
+}
 
 }  // namespace eng

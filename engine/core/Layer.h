@@ -1,6 +1,6 @@
 #pragma once
-#include "core/EventListener.h"
-#include "core/Node.h"
+#include "engine/core/EventListener.h"
+#include "engine/core/Node.h"
 
 namespace eng {
 
@@ -26,9 +26,18 @@ public:
     bool initWithColor(const Color4B& color, float width, float height);
     void draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags) override;
     void setBlendAdditive(bool a) { _additive = a; }
+    bool isBlendAdditive() const { return _additive; }
+
+    // Drawing is plugged in by the rendering module when a renderer starts,
+    // so core does not depend on render.
+    using DrawFunction = void (*)(LayerColor* layer, Renderer* renderer, const AffineTransform& transform);
+    static void setDrawFunction(DrawFunction fn) { s_draw = fn; }
 
 protected:
     bool _additive = false;
+
+private:
+    static DrawFunction s_draw;
 };
 
 }  // namespace eng

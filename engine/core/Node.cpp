@@ -1,27 +1,20 @@
-#include "core/Node.h"
+#include "engine/core/Node.h"
 
 #include <algorithm>
 
-#include "actions/ActionManager.h"
-#include "base/Log.h"
-#include "core/Director.h"
-#include "core/EventDispatcher.h"
-#include "core/Scene.h"
-#include "core/Scheduler.h"
-#include "physics/PhysicsBody.h"
+#include "engine/core/ActionManager.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Scheduler.h"
 
 namespace eng {
 
 static uint32_t s_globalOrderOfArrival = 1;
 
 Node* Node::create() {
-    Node* n = new Node();
-    if (n->init()) {
-        n->autorelease();
-        return n;
-    }
-    delete n;
-    return nullptr;
+    return createAutoreleased<Node>([&](Node* n) { return n->init(); });
 }
 
 Node::Node() {
@@ -458,7 +451,7 @@ void Node::draw(Renderer* renderer, const AffineTransform& transform, uint32_t f
 
 // --- physics -----------------------------------------------------------------
 
-void Node::setPhysicsBody(PhysicsBody* body) {
+void Node::attachBody(NodeBody* body) {
     if (body == _physicsBody) return;
     if (_physicsBody) {
         if (_running) _physicsBody->onNodeExit();

@@ -1,12 +1,13 @@
 #pragma once
 // Scene-graph node: transform, hierarchy, life-cycle hooks, actions and
 // scheduled callbacks. Rotation is in degrees, clockwise-positive.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "base/Ref.h"
-#include "base/Types.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
 
 namespace eng {
 
@@ -16,7 +17,20 @@ class Scheduler;
 class EventDispatcher;
 class Renderer;
 class Scene;
+class Node;
 class PhysicsBody;
+
+// What a node needs from a body attached to it. The physics module implements
+// it (PhysicsBody), so the node does not depend on physics.
+class NodeBody : public Ref {
+public:
+    virtual void onAttach(Node* node) = 0;
+    virtual void onDetach() = 0;
+    virtual void onNodeEnter() = 0;
+    virtual void onNodeExit() = 0;
+    // The node was moved, turned or scaled by code.
+    virtual void syncFromNode() = 0;
+};
 
 // Flags passed down visit().
 enum : uint32_t { FLAGS_TRANSFORM_DIRTY = 1u << 0, FLAGS_CONTENT_SIZE_DIRTY = 1u << 1 };
@@ -177,8 +191,13 @@ public:
     virtual void draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags);
 
     // --- physics -------------------------------------------------------------
-    void setPhysicsBody(PhysicsBody* body);
-    PhysicsBody* getPhysicsBody() const { return _physicsBody; }
+    // Templates so that only code holding a PhysicsBody needs the physics
+    // headers: the conversion to and from NodeBody happens at the caller.
+    template <class Body = PhysicsBody>
+    void setPhysicsBody(Body* body) { attachBody(body); }
+    void setPhysicsBody(std::nullptr_t) { attachBody(nullptr); }
+    template <class Body = PhysicsBody>
+    Body* getPhysicsBody() const { return static_cast<Body*>(_physicsBody); }
 
     // --- misc ----------------------------------------------------------------
     void setUserData(void* d) { _userData = d; }
@@ -197,6 +216,7 @@ protected:
     void addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag);
     // Physics bodies follow nodes moved by code.
     void syncPhysicsFromNode();
+    void attachBody(NodeBody* body);
 
     Vec2 _position;
     Vec2 _anchorPoint;
@@ -229,7 +249,7 @@ protected:
     Scheduler* _scheduler;
     ActionManager* _actionManager;
     EventDispatcher* _eventDispatcher;
-    PhysicsBody* _physicsBody = nullptr;
+    NodeBody* _physicsBody = nullptr;
     void* _userData = nullptr;
     Ref* _userObject = nullptr;
 

@@ -1,4 +1,4 @@
-#include "core/NotificationCenter.h"
+#include "engine/core/NotificationCenter.h"
 
 #include <algorithm>
 

@@ -1,34 +1,17 @@
-#include "core/Scene.h"
+#include "engine/core/Scene.h"
 
-#include "core/Director.h"
-#include "physics/PhysicsWorld.h"
+#include "engine/core/Director.h"
 
 namespace eng {
 
 Scene* Scene::create() {
-    auto* s = new Scene();
-    if (s->init()) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
-}
-
-Scene* Scene::createWithPhysics() {
-    auto* s = new Scene();
-    if (s->initWithPhysics()) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
+    return createAutoreleased<Scene>([&](Scene* s) { return s->init(); });
 }
 
 Scene::~Scene() {
     // Bodies of the children go before their world.
     removeAllChildrenWithCleanup(true);
-    if (_physicsWorld) _physicsWorld->release();
+    if (_world) _world->release();
 }
 
 bool Scene::init() {
@@ -38,14 +21,13 @@ bool Scene::init() {
     return true;
 }
 
-bool Scene::initWithPhysics() {
-    if (!init()) return false;
-    _physicsWorld = PhysicsWorld::construct(this);
-    return _physicsWorld != nullptr;
+void Scene::setWorld(SceneWorld* world) {
+    if (_world) _world->release();
+    _world = world;
 }
 
 void Scene::stepPhysics(float dt) {
-    if (_physicsWorld) _physicsWorld->step(dt);
+    if (_world) _world->step(dt);
 }
 
 }  // namespace eng

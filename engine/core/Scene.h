@@ -1,25 +1,44 @@
 #pragma once
-#include "core/Node.h"
+#include "engine/core/Node.h"
 
 namespace eng {
 
 class PhysicsWorld;
 
+// What the director steps every frame in a scene with a world; the physics
+// module implements it (PhysicsWorld), so the scene does not depend on physics.
+class SceneWorld : public Ref {
+public:
+    virtual void step(float dt) = 0;
+};
+
 // Root of a screen; the window's size, origin at the bottom left.
 class Scene : public Node {
 public:
     static Scene* create();
-    // A scene with a physics world stepped every frame.
-    static Scene* createWithPhysics();
+    // A scene with a physics world stepped every frame. Templates so that
+    // only the code asking for physics needs (and links) the physics module.
+    template <class World = PhysicsWorld>
+    static Scene* createWithPhysics() {
+        return createAutoreleased<Scene>([](Scene* s) { return s->initWithPhysics<World>(); });
+    }
     ~Scene() override;
     bool init() override;
-    bool initWithPhysics();
-    PhysicsWorld* getPhysicsWorld() const { return _physicsWorld; }
+    template <class World = PhysicsWorld>
+    bool initWithPhysics() {
+        if (!init()) return false;
+        setWorld(World::construct(this));
+        return _world != nullptr;
+    }
+    template <class World = PhysicsWorld>
+    World* getPhysicsWorld() const { return static_cast<World*>(_world); }
     // Called by the director each frame.
     void stepPhysics(float dt);
 
 protected:
-    PhysicsWorld* _physicsWorld = nullptr;
+    // Takes over the reference `world` comes with.
+    void setWorld(SceneWorld* world);
+    SceneWorld* _world = nullptr;
 };
 
 }  // namespace eng

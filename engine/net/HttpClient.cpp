@@ -1,4 +1,4 @@
-#include "net/HttpClient.h"
+#include "engine/net/HttpClient.h"
 
 #include <curl/curl.h>
 #include <strings.h>

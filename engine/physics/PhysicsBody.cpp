@@ -1,14 +1,14 @@
-#include "physics/PhysicsBody.h"
+#include "engine/physics/PhysicsBody.h"
 
 #include <box2d/box2d.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "base/Log.h"
-#include "core/Node.h"
-#include "core/Scene.h"
-#include "physics/PhysicsWorld.h"
+#include "engine/base/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace eng {
 
@@ -35,9 +35,7 @@ float safeStartScale(float s) { return (std::isfinite(s) && s != 0.f) ? s : 1.f;
 // --- creation --------------------------------------------------------------------
 
 PhysicsBody* PhysicsBody::create() {
-    auto* b = new PhysicsBody();
-    b->autorelease();
-    return b;
+    return createAutoreleased<PhysicsBody>();
 }
 
 PhysicsBody* PhysicsBody::withShape(PhysicsShape* shape, bool dynamic) {

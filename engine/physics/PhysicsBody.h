@@ -7,9 +7,10 @@
 // clockwise-positive like Node's.
 #include <vector>
 
-#include "base/Ref.h"
-#include "base/Types.h"
-#include "physics/PhysicsShape.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
+#include "engine/core/Node.h"
+#include "engine/physics/PhysicsShape.h"
 
 class b2Body;
 
@@ -18,7 +19,7 @@ namespace eng {
 class Node;
 class PhysicsWorld;
 
-class PhysicsBody : public Ref {
+class PhysicsBody : public NodeBody {
 public:
     // An empty dynamic body; add shapes with addShape.
     static PhysicsBody* create();
@@ -98,15 +99,16 @@ public:
     int getTag() const { return _tag; }
 
     // Hooks the node calls.
-    virtual void onAttach(Node* node);
-    virtual void onDetach();
-    virtual void onNodeEnter();
-    virtual void onNodeExit();
+    void onAttach(Node* node) override;
+    void onDetach() override;
+    void onNodeEnter() override;
+    void onNodeExit() override;
     // The node was moved, turned or scaled by code.
-    virtual void syncFromNode();
+    void syncFromNode() override;
 
 protected:
     PhysicsBody() = default;
+    ENG_CREATE_FRIEND;
 
 private:
     friend class PhysicsWorld;

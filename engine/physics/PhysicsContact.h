@@ -2,10 +2,10 @@
 // Contact events between two shapes and the listener that hears them.
 #include <functional>
 
-#include "base/Ref.h"
-#include "base/Types.h"
-#include "core/Event.h"
-#include "core/EventListener.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
+#include "engine/core/Event.h"
+#include "engine/core/EventListener.h"
 
 namespace eng {
 
@@ -62,6 +62,7 @@ public:
 
 protected:
     EventListenerPhysicsContact() : EventListener(Type::PHYSICS_CONTACT) {}
+    ENG_CREATE_FRIEND;
     // Narrows the pairs this listener hears about.
     virtual bool hitTest(PhysicsShape* a, PhysicsShape* b) const {
         (void)a;

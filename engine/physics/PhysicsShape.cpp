@@ -1,13 +1,13 @@
-#include "physics/PhysicsShape.h"
+#include "engine/physics/PhysicsShape.h"
 
 #include <box2d/box2d.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "base/Log.h"
-#include "physics/PhysicsBody.h"
-#include "physics/PhysicsWorld.h"
+#include "engine/base/Log.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace eng {
 
@@ -55,13 +55,13 @@ float PhysicsShape::sanitizeMaterialValue(float v, const char* what) {
 }
 
 PhysicsShape* PhysicsShape::make(Type t, const PhysicsMaterial& m) {
-    auto* s = new PhysicsShape();
-    s->_type = t;
-    s->_material.density = sanitizeMaterialValue(m.density, "density");
-    s->_material.restitution = sanitizeMaterialValue(m.restitution, "restitution");
-    s->_material.friction = sanitizeMaterialValue(m.friction, "friction");
-    s->autorelease();
-    return s;
+    return createAutoreleased<PhysicsShape>([&](PhysicsShape* s) {
+        s->_type = t;
+        s->_material.density = sanitizeMaterialValue(m.density, "density");
+        s->_material.restitution = sanitizeMaterialValue(m.restitution, "restitution");
+        s->_material.friction = sanitizeMaterialValue(m.friction, "friction");
+        return true;
+    });
 }
 
 PhysicsShape* PhysicsShape::createCircle(float radius, const PhysicsMaterial& m, const Vec2& offset) {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/Ref.h"
-#include "base/Types.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
 
 class b2Body;
 class b2Fixture;
@@ -102,6 +102,7 @@ public:
 
 protected:
     PhysicsShape() = default;
+    ENG_CREATE_FRIEND;
 
 private:
     friend class PhysicsBody;

@@ -1,4 +1,4 @@
-#include "physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsWorld.h"
 
 #include <box2d/box2d.h>
 
@@ -6,13 +6,13 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "base/Log.h"
-#include "core/Director.h"
-#include "core/EventDispatcher.h"
-#include "core/Node.h"
-#include "physics/PhysicsBody.h"
-#include "physics/PhysicsContact.h"
-#include "physics/PhysicsShape.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Node.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsContact.h"
+#include "engine/physics/PhysicsShape.h"
 
 namespace eng {
 
@@ -216,9 +216,7 @@ Node* PhysicsContact::getNodeA() const { return _nodeA.get(); }
 Node* PhysicsContact::getNodeB() const { return _nodeB.get(); }
 
 EventListenerPhysicsContact* EventListenerPhysicsContact::create() {
-    auto* l = new EventListenerPhysicsContact();
-    l->autorelease();
-    return l;
+    return createAutoreleased<EventListenerPhysicsContact>();
 }
 
 void EventListenerPhysicsContact::invoke(Event* event) {

@@ -6,8 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "base/Ref.h"
-#include "base/Types.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
+#include "engine/core/Scene.h"
 
 class b2World;
 
@@ -16,17 +17,18 @@ namespace eng {
 class Scene;
 class PhysicsBody;
 
-class PhysicsWorld : public Ref {
+class PhysicsWorld : public SceneWorld {
 public:
     // Design points per Box2D metre.
     static constexpr float PTM_RATIO = 32.f;
 
+    // Comes with one reference, which the scene takes over.
     static PhysicsWorld* construct(Scene* scene);
     ~PhysicsWorld() override;
 
     // Advances the simulation by dt seconds (split into steps of at most
     // 1/60 s), moves the nodes and delivers the contact events.
-    void step(float dt);
+    void step(float dt) override;
     // Points per second squared.
     void setGravity(const Vec2& g);
     Vec2 getGravity() const { return _gravity; }

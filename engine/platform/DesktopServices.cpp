@@ -1,4 +1,4 @@
-#include "platform/DesktopServices.h"
+#include "engine/platform/DesktopServices.h"
 
 #include <SDL.h>
 

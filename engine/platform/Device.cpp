@@ -1,10 +1,10 @@
-#include "platform/Device.h"
+#include "engine/platform/Device.h"
 
 #include <cctype>
 #include <cstdlib>
 #include <mutex>
 
-#include "base/Log.h"
+#include "engine/base/Log.h"
 
 namespace eng {
 

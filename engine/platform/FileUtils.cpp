@@ -1,4 +1,4 @@
-#include "platform/FileUtils.h"
+#include "engine/platform/FileUtils.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "base/Log.h"
+#include "engine/base/Log.h"
 
 namespace eng {
 

@@ -1,9 +1,9 @@
-#include "platform/JniHelper.h"
+#include "engine/platform/JniHelper.h"
 
 #include <atomic>
 #include <cstdint>
 
-#include "base/Log.h"
+#include "engine/base/Log.h"
 
 namespace eng {
 

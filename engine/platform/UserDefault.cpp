@@ -1,4 +1,4 @@
-#include "platform/UserDefault.h"
+#include "engine/platform/UserDefault.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -9,8 +9,8 @@
 #include <cstring>
 #include <ctime>
 
-#include "base/Log.h"
-#include "platform/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 
 namespace eng {
 

@@ -1,20 +1,20 @@
-#include "render/Animation.h"
+#include "engine/render/Animation.h"
 
-#include "base/Log.h"
-#include "render/Sprite.h"
-#include "render/SpriteFrame.h"
-#include "render/Texture2D.h"
-#include "render/TextureCache.h"
+#include "engine/base/Log.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 
 namespace eng {
 
 AnimationFrame* AnimationFrame::create(SpriteFrame* frame, float delayUnits) {
-    auto* f = new AnimationFrame();
-    if (frame) frame->retain();
-    f->_frame = frame;
-    f->_delayUnits = delayUnits;
-    f->autorelease();
-    return f;
+    return createAutoreleased<AnimationFrame>([&](AnimationFrame* f) {
+        if (frame) frame->retain();
+        f->_frame = frame;
+        f->_delayUnits = delayUnits;
+        return true;
+    });
 }
 
 AnimationFrame::~AnimationFrame() {
@@ -22,9 +22,7 @@ AnimationFrame::~AnimationFrame() {
 }
 
 Animation* Animation::create() {
-    auto* a = new Animation();
-    a->autorelease();
-    return a;
+    return createAutoreleased<Animation>();
 }
 
 Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delay, unsigned int loops) {
@@ -107,13 +105,7 @@ void AnimationCache::removeAllAnimations() {
 }
 
 Animate* Animate::create(Animation* animation) {
-    auto* a = new Animate();
-    if (!a->initWithAnimation(animation)) {
-        delete a;
-        return nullptr;
-    }
-    a->autorelease();
-    return a;
+    return createAutoreleased<Animate>([&](Animate* a) { return a->initWithAnimation(animation); });
 }
 
 Animate::~Animate() {

@@ -5,8 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "actions/Action.h"
-#include "base/Ref.h"
+#include "engine/core/Action.h"
+#include "engine/base/Ref.h"
 
 namespace eng {
 
@@ -21,6 +21,7 @@ public:
 
 private:
     AnimationFrame() = default;
+    ENG_CREATE_FRIEND;
     SpriteFrame* _frame = nullptr;
     float _delayUnits = 1;
 };
@@ -49,6 +50,7 @@ public:
 
 private:
     Animation() = default;
+    ENG_CREATE_FRIEND;
     std::vector<AnimationFrame*> _frames;
     float _delayPerUnit = 0;
     float _totalDelayUnits = 0;
@@ -86,6 +88,7 @@ public:
 
 private:
     Animate() = default;
+    ENG_CREATE_FRIEND;
     Animation* _animation = nullptr;
     std::vector<float> _splitTimes;
     int _nextFrame = 0;

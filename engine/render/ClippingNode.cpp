@@ -1,20 +1,14 @@
-#include "render/ClippingNode.h"
+#include "engine/render/ClippingNode.h"
 
-#include "render/GLProgram.h"
-#include "render/Renderer.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/Renderer.h"
 
 namespace eng {
 
 ClippingNode* ClippingNode::create() { return create(nullptr); }
 
 ClippingNode* ClippingNode::create(Node* stencil) {
-    auto* c = new ClippingNode();
-    if (!c->init(stencil)) {
-        delete c;
-        return nullptr;
-    }
-    c->autorelease();
-    return c;
+    return createAutoreleased<ClippingNode>([&](ClippingNode* c) { return c->init(stencil); });
 }
 
 ClippingNode::~ClippingNode() {

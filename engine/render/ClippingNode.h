@@ -2,7 +2,7 @@
 // Children drawn only where the stencil node drew (or, inverted, only
 // where it did not), on the GL stencil buffer. With an alpha threshold
 // below 1 only stencil pixels whose alpha exceeds it count.
-#include "core/Node.h"
+#include "engine/core/Node.h"
 
 namespace eng {
 

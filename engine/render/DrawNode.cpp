@@ -1,23 +1,20 @@
-#include "render/DrawNode.h"
+#include "engine/render/DrawNode.h"
 
 #include <cmath>
 
-#include "base/Log.h"
-#include "render/Renderer.h"
+#include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
 
 namespace eng {
 
 static constexpr size_t kChunkVertices = 65535;
 
 DrawNode* DrawNode::create(float defaultLineWidth) {
-    auto* d = new DrawNode();
-    if (!d->init()) {
-        delete d;
-        return nullptr;
-    }
-    d->_lineWidth = defaultLineWidth;
-    d->autorelease();
-    return d;
+    return createAutoreleased<DrawNode>([&](DrawNode* d) {
+        if (!d->init()) return false;
+        d->_lineWidth = defaultLineWidth;
+        return true;
+    });
 }
 
 bool DrawNode::init() { return Node::init(); }

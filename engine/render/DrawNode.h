@@ -3,8 +3,8 @@
 // Colours are straight-alpha Color4F; the node's colour and opacity tint them.
 #include <vector>
 
-#include "core/Node.h"
-#include "render/RenderTypes.h"
+#include "engine/core/Node.h"
+#include "engine/render/RenderTypes.h"
 
 namespace eng {
 

@@ -1,11 +1,11 @@
-#include "render/FontCache.h"
+#include "engine/render/FontCache.h"
 
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
 
-#include "base/Log.h"
-#include "platform/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 
 namespace eng {
 

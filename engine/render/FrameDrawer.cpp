@@ -1,14 +1,14 @@
-#include "render/FrameDrawer.h"
+#include "engine/render/FrameDrawer.h"
 
 #include <cstdio>
 
-#include "base/Log.h"
-#include "base/Ref.h"
-#include "core/Director.h"
-#include "core/GLView.h"
-#include "core/Scene.h"
-#include "render/Label.h"
-#include "render/Renderer.h"
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/core/Director.h"
+#include "engine/core/GLView.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Label.h"
+#include "engine/render/Renderer.h"
 
 namespace eng {
 

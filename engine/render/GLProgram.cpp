@@ -1,8 +1,8 @@
-#include "render/GLProgram.h"
+#include "engine/render/GLProgram.h"
 
-#include "base/Log.h"
-#include "render/GL.h"
-#include "render/Renderer.h"
+#include "engine/base/Log.h"
+#include "engine/render/GL.h"
+#include "engine/render/Renderer.h"
 
 namespace eng {
 
@@ -65,13 +65,7 @@ GLProgram* GLProgram::createWithSource(const std::string& vs, const std::string&
         log("GLProgram: no GL context, program not created");
         return nullptr;
     }
-    auto* p = new GLProgram();
-    if (!p->init(vs, fs)) {
-        delete p;
-        return nullptr;
-    }
-    p->autorelease();
-    return p;
+    return createAutoreleased<GLProgram>([&](GLProgram* p) { return p->init(vs, fs); });
 }
 
 bool GLProgram::init(const std::string& vsSrc, const std::string& fsSrc) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "base/Ref.h"
+#include "engine/base/Ref.h"
 
 namespace eng {
 
@@ -36,6 +36,7 @@ public:
 
 private:
     GLProgram() = default;
+    ENG_CREATE_FRIEND;
     bool init(const std::string& vs, const std::string& fs);
     struct Uniform {
         std::string name;

@@ -1,4 +1,4 @@
-#include "render/Image.h"
+#include "engine/render/Image.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -7,8 +7,8 @@
 #include <cctype>
 #include <cstring>
 
-#include "base/Log.h"
-#include "platform/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 
 namespace eng {
 
@@ -21,19 +21,11 @@ static void initDecoders() {
 }
 
 Image* Image::create() {
-    auto* i = new Image();
-    i->autorelease();
-    return i;
+    return createAutoreleased<Image>();
 }
 
 Image* Image::createWithFile(const std::string& name) {
-    auto* i = new Image();
-    if (!i->initWithImageFile(name)) {
-        delete i;
-        return nullptr;
-    }
-    i->autorelease();
-    return i;
+    return createAutoreleased<Image>([&](Image* i) { return i->initWithImageFile(name); });
 }
 
 bool Image::initWithImageFile(const std::string& name) {

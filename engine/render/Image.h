@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "base/Ref.h"
-#include "base/Types.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
 
 namespace eng {
 
@@ -41,6 +41,7 @@ public:
 
 private:
     Image() = default;
+    ENG_CREATE_FRIEND;
     int _width = 0, _height = 0;
     std::vector<unsigned char> _data;
     std::string _filePath;

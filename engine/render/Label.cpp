@@ -1,4 +1,4 @@
-#include "render/Label.h"
+#include "engine/render/Label.h"
 
 #include <SDL_ttf.h>
 
@@ -6,24 +6,18 @@
 #include <cmath>
 #include <cstring>
 
-#include "base/Log.h"
-#include "render/FontCache.h"
-#include "render/Renderer.h"
-#include "render/Texture2D.h"
-#include "render/TextureCache.h"
+#include "engine/base/Log.h"
+#include "engine/render/FontCache.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 
 namespace eng {
 
 namespace {
 template <class F>
 Label* makeLabel(F init) {
-    auto* l = new Label();
-    if (!init(l)) {
-        delete l;
-        return nullptr;
-    }
-    l->autorelease();
-    return l;
+    return createAutoreleased<Label>([&](Label* l) { return init(l); });
 }
 
 int pixelSizeOf(float fontSize) { return std::max(1, static_cast<int>(std::lround(fontSize))); }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Node.h"
-#include "render/RenderTypes.h"
+#include "engine/core/Node.h"
+#include "engine/render/RenderTypes.h"
 
 typedef struct _TTF_Font TTF_Font;
 

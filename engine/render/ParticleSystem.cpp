@@ -1,36 +1,36 @@
-#include "render/ParticleSystem.h"
+#include "engine/render/ParticleSystem.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "base/Log.h"
-#include "base/Random.h"
-#include "core/Director.h"
-#include "core/Scheduler.h"
-#include "platform/FileUtils.h"
-#include "render/Image.h"
-#include "render/Plist.h"
-#include "render/Renderer.h"
-#include "render/Texture2D.h"
-#include "render/TextureCache.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
+#include "engine/render/Plist.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 
 namespace eng {
 
 ParticleSystemQuad* ParticleSystemQuad::create(const std::string& plistFile) {
-    auto* p = new ParticleSystemQuad();
-    if (!p->initWithFile(plistFile)) {
-        p->initWithTotalParticles(0);
-        p->stopSystem();
-    }
-    p->autorelease();
-    return p;
+    return createAutoreleased<ParticleSystemQuad>([&](ParticleSystemQuad* p) {
+        if (!p->initWithFile(plistFile)) {
+            p->initWithTotalParticles(0);
+            p->stopSystem();
+        }
+        return true;
+    });
 }
 
 ParticleSystemQuad* ParticleSystemQuad::createWithTotalParticles(int count) {
-    auto* p = new ParticleSystemQuad();
-    p->initWithTotalParticles(count);
-    p->autorelease();
-    return p;
+    return createAutoreleased<ParticleSystemQuad>([&](ParticleSystemQuad* p) {
+        p->initWithTotalParticles(count);
+        return true;
+    });
 }
 
 static Texture2D* softDotTexture() {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Node.h"
-#include "render/RenderTypes.h"
+#include "engine/core/Node.h"
+#include "engine/render/RenderTypes.h"
 
 namespace eng {
 
@@ -165,6 +165,7 @@ public:
 
 protected:
     ParticleSystemQuad() = default;
+    ENG_CREATE_FRIEND;
 };
 
 }  // namespace eng

@@ -1,12 +1,11 @@
-#include "render/Plist.h"
-
-#include <tinyxml2.h>
+#include "engine/render/Plist.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "base/Log.h"
-#include "platform/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/base/Xml.h"
+#include "engine/platform/FileUtils.h"
 
 namespace eng {
 
@@ -65,45 +64,44 @@ std::string PlistValue::asString() const {
     }
 }
 
-static bool parseElement(const tinyxml2::XMLElement* e, PlistValue& out, int depth) {
+static bool parseElement(const XmlElement& e, PlistValue& out, int depth) {
     if (depth > 64) return false;
-    const char* name = e->Name();
-    const char* t = e->GetText();
-    std::string text = t ? t : "";
-    if (!std::strcmp(name, "dict")) {
+    const std::string& name = e.name;
+    const std::string& text = e.text;
+    if (name == "dict") {
         out.type = PlistValue::Type::DICT;
-        for (const tinyxml2::XMLElement* k = e->FirstChildElement(); k; k = k->NextSiblingElement()) {
-            if (std::strcmp(k->Name(), "key") != 0) return false;
-            const tinyxml2::XMLElement* v = k->NextSiblingElement();
-            if (!v) return false;
+        for (size_t i = 0; i < e.children.size(); ++i) {
+            const XmlElement& k = e.children[i];
+            if (k.name != "key") return false;
+            if (i + 1 >= e.children.size()) return false;
+            const XmlElement& v = e.children[++i];
             PlistValue pv;
             if (!parseElement(v, pv, depth + 1)) return false;
-            out.dict[k->GetText() ? k->GetText() : ""] = std::move(pv);
-            k = v;
+            out.dict[k.text] = std::move(pv);
         }
-    } else if (!std::strcmp(name, "array")) {
+    } else if (name == "array") {
         out.type = PlistValue::Type::ARRAY;
-        for (const tinyxml2::XMLElement* v = e->FirstChildElement(); v; v = v->NextSiblingElement()) {
+        for (const XmlElement& v : e.children) {
             PlistValue pv;
             if (!parseElement(v, pv, depth + 1)) return false;
             out.array.push_back(std::move(pv));
         }
-    } else if (!std::strcmp(name, "string")) {
+    } else if (name == "string") {
         out.type = PlistValue::Type::STRING;
         out.text = text;
-    } else if (!std::strcmp(name, "real") || !std::strcmp(name, "integer")) {
+    } else if (name == "real" || name == "integer") {
         out.type = name[0] == 'r' ? PlistValue::Type::REAL : PlistValue::Type::INTEGER;
         out.text = text;
         char* end = nullptr;
         out.number = std::strtod(text.c_str(), &end);
         if (end == text.c_str()) out.number = 0;
-    } else if (!std::strcmp(name, "true") || !std::strcmp(name, "false")) {
+    } else if (name == "true" || name == "false") {
         out.type = PlistValue::Type::BOOLEAN;
         out.boolean = name[0] == 't';
-    } else if (!std::strcmp(name, "data")) {
+    } else if (name == "data") {
         out.type = PlistValue::Type::DATA;
         out.text = text;
-    } else if (!std::strcmp(name, "date")) {
+    } else if (name == "date") {
         out.type = PlistValue::Type::STRING;
         out.text = text;
     } else {
@@ -114,14 +112,15 @@ static bool parseElement(const tinyxml2::XMLElement* e, PlistValue& out, int dep
 
 PlistValue parsePlist(const std::string& xml, const std::string& what) {
     PlistValue v;
-    tinyxml2::XMLDocument doc;
-    if (doc.Parse(xml.data(), xml.size()) != tinyxml2::XML_SUCCESS) {
-        log("Plist: '%s' is not well-formed XML: %s", what.c_str(), doc.ErrorStr());
+    XmlElement doc;
+    std::string error;
+    if (!parseXml(xml, doc, &error)) {
+        log("Plist: '%s' is not well-formed XML: %s", what.c_str(), error.c_str());
         return v;
     }
-    const tinyxml2::XMLElement* root = doc.RootElement();
-    if (root && !std::strcmp(root->Name(), "plist")) root = root->FirstChildElement();
-    if (!root || !parseElement(root, v, 0)) {
+    const XmlElement* root = &doc;
+    if (root->name == "plist") root = root->children.empty() ? nullptr : &root->children.front();
+    if (!root || !parseElement(*root, v, 0)) {
         log("Plist: '%s' is not a property list", what.c_str());
         return PlistValue();
     }

@@ -1,23 +1,17 @@
-#include "render/ProgressTimer.h"
+#include "engine/render/ProgressTimer.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "base/Log.h"
-#include "render/Renderer.h"
-#include "render/Sprite.h"
-#include "render/Texture2D.h"
+#include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 
 namespace eng {
 
 ProgressTimer* ProgressTimer::create(Sprite* sprite) {
-    auto* p = new ProgressTimer();
-    if (!p->initWithSprite(sprite)) {
-        delete p;
-        return nullptr;
-    }
-    p->autorelease();
-    return p;
+    return createAutoreleased<ProgressTimer>([&](ProgressTimer* p) { return p->initWithSprite(sprite); });
 }
 
 ProgressTimer::~ProgressTimer() {

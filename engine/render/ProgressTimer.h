@@ -2,9 +2,9 @@
 // Part of a sprite shown by a percentage: a bar that grows from its
 // midpoint along the change-rate axes, or a radial sweep clockwise from
 // twelve o'clock around the midpoint. Driven by ProgressTo / ProgressFromTo.
-#include "actions/ProgressActions.h"
-#include "core/Node.h"
-#include "render/RenderTypes.h"
+#include "engine/actions/ProgressActions.h"
+#include "engine/core/Node.h"
+#include "engine/render/RenderTypes.h"
 
 namespace eng {
 

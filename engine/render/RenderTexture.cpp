@@ -1,24 +1,18 @@
-#include "render/RenderTexture.h"
+#include "engine/render/RenderTexture.h"
 
 #include <cstring>
 
-#include "base/Log.h"
-#include "platform/FileUtils.h"
-#include "render/GL.h"
-#include "render/Renderer.h"
-#include "render/Sprite.h"
-#include "render/Texture2D.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/GL.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 
 namespace eng {
 
 RenderTexture* RenderTexture::create(int width, int height) {
-    auto* rt = new RenderTexture();
-    if (!rt->initWithWidthAndHeight(width, height)) {
-        delete rt;
-        return nullptr;
-    }
-    rt->autorelease();
-    return rt;
+    return createAutoreleased<RenderTexture>([&](RenderTexture* rt) { return rt->initWithWidthAndHeight(width, height); });
 }
 
 bool RenderTexture::initWithWidthAndHeight(int width, int height) {

@@ -4,8 +4,8 @@
 // saved. The node itself shows the texture through its sprite.
 #include <string>
 
-#include "core/Node.h"
-#include "render/Image.h"
+#include "engine/core/Node.h"
+#include "engine/render/Image.h"
 
 namespace eng {
 
@@ -48,6 +48,7 @@ public:
 
 private:
     RenderTexture() = default;
+    ENG_CREATE_FRIEND;
     bool _active = false;
     int _width = 0, _height = 0;
     uint32_t _fbo = 0, _depthStencil = 0;

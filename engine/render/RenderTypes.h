@@ -2,7 +2,7 @@
 // Value types shared by everything that submits geometry to the renderer.
 #include <cstdint>
 
-#include "base/Types.h"
+#include "engine/base/Types.h"
 
 namespace eng {
 

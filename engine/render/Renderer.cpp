@@ -1,13 +1,14 @@
-#include "render/Renderer.h"
+#include "engine/render/Renderer.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "base/Log.h"
-#include "core/GLView.h"
-#include "render/GL.h"
-#include "render/GLProgram.h"
-#include "render/Texture2D.h"
+#include "engine/base/Log.h"
+#include "engine/core/GLView.h"
+#include "engine/render/GL.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/LayerColorDraw.h"
+#include "engine/render/Texture2D.h"
 
 namespace eng {
 
@@ -31,6 +32,7 @@ Renderer* Renderer::create() {
     auto* r = new Renderer();
     s_current = r;
     ++s_generation;
+    installLayerColorDrawing();
     if (!r->init()) {
         delete r;
         return nullptr;

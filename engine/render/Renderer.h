@@ -9,9 +9,9 @@
 #include <functional>
 #include <vector>
 
-#include "base/Ref.h"
-#include "base/Types.h"
-#include "render/RenderTypes.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
+#include "engine/render/RenderTypes.h"
 
 namespace eng {
 

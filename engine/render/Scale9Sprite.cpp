@@ -1,20 +1,20 @@
-#include "render/Scale9Sprite.h"
+#include "engine/render/Scale9Sprite.h"
 
-#include "base/Log.h"
-#include "render/Renderer.h"
-#include "render/SpriteFrame.h"
-#include "render/SpriteFrameCache.h"
-#include "render/Texture2D.h"
-#include "render/TextureCache.h"
+#include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 
 namespace eng {
 
 template <class F>
 static Scale9Sprite* make9(F init) {
-    auto* s = new Scale9Sprite();
-    if (!init(s)) s->init();
-    s->autorelease();
-    return s;
+    return createAutoreleased<Scale9Sprite>([&](Scale9Sprite* s) {
+        if (!init(s)) s->init();
+        return true;
+    });
 }
 
 Scale9Sprite* Scale9Sprite::create() {

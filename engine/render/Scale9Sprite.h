@@ -4,8 +4,8 @@
 // (from its top-left); by default the middle third each way.
 #include <string>
 
-#include "core/Node.h"
-#include "render/RenderTypes.h"
+#include "engine/core/Node.h"
+#include "engine/render/RenderTypes.h"
 
 namespace eng {
 

@@ -1,24 +1,18 @@
-#include "render/Sprite.h"
+#include "engine/render/Sprite.h"
 
-#include "base/Log.h"
-#include "render/GLProgram.h"
-#include "render/Renderer.h"
-#include "render/SpriteFrame.h"
-#include "render/SpriteFrameCache.h"
-#include "render/Texture2D.h"
-#include "render/TextureCache.h"
+#include "engine/base/Log.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 
 namespace eng {
 
 template <class F>
 static Sprite* makeSprite(F init) {
-    auto* s = new Sprite();
-    if (!init(s)) {
-        delete s;
-        return nullptr;
-    }
-    s->autorelease();
-    return s;
+    return createAutoreleased<Sprite>([&](Sprite* s) { return init(s); });
 }
 
 Sprite* Sprite::create() {

@@ -3,8 +3,8 @@
 // middle, colour and opacity through vertex colours, flips, blend function.
 #include <string>
 
-#include "core/Node.h"
-#include "render/RenderTypes.h"
+#include "engine/core/Node.h"
+#include "engine/render/RenderTypes.h"
 
 namespace eng {
 

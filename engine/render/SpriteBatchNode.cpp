@@ -1,25 +1,25 @@
-#include "render/SpriteBatchNode.h"
+#include "engine/render/SpriteBatchNode.h"
 
-#include "base/Log.h"
-#include "render/Renderer.h"
-#include "render/Sprite.h"
-#include "render/Texture2D.h"
-#include "render/TextureCache.h"
+#include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 
 namespace eng {
 
 SpriteBatchNode* SpriteBatchNode::create(const std::string& fileName, int capacity) {
-    auto* b = new SpriteBatchNode();
-    if (!b->initWithFile(fileName, capacity)) b->initWithTexture(nullptr, capacity);
-    b->autorelease();
-    return b;
+    return createAutoreleased<SpriteBatchNode>([&](SpriteBatchNode* b) {
+        if (!b->initWithFile(fileName, capacity)) b->initWithTexture(nullptr, capacity);
+        return true;
+    });
 }
 
 SpriteBatchNode* SpriteBatchNode::createWithTexture(Texture2D* texture, int capacity) {
-    auto* b = new SpriteBatchNode();
-    b->initWithTexture(texture, capacity);
-    b->autorelease();
-    return b;
+    return createAutoreleased<SpriteBatchNode>([&](SpriteBatchNode* b) {
+        b->initWithTexture(texture, capacity);
+        return true;
+    });
 }
 
 SpriteBatchNode::~SpriteBatchNode() {

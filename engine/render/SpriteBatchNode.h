@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Node.h"
-#include "render/RenderTypes.h"
+#include "engine/core/Node.h"
+#include "engine/render/RenderTypes.h"
 
 namespace eng {
 

@@ -1,8 +1,8 @@
-#include "render/SpriteFrame.h"
+#include "engine/render/SpriteFrame.h"
 
-#include "base/Log.h"
-#include "render/Texture2D.h"
-#include "render/TextureCache.h"
+#include "engine/base/Log.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 
 namespace eng {
 
@@ -22,14 +22,14 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect
 SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
                                             const Size& originalSize) {
     if (!texture) return nullptr;
-    auto* f = new SpriteFrame();
-    f->setTexture(texture);
-    f->_rect = rect;
-    f->_rotated = rotated;
-    f->_offset = offset;
-    f->_originalSize = originalSize;
-    f->autorelease();
-    return f;
+    return createAutoreleased<SpriteFrame>([&](SpriteFrame* f) {
+        f->setTexture(texture);
+        f->_rect = rect;
+        f->_rotated = rotated;
+        f->_offset = offset;
+        f->_originalSize = originalSize;
+        return true;
+    });
 }
 
 SpriteFrame::~SpriteFrame() {

@@ -3,8 +3,8 @@
 // stored rotated by 90 degrees clockwise as texture packers do.
 #include <string>
 
-#include "base/Ref.h"
-#include "base/Types.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
 
 namespace eng {
 
@@ -35,6 +35,7 @@ public:
 
 private:
     SpriteFrame() = default;
+    ENG_CREATE_FRIEND;
     Texture2D* _texture = nullptr;
     Rect _rect;
     bool _rotated = false;

@@ -1,11 +1,11 @@
-#include "render/SpriteFrameCache.h"
+#include "engine/render/SpriteFrameCache.h"
 
-#include "base/Log.h"
-#include "platform/FileUtils.h"
-#include "render/Plist.h"
-#include "render/SpriteFrame.h"
-#include "render/Texture2D.h"
-#include "render/TextureCache.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Plist.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 
 namespace eng {
 

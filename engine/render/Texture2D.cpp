@@ -1,29 +1,21 @@
-#include "render/Texture2D.h"
+#include "engine/render/Texture2D.h"
 
 #include <cstring>
 
-#include "base/Log.h"
-#include "render/GL.h"
-#include "render/Image.h"
+#include "engine/base/Log.h"
+#include "engine/render/GL.h"
+#include "engine/render/Image.h"
 
 namespace eng {
 
 bool Texture2D::s_keepPixels = true;
 
 Texture2D* Texture2D::create() {
-    auto* t = new Texture2D();
-    t->autorelease();
-    return t;
+    return createAutoreleased<Texture2D>();
 }
 
 Texture2D* Texture2D::createWithImage(Image* image) {
-    auto* t = new Texture2D();
-    if (!t->initWithImage(image)) {
-        delete t;
-        return nullptr;
-    }
-    t->autorelease();
-    return t;
+    return createAutoreleased<Texture2D>([&](Texture2D* t) { return t->initWithImage(image); });
 }
 
 Texture2D::~Texture2D() {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "base/Ref.h"
-#include "base/Types.h"
-#include "render/Renderer.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
+#include "engine/render/Renderer.h"
 
 namespace eng {
 
@@ -47,6 +47,7 @@ public:
 
 private:
     Texture2D() = default;
+    ENG_CREATE_FRIEND;
     uint32_t uploadPending() const;
     void upload(const unsigned char* premultipliedRgba) const;
     mutable uint32_t _name = 0;

@@ -1,9 +1,9 @@
-#include "render/TextureCache.h"
+#include "engine/render/TextureCache.h"
 
-#include "base/Log.h"
-#include "platform/FileUtils.h"
-#include "render/Image.h"
-#include "render/Texture2D.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
 
 namespace eng {
 

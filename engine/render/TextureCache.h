@@ -3,7 +3,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "base/Ref.h"
+#include "engine/base/Ref.h"
 
 namespace eng {
 

@@ -1,21 +1,15 @@
-#include "ui/Menu.h"
+#include "engine/ui/Menu.h"
 
-#include "core/Director.h"
-#include "core/EventDispatcher.h"
-#include "core/EventListener.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListener.h"
 
 namespace eng {
 
 Menu* Menu::create() { return createWithArray({}); }
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
-    auto* m = new Menu();
-    if (!m->initWithArray(items)) {
-        delete m;
-        return nullptr;
-    }
-    m->autorelease();
-    return m;
+    return createAutoreleased<Menu>([&](Menu* m) { return m->initWithArray(items); });
 }
 
 bool Menu::initWithArray(const std::vector<MenuItem*>& items) {

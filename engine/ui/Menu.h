@@ -4,8 +4,8 @@
 // and activated when the touch ends on it. Other touches pass through.
 #include <vector>
 
-#include "core/Layer.h"
-#include "ui/MenuItem.h"
+#include "engine/core/Layer.h"
+#include "engine/ui/MenuItem.h"
 
 namespace eng {
 

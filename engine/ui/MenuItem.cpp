@@ -1,14 +1,14 @@
-#include "ui/MenuItem.h"
+#include "engine/ui/MenuItem.h"
 
-#include "render/Sprite.h"
+#include "engine/render/Sprite.h"
 
 namespace eng {
 
 MenuItem* MenuItem::create(const Callback& callback) {
-    auto* m = new MenuItem();
-    m->initWithCallback(callback);
-    m->autorelease();
-    return m;
+    return createAutoreleased<MenuItem>([&](MenuItem* m) {
+        m->initWithCallback(callback);
+        return true;
+    });
 }
 
 bool MenuItem::initWithCallback(const Callback& callback) {
@@ -36,10 +36,10 @@ bool MenuItem::containsWorldPoint(const Vec2& world) const {
 enum { kNormalTag = 0x1, kSelectedTag = 0x2, kDisabledTag = 0x3 };
 
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled, const Callback& callback) {
-    auto* m = new MenuItemSprite();
-    m->initWithNormalSprite(normal, selected, disabled, callback);
-    m->autorelease();
-    return m;
+    return createAutoreleased<MenuItemSprite>([&](MenuItemSprite* m) {
+        m->initWithNormalSprite(normal, selected, disabled, callback);
+        return true;
+    });
 }
 
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, const Callback& callback) {
@@ -117,10 +117,10 @@ void MenuItemSprite::setEnabled(bool e) {
 }
 
 MenuItemImage* MenuItemImage::create() {
-    auto* m = new MenuItemImage();
-    m->initWithNormalSprite(nullptr, nullptr, nullptr, nullptr);
-    m->autorelease();
-    return m;
+    return createAutoreleased<MenuItemImage>([&](MenuItemImage* m) {
+        m->initWithNormalSprite(nullptr, nullptr, nullptr, nullptr);
+        return true;
+    });
 }
 
 MenuItemImage* MenuItemImage::create(const std::string& normal, const std::string& selected, const Callback& cb) {
@@ -129,10 +129,10 @@ MenuItemImage* MenuItemImage::create(const std::string& normal, const std::strin
 
 MenuItemImage* MenuItemImage::create(const std::string& normal, const std::string& selected,
                                      const std::string& disabled, const Callback& cb) {
-    auto* m = new MenuItemImage();
-    m->initWithNormalImage(normal, selected, disabled, cb);
-    m->autorelease();
-    return m;
+    return createAutoreleased<MenuItemImage>([&](MenuItemImage* m) {
+        m->initWithNormalImage(normal, selected, disabled, cb);
+        return true;
+    });
 }
 
 bool MenuItemImage::initWithNormalImage(const std::string& normal, const std::string& selected,

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "core/Node.h"
+#include "engine/core/Node.h"
 
 namespace eng {
 
@@ -31,6 +31,7 @@ public:
 
 protected:
     MenuItem() = default;
+    ENG_CREATE_FRIEND;
     Callback _callback;
     bool _enabled = true;
     bool _selected = false;
@@ -57,6 +58,7 @@ public:
 
 protected:
     MenuItemSprite() = default;
+    ENG_CREATE_FRIEND;
     void updateImagesVisibility();
     void swapImage(Node*& slot, Node* image, int tag);
     Node* _normal = nullptr;
@@ -77,6 +79,7 @@ public:
 
 protected:
     MenuItemImage() = default;
+    ENG_CREATE_FRIEND;
 };
 
 }  // namespace eng

@@ -1,20 +1,14 @@
-#include "ui/Slider.h"
+#include "engine/ui/Slider.h"
 
-#include "core/EventDispatcher.h"
-#include "core/EventListener.h"
-#include "render/Sprite.h"
-#include "render/Texture2D.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListener.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 
 namespace eng {
 namespace ui {
 Slider* Slider::create() {
-    auto* s = new Slider();
-    if (!s->init()) {
-        delete s;
-        return nullptr;
-    }
-    s->autorelease();
-    return s;
+    return createAutoreleased<Slider>([&](Slider* s) { return s->init(); });
 }
 
 Slider* Slider::create(const std::string& bar, const std::string& ball) {

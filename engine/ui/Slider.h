@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "core/Node.h"
+#include "engine/core/Node.h"
 
 namespace eng {
 
@@ -48,6 +48,7 @@ public:
 
 private:
     Slider() = default;
+    ENG_CREATE_FRIEND;
     void layout();
     void updateBall();
     void emit(EventType e);

@@ -4,10 +4,10 @@
 #include <functional>
 #include <vector>
 
-#include "actions/Actions.h"
-#include "core/Director.h"
-#include "core/Node.h"
-#include "core/Scene.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 
 namespace acttest {
 

@@ -5,7 +5,6 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
-#include <tinyxml2.h>
 
 #include <cmath>
 #include <cstdio>
@@ -17,7 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/FileUtils.h"
+#include "GameBoot.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Plist.h"
 
 namespace fs = std::filesystem;
 
@@ -28,28 +29,19 @@ std::string resRoot() {
     return env && *env ? env : VEYRANT_RES_ROOT;
 }
 
-// The search path list the game installs, style folder first, language last.
-std::vector<std::string> searchPaths(bool night, bool chinese) {
-    std::vector<std::string> p = {night ? "res/style/style_night" : "res/style/style_day",
-                                  "res", "fonts", "res/helper", "res/global", "res/home", "res/game",
-                                  "res/plist", "res/setting", "res/gameover", "res/train", "res/music",
-                                  "res/effect", "res/game/bonus", "res/game/combo", "res/game/effect",
-                                  "res/game/ui", "res/game/enemy", "res/game/fever"};
-    p.push_back(chinese ? "res/language/cn" : "res/language/en");
-    return p;
-}
-
 struct Look {
     bool night, chinese;
     const char* label;
 };
 const Look kLooks[] = {{false, false, "day/en"}, {true, false, "night/en"}, {false, true, "day/cn"}, {true, true, "night/cn"}};
 
+// The look as the game boots into it.
 void useLook(const Look& l) {
-    auto* fu = eng::FileUtils::getInstance();
-    fu->setResourceRoot(resRoot());
-    fu->setSearchPaths(searchPaths(l.night, l.chinese));
-    fu->purgeCachedEntries();
+    BootOptions boot;
+    boot.resRoot = resRoot();
+    boot.language = l.chinese ? "zh" : "en";
+    boot.night = l.night;
+    bootGame(boot);
 }
 
 std::string resolve(const std::string& name) { return eng::FileUtils::getInstance()->fullPathForFilename(name); }
@@ -387,24 +379,14 @@ TEST_F(Resources, EnergyDropIsAParticleDescriptionWithAResolvableTexture) {
     useLook(kLooks[0]);
     std::string path = resolve("energy_drop.plist");
     ASSERT_FALSE(path.empty());
-    tinyxml2::XMLDocument doc;
-    ASSERT_EQ(doc.LoadFile(path.c_str()), tinyxml2::XML_SUCCESS);
-    const tinyxml2::XMLElement* dict = doc.FirstChildElement("plist");
-    ASSERT_TRUE(dict);
-    dict = dict->FirstChildElement("dict");
-    ASSERT_TRUE(dict);
+    // Read with the engine's own property-list reader, which the particle system uses.
+    eng::PlistValue dict = eng::loadPlistFile(path);
+    ASSERT_TRUE(dict.isDict());
     std::set<std::string> keys;
-    std::string texture;
-    double gravityY = 0, maxParticles = 0;
-    for (const tinyxml2::XMLElement* k = dict->FirstChildElement("key"); k; k = k->NextSiblingElement("key")) {
-        const tinyxml2::XMLElement* v = k->NextSiblingElement();
-        ASSERT_TRUE(v) << k->GetText();
-        std::string key = k->GetText() ? k->GetText() : "";
-        keys.insert(key);
-        if (key == "textureFileName") texture = v->GetText() ? v->GetText() : "";
-        if (key == "gravityy") gravityY = std::atof(v->GetText());
-        if (key == "maxParticles") maxParticles = std::atof(v->GetText());
-    }
+    for (const auto& kv : dict.dict) keys.insert(kv.first);
+    std::string texture = dict["textureFileName"].asString();
+    double gravityY = dict["gravityy"].asFloat();
+    double maxParticles = dict["maxParticles"].asFloat();
     for (const char* need : {"emitterType", "maxParticles", "duration", "particleLifespan", "angle", "speed",
                              "gravityx", "gravityy", "startParticleSize", "finishParticleSize", "startColorRed",
                              "finishColorAlpha", "blendFuncSource", "blendFuncDestination", "textureFileName"})

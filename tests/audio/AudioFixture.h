@@ -10,10 +10,10 @@
 #include <map>
 #include <string>
 
-#include "audio/AudioEngine.h"
-#include "platform/FileUtils.h"
-#include "base/Clock.h"
-#include "base/Log.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 
 namespace audiotest {
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "AudioFixture.h"
-#include "audio/AudioDecoder.h"
+#include "engine/audio/AudioDecoder.h"
 
 using namespace audiotest;
 using eng::AudioEngine;

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "core/Director.h"
-#include "core/EventDispatcher.h"
-#include "core/Layer.h"
-#include "core/Scene.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Layer.h"
+#include "engine/core/Scene.h"
 
 using namespace eng;
 

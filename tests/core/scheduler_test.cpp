@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "core/Director.h"
-#include "core/Node.h"
-#include "core/Scene.h"
-#include "core/Scheduler.h"
+#include "engine/core/Director.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Scheduler.h"
 
 using namespace eng;
 

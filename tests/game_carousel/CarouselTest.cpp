@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "base/Clock.h"
-#include "core/Director.h"
-#include "core/EventDispatcher.h"
-#include "core/Scene.h"
+#include "engine/base/Clock.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Scene.h"
 #include "view/RecycleScrollLayer.h"
 
 using namespace eng;

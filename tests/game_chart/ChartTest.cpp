@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "ChartFixture.h"
-#include "render/Sprite.h"
-#include "render/Texture2D.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "scene/AchievementChart.h"
 #include "view/RvLabel.h"
 #include "view/RvScaleButton.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ChartFixture.h"
-#include "core/Layer.h"
+#include "engine/core/Layer.h"
 #include "scene/AchievementChart.h"
 #include "view/RvLabel.h"
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "GameCommon.h"
-#include "core/Node.h"
+#include "engine/core/Node.h"
 
 using namespace eng;
 

@@ -2,10 +2,10 @@
 // The control settings on the shared game fixture with the language table read.
 #include <string>
 
-#include "core/Director.h"
-#include "core/Scene.h"
-#include "render/Sprite.h"
-#include "render/Texture2D.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "support/GameTest.h"
 
 namespace controlstest {

@@ -4,7 +4,7 @@
 #include "ControlsFixture.h"
 #include "data/LanguageService.h"
 #include "data/UserData.h"
-#include "render/Scale9Sprite.h"
+#include "engine/render/Scale9Sprite.h"
 #include "scene/AimStyleSelector.h"
 #include "scene/GameSettingLayer.h"
 #include "scene/OperationSelector.h"

@@ -1,6 +1,6 @@
 // Music and effects through the real audio engine on its null output.
 #include "DataFixture.h"
-#include "core/Scene.h"
+#include "engine/core/Scene.h"
 #include "data/GameDataHelper.h"
 #include "data/UserData.h"
 #include "effect/MusicManager.h"
@@ -64,14 +64,14 @@ TEST(MusicFilesTest, FileNames) {
         {0, ""}, {1, "sound_button.mp3"}, {3, "sound_TrainModeSelected.mp3"}, {6, "sound_shoot.mp3"},
         {7, "sound_hit.mp3"}, {11, "sound_.mp3"}, {13, "sound_fevering.mp3"}, {16, "sound_.mp3"},
         {20, "sound_downtime.m4a"}, {25, "sound_one.mp3"}, {26, ""}, {-3, ""}};
-    for (const auto& e : effects) EXPECT_STREQ(MusicManager::getEffectFileName(e.first), e.second) << e.first;
+    for (const auto& e : effects) EXPECT_STREQ(MusicManager::getEffectFileName(static_cast<EffectType>(e.first)), e.second) << e.first;
 }
 
 TEST_F(SoundTest, EffectsFollowTheirSwitch) {
     writeSound("sound_hit.mp3", 0.2);
     MusicManager* music = MusicManager::getInstance();
     EXPECT_TRUE(music->getEffectOpen());
-    unsigned id = music->playEffect(7);
+    unsigned id = music->playEffect(EffectType::Hit);
     EXPECT_NE(id, eng::AudioEngine::kInvalidId);
     EXPECT_TRUE(audio->isEffectPlaying(id));
     music->stopEffect(id);
@@ -79,11 +79,11 @@ TEST_F(SoundTest, EffectsFollowTheirSwitch) {
 
     music->changeEffectState(false);
     EXPECT_EQ(UserData::getInstance()->getValue(EffectOn), 0);
-    EXPECT_EQ(music->playEffect(7), static_cast<unsigned>(-1));
+    EXPECT_EQ(music->playEffect(EffectType::Hit), static_cast<unsigned>(-1));
     EXPECT_EQ(requests(eng::AudioKind::Effect, "sound_hit.mp3"), 1);
     music->changeEffectState(true);
     EXPECT_EQ(UserData::getInstance()->getValue(EffectOn), 1);
-    EXPECT_NE(music->playEffect(7), eng::AudioEngine::kInvalidId);
+    EXPECT_NE(music->playEffect(EffectType::Hit), eng::AudioEngine::kInvalidId);
     EXPECT_EQ(requests(eng::AudioKind::Effect, "sound_hit.mp3"), 2);
 }
 

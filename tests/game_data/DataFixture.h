@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "audio/AudioEngine.h"
-#include "base/Clock.h"
-#include "base/Log.h"
-#include "core/Director.h"
-#include "platform/Device.h"
-#include "platform/FileUtils.h"
-#include "platform/UserDefault.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
 
 namespace datatest {
 

@@ -7,7 +7,7 @@
 #include "data/GlobalData.h"
 #include "data/LanguageService.h"
 #include "data/UserData.h"
-#include "render/Sprite.h"
+#include "engine/render/Sprite.h"
 
 using datatest::ChineseDataTest;
 using datatest::DataTest;

@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "DataFixture.h"
-#include "core/Director.h"
-#include "platform/Application.h"
-#include "platform/ViewFactory.h"
-#include "render/Sprite.h"
-#include "render/SpriteFrame.h"
-#include "render/SpriteFrameCache.h"
-#include "render/Texture2D.h"
-#include "render/TextureCache.h"
-#include "render/RenderTexture.h"
-#include "render/Image.h"
+#include "engine/core/Director.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/ViewFactory.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Image.h"
 #include "util/Util.h"
 
 using namespace eng;

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "DataFixture.h"
-#include "core/Node.h"
+#include "engine/core/Node.h"
 #include "util/LogicUtil.h"
 #include "util/RvStringUtil.h"
 #include "util/Util.h"

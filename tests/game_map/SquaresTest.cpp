@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "MapFixture.h"
-#include "render/Sprite.h"
-#include "render/SpriteBatchNode.h"
-#include "render/Texture2D.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteBatchNode.h"
+#include "engine/render/Texture2D.h"
 #include "scene/BaseLayer.h"
 #include "scene/games/GameMap.h"
 #include "scene/games/GameMapSquares.h"

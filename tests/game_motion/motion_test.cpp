@@ -3,11 +3,11 @@
 #include <cmath>
 #include <vector>
 
-#include "actions/IntervalActions.h"
-#include "core/Director.h"
-#include "core/EventDispatcher.h"
-#include "core/Node.h"
-#include "core/Scene.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 #include "util/ActionPlayerNode.h"
 #include "util/RvAction.h"
 #include "util/RvMathUtil.h"

@@ -1,10 +1,10 @@
 #include "UiFixture.h"
-#include "actions/IntervalActions.h"
+#include "engine/actions/IntervalActions.h"
 #include "effect/AnimManager.h"
-#include "render/Animation.h"
-#include "render/Sprite.h"
-#include "render/SpriteFrame.h"
-#include "render/SpriteFrameCache.h"
+#include "engine/render/Animation.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
 
 using namespace eng;
 using uitest::UiTest;

@@ -2,7 +2,7 @@
 // language is fixed when the language service is first used, so these
 // only run in a process that starts in Chinese (ctest runs each test alone).
 #include "UiFixture.h"
-#include "core/Scene.h"
+#include "engine/core/Scene.h"
 #include "data/LanguageService.h"
 #include "view/BaseBoard.h"
 #include "view/LoadingActivity.h"

@@ -5,8 +5,8 @@
 #include "UiFixture.h"
 #include "effect/FirePlayer.h"
 #include "effect/PassLevelEffect.h"
-#include "render/Sprite.h"
-#include "render/SpriteBatchNode.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteBatchNode.h"
 #include "util/GLShapeDrawer.h"
 
 using namespace eng;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "UiFixture.h"
-#include "render/Image.h"
+#include "engine/render/Image.h"
 
 namespace {
 

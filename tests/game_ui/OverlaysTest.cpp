@@ -1,6 +1,6 @@
 #include "UiFixture.h"
-#include "core/Layer.h"
-#include "core/NotificationCenter.h"
+#include "engine/core/Layer.h"
+#include "engine/core/NotificationCenter.h"
 #include "view/GrayDialog.h"
 #include "view/SwallowLayer.h"
 #include "view/ToastUtil.h"

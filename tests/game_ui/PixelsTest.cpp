@@ -2,7 +2,7 @@
 #include <cstdlib>
 
 #include "UiFixture.h"
-#include "core/Layer.h"
+#include "engine/core/Layer.h"
 #include "effect/CircleFrame.h"
 #include "effect/FirePlayer.h"
 #include "view/BaseBoard.h"

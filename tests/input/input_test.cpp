@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "base/Clock.h"
-#include "base/Log.h"
-#include "core/Director.h"
-#include "core/EventDispatcher.h"
-#include "core/GLView.h"
-#include "core/Scene.h"
-#include "platform/Application.h"
-#include "platform/SdlInput.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/GLView.h"
+#include "engine/core/Scene.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/SdlInput.h"
 
 using namespace eng;
 

@@ -8,9 +8,9 @@
 #include <thread>
 
 #include "LoopbackServer.h"
-#include "base/Clock.h"
-#include "core/Director.h"
-#include "net/HttpClient.h"
+#include "engine/base/Clock.h"
+#include "engine/core/Director.h"
+#include "engine/net/HttpClient.h"
 
 using eng::Director;
 using eng::HttpClient;

@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "base/Log.h"
-#include "core/Director.h"
-#include "core/EventDispatcher.h"
-#include "core/Node.h"
-#include "core/Scene.h"
-#include "physics/PhysicsBody.h"
-#include "physics/PhysicsContact.h"
-#include "physics/PhysicsShape.h"
-#include "physics/PhysicsWorld.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsContact.h"
+#include "engine/physics/PhysicsShape.h"
+#include "engine/physics/PhysicsWorld.h"
 
 using namespace eng;
 

@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "TempDir.h"
-#include "base/Log.h"
-#include "platform/Device.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Device.h"
 #include <fstream>
 #include <sstream>
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "TempDir.h"
-#include "platform/FileUtils.h"
+#include "engine/platform/FileUtils.h"
 
 using eng::FileUtils;
 

@@ -11,8 +11,8 @@
 #include <set>
 
 #include "TempDir.h"
-#include "platform/FileUtils.h"
-#include "platform/UserDefault.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
 
 using eng::FileUtils;
 using eng::UserDefault;

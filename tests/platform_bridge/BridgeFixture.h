@@ -7,20 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "base/Clock.h"
-#include "base/Log.h"
-#include "core/Director.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "data/LanguageService.h"
 #include "json/JsonText.h"
 #include "platform/ADTimeChecker.h"
 #include "platform/DesktopHost.h"
-#include "platform/Device.h"
-#include "platform/FileUtils.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/FileUtils.h"
 #include "platform/GameController.h"
 #include "platform/PlatformUtil.h"
 #include "platform/RvGLDataUtil.h"
 #include "platform/TempDir.h"
-#include "platform/UserDefault.h"
+#include "engine/platform/UserDefault.h"
 
 namespace bridgetest {
 

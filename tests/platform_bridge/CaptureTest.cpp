@@ -1,5 +1,5 @@
 // The running scene captured for sharing, with a window whose pixels differ from the design size.
-#include "core/Layer.h"
+#include "engine/core/Layer.h"
 #include "platform/DesktopHost.h"
 #include "platform/PlatformUtil.h"
 #include "support/GameTest.h"

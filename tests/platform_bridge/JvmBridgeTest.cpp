@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "BridgeFixture.h"
-#include "core/NotificationCenter.h"
+#include "engine/core/NotificationCenter.h"
 #include "data/GameDataHelper.h"
 #include "platform/ContactWithAndroid.h"
-#include "platform/JniHelper.h"
+#include "engine/platform/JniHelper.h"
 #include "platform/JniHost.h"
 #include "util/LogicUtil.h"
 #include "view/GrayDialog.h"

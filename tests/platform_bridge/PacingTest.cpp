@@ -1,7 +1,7 @@
 #include <json/json.h>
 
 #include "BridgeFixture.h"
-#include "core/NotificationCenter.h"
+#include "engine/core/NotificationCenter.h"
 #include "data/GameDataHelper.h"
 #include "data/GlobalData.h"
 #include "platform/PlatformGlobalData.h"

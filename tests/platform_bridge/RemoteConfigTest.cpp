@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "BridgeFixture.h"
-#include "core/NotificationCenter.h"
+#include "engine/core/NotificationCenter.h"
 #include "data/GameDataHelper.h"
 #include "json/JsonText.h"
 #include "net/HttpClient.h"

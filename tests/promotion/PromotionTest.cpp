@@ -23,7 +23,7 @@
 #include "render/Sprite.h"
 #include "render/Texture2D.h"
 #include "support/GameTest.h"
-#include "ui/MenuItem.h"
+#include "engine/ui/MenuItem.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 #include <fstream>
 
 #include "RenderFixture.h"
-#include "core/Layer.h"
-#include "actions/ProgressActions.h"
-#include "render/ClippingNode.h"
-#include "render/DrawNode.h"
-#include "render/ParticleSystem.h"
-#include "render/ProgressTimer.h"
-#include "render/Scale9Sprite.h"
-#include "render/Sprite.h"
-#include "render/SpriteFrame.h"
+#include "engine/core/Layer.h"
+#include "engine/actions/ProgressActions.h"
+#include "engine/render/ClippingNode.h"
+#include "engine/render/DrawNode.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ProgressTimer.h"
+#include "engine/render/Scale9Sprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrame.h"
 
 using namespace eng;
 

@@ -1,7 +1,7 @@
 #include "RenderFixture.h"
-#include "core/Layer.h"
-#include "render/FontCache.h"
-#include "render/Label.h"
+#include "engine/core/Layer.h"
+#include "engine/render/FontCache.h"
+#include "engine/render/Label.h"
 
 using namespace eng;
 

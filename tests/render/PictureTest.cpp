@@ -1,16 +1,17 @@
 #include <fstream>
 
 #include "RenderFixture.h"
-#include "core/Layer.h"
-#include "platform/FileUtils.h"
-#include "render/Animation.h"
-#include "render/Label.h"
-#include "render/RenderTexture.h"
-#include "render/Sprite.h"
-#include "render/SpriteFrame.h"
-#include "render/SpriteFrameCache.h"
-#include "render/TextureCache.h"
-#include "actions/IntervalActions.h"
+#include "engine/core/Layer.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Animation.h"
+#include "engine/render/Label.h"
+#include "engine/runtime/ScreenshotHook.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/actions/IntervalActions.h"
 
 using namespace eng;
 

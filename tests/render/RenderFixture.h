@@ -6,17 +6,17 @@
 #include <functional>
 #include <string>
 
-#include "base/Clock.h"
-#include "base/Types.h"
-#include "core/Director.h"
-#include "core/GLView.h"
-#include "core/Scene.h"
-#include "platform/Application.h"
-#include "platform/ViewFactory.h"
-#include "render/Image.h"
-#include "render/Renderer.h"
-#include "render/Screenshots.h"
-#include "render/Texture2D.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Types.h"
+#include "engine/core/Director.h"
+#include "engine/core/GLView.h"
+#include "engine/core/Scene.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/ViewFactory.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshots.h"
+#include "engine/render/Texture2D.h"
 #include "support/PixelCheck.h"
 
 namespace rt {

@@ -1,7 +1,7 @@
 #include "RenderFixture.h"
-#include "core/Layer.h"
-#include "render/Sprite.h"
-#include "render/SpriteBatchNode.h"
+#include "engine/core/Layer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteBatchNode.h"
 
 using namespace eng;
 

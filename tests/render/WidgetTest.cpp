@@ -1,9 +1,9 @@
 #include "RenderFixture.h"
-#include "core/EventDispatcher.h"
-#include "render/Sprite.h"
-#include "render/TextureCache.h"
-#include "ui/Menu.h"
-#include "ui/Slider.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/Slider.h"
 
 using namespace eng;
 

@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "RenderFixture.h"
-#include "core/Layer.h"
-#include "platform/GLViewSDL.h"
+#include "engine/core/Layer.h"
+#include "engine/runtime/GLViewSDL.h"
 
 using namespace eng;
 

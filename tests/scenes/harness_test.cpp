@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "AppDelegate.h"
-#include "core/Director.h"
-#include "core/EventDispatcher.h"
-#include "core/Scene.h"
-#include "render/Image.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Image.h"
 #include "support/AppHarness.h"
 #include "util/Util.h"
 

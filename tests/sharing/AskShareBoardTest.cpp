@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "SharingFixture.h"
-#include "core/Layer.h"
+#include "engine/core/Layer.h"
 #include "platform/AskShareBoard.h"
 #include "platform/ShareText.h"
 #include "scene/games/GameData.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "SharingFixture.h"
-#include "core/Layer.h"
+#include "engine/core/Layer.h"
 #include "platform/AskShareBoard.h"
 
 using namespace eng;

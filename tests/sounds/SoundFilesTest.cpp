@@ -18,7 +18,7 @@ extern "C" {
 #include <string>
 #include <vector>
 
-#include "audio/AudioDecoder.h"
+#include "engine/audio/AudioDecoder.h"
 
 namespace {
 

@@ -4,17 +4,18 @@
 
 #include <filesystem>
 
-#include "base/Clock.h"
-#include "core/Director.h"
-#include "core/EventDispatcher.h"
-#include "core/GLView.h"
-#include "core/Scene.h"
-#include "platform/Device.h"
-#include "platform/FileUtils.h"
-#include "platform/SdlInput.h"
-#include "platform/UserDefault.h"
-#include "render/Image.h"
-#include "render/Screenshots.h"
+#include "engine/base/Clock.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/GLView.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/runtime/Frame.h"
+#include "engine/runtime/SdlInput.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/render/Image.h"
+#include "engine/render/Screenshots.h"
 
 using namespace eng;
 
@@ -81,8 +82,7 @@ void AppHarness::shutdown() {
 void AppHarness::frames(int n) {
     const float dt = static_cast<float>(Director::getInstance()->getAnimationInterval());
     for (int i = 0; i < n && _running; ++i) {
-        Clock::getInstance()->advance(dt);
-        _app->stepFrame(dt);
+        runFrame(dt);
     }
 }
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "base/Types.h"
-#include "platform/Application.h"
+#include "engine/base/Types.h"
+#include "engine/runtime/Application.h"
 
 namespace eng {
 class Image;

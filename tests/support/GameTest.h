@@ -14,37 +14,33 @@
 #include <string>
 #include <vector>
 
-#include "audio/AudioEngine.h"
-#include "base/Clock.h"
-#include "base/Log.h"
-#include "base/Random.h"
-#include "core/Director.h"
-#include "core/EventDispatcher.h"
-#include "core/GLView.h"
-#include "core/Scene.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/GLView.h"
+#include "engine/core/Scene.h"
+#include "GameBoot.h"
 #include "data/GlobalData.h"
 #include "data/LanguageService.h"
-#include "platform/Application.h"
-#include "platform/Device.h"
-#include "platform/FileUtils.h"
-#include "platform/UserDefault.h"
-#include "platform/ViewFactory.h"
-#include "render/Image.h"
+#include "engine/runtime/Application.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/runtime/Frame.h"
+#include "engine/runtime/ViewFactory.h"
+#include "engine/render/Image.h"
 #include "support/PixelCheck.h"
-#include "render/Screenshots.h"
-#include "render/SpriteFrameCache.h"
-#include "render/TextureCache.h"
+#include "engine/render/Screenshots.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 
 namespace gametest {
 
-// The game's folder order: style first, language last.
-inline std::vector<std::string> gameSearchPaths(bool night, bool chinese) {
-    return {night ? "res/style/style_night" : "res/style/style_day",
-            "res", "fonts", "res/helper", "res/global", "res/home", "res/game", "res/plist", "res/setting",
-            "res/gameover", "res/train", "res/music", "res/effect", "res/game/bonus", "res/game/combo",
-            "res/game/effect", "res/game/ui", "res/game/enemy", "res/game/fever",
-            chinese ? "res/language/cn" : "res/language/en"};
-}
+// The game's folder order (kept here for tests that name it).
+inline std::vector<std::string> gameSearchPaths(bool night, bool chinese) { return ::gameSearchPaths(night, chinese); }
 
 using pixels::measure;
 using pixels::Region;
@@ -71,16 +67,13 @@ protected:
 
         eng::Clock::getInstance()->setMode(eng::Clock::Mode::Manual);
         eng::seedRandom(seed());
-        eng::Device::setLanguageOverride(language());
         eng::UserDefault::destroyInstance();
-        eng::FileUtils* fu = eng::FileUtils::getInstance();
-        fu->setWritablePath(dataDir);
-        fu->setResourceRoot(VEYRANT_RES_ROOT);
-        fu->setSearchPaths(gameSearchPaths(night(), language() == "zh"));
-        fu->purgeCachedEntries();
-        eng::TextureCache::getInstance()->removeAllTextures();
-        eng::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        GlobalData::getInstance()->setNight(night());
+        eng::FileUtils::getInstance()->setWritablePath(dataDir);
+        BootOptions boot;
+        boot.resRoot = VEYRANT_RES_ROOT;
+        boot.language = language();
+        boot.night = night();
+        bootGame(boot);
         if (loadsLanguageTable()) LanguageService::getInstance()->load();
         logPath = dataDir + "/log.txt";
         eng::setLogFile(logPath);
@@ -133,11 +126,7 @@ protected:
         std::filesystem::remove_all(dataDir, ec);
     }
 
-    void step(float dt = 1.f / 60) {
-        eng::Clock::getInstance()->advance(dt);
-        eng::Director::getInstance()->mainLoop(dt);
-        eng::AudioEngine::getInstance()->update(dt);
-    }
+    void step(float dt = 1.f / 60) { eng::runFrame(dt); }
     void advance(float seconds) {
         const int frames = static_cast<int>(seconds * 60 + 0.5f);
         for (int i = 0; i < frames; ++i) step();

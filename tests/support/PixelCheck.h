@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "base/Types.h"
-#include "render/Image.h"
+#include "engine/base/Types.h"
+#include "engine/render/Image.h"
 
 namespace pixels {
 

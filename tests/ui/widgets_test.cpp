@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "core/Director.h"
-#include "core/EventDispatcher.h"
-#include "core/Scene.h"
-#include "ui/Menu.h"
-#include "ui/Slider.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/Slider.h"
 
 using namespace eng;
 

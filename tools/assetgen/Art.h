@@ -1,6 +1,6 @@
 #pragma once
 // Drawing helpers shared by every picture: a Cairo canvas, colours of the two
-// looks (day and night), shapes, icons and text set with Pango.
+// looks (day and night), shapes and text set with Pango. Icons: Icons.h.
 #include <cairo.h>
 
 #include <functional>
@@ -85,11 +85,6 @@ void verticalGradientFill(cairo_t* cr, double y0, double y1, RGBA top, RGBA bott
 void glowDisc(cairo_t* cr, double cx, double cy, double r, RGBA c);
 // Fills the current path with a lightly lifted top half (flat look, gentle depth).
 void fillFlatSheen(cairo_t* cr, double y0, double y1, RGBA c);
-
-// --- icons -----------------------------------------------------------------
-// Each icon is drawn centred on (cx, cy) inside a square of half-size s, in
-// colour c. Names are the keys used by the buttons.
-void drawIcon(cairo_t* cr, const std::string& name, double cx, double cy, double s, RGBA c);
 
 // --- text ------------------------------------------------------------------
 struct TextStyle {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Catalog.h"
+#include "Icons.h"
 
 namespace assetgen {
 

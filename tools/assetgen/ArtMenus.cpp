@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Catalog.h"
+#include "Icons.h"
 
 namespace assetgen {
 

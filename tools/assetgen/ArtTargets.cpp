@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "Catalog.h"
+#include "Icons.h"
 
 namespace assetgen {
 

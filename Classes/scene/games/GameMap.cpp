@@ -2,20 +2,14 @@
 
 #include <algorithm>
 
-#include "base/Log.h"
-#include "core/Director.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "scene/games/GameMapSquares.h"
 
 using namespace eng;
 
 GameMap* GameMap::create() {
-    GameMap* p = new GameMap();
-    if (p->init()) {
-        p->autorelease();
-        return p;
-    }
-    delete p;
-    return nullptr;
+    return eng::createAutoreleased<GameMap>([&](GameMap* p) { return p->init(); });
 }
 
 bool GameMap::init() {

@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <utility>
 
-#include "actions/Actions.h"
-#include "base/Log.h"
-#include "base/Random.h"
-#include "core/Director.h"
-#include "render/Sprite.h"
-#include "render/SpriteBatchNode.h"
-#include "render/Texture2D.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/core/Director.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteBatchNode.h"
+#include "engine/render/Texture2D.h"
 #include "scene/games/GameMap.h"
 
 using namespace eng;
@@ -54,13 +54,7 @@ std::vector<Vec2> createRandPointsInRect(const Size& area, const Size& cell, con
 }
 
 GameMapSquares* GameMapSquares::create(GameMap* map) {
-    GameMapSquares* p = new GameMapSquares();
-    if (p->initWithMap(map)) {
-        p->autorelease();
-        return p;
-    }
-    delete p;
-    return nullptr;
+    return eng::createAutoreleased<GameMapSquares>([&](GameMapSquares* p) { return p->initWithMap(map); });
 }
 
 GameMapSquares::~GameMapSquares() {

@@ -3,8 +3,8 @@
 // layer is one sprite batch following the map at its own rate.
 #include <vector>
 
-#include "base/Ref.h"
-#include "core/Node.h"
+#include "engine/base/Ref.h"
+#include "engine/core/Node.h"
 
 namespace eng {
 class Sprite;

@@ -1,20 +1,20 @@
-#include "platform/Application.h"
+#include "engine/runtime/Application.h"
 
 #include <chrono>
 #include <cmath>
 #include <ctime>
 #include <thread>
 
-#include "audio/AudioEngine.h"
-#include "base/Clock.h"
-#include "base/Log.h"
-#include "base/Random.h"
-#include "core/Director.h"
-#include "core/GLView.h"
-#include "platform/Device.h"
-#include "platform/FileUtils.h"
-#include "platform/ViewFactory.h"
-#include "render/Screenshots.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/core/Director.h"
+#include "engine/core/GLView.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/runtime/ViewFactory.h"
+#include "engine/runtime/Frame.h"
+#include "engine/runtime/ScreenshotHook.h"
 
 namespace eng {
 
@@ -63,13 +63,6 @@ bool Application::setUp(const AppOptions& options) {
     return true;
 }
 
-void Application::stepFrame(float dt) {
-    Director* d = Director::getInstance();
-    if (GLView* v = d->getOpenGLView()) v->pollEvents();
-    d->mainLoop(dt);
-    if (d->isAnimating()) AudioEngine::getInstance()->update(dt);
-}
-
 void Application::tearDown() {
     Director* d = Director::getInstance();
     d->reset();
@@ -102,7 +95,6 @@ int Application::run(const AppOptions& options) {
         const double interval = d->getAnimationInterval();
         float dt;
         if (clock->isManual()) {
-            clock->advance(interval);
             dt = static_cast<float>(interval);
         } else {
             // Pace the loop ourselves when the swap does not (no vsync).
@@ -113,7 +105,7 @@ int Application::run(const AppOptions& options) {
             dt = static_cast<float>(std::min(now - last, 0.25));
             last = now;
         }
-        stepFrame(dt);
+        runFrame(dt);
         // Game time stands still while the frame loop is stopped (background).
         if (d->isAnimating()) {
             ++frames;

@@ -1,9 +1,8 @@
-#include "platform/GLViewOffscreen.h"
+#include "engine/runtime/GLViewOffscreen.h"
 
 #include <epoxy/egl.h>
-#include <epoxy/gl.h>
 
-#include "base/Log.h"
+#include "engine/base/Log.h"
 
 namespace eng {
 
@@ -30,13 +29,7 @@ static EGLDisplay surfacelessDisplay() {
 }
 
 GLViewOffscreen* GLViewOffscreen::create(int width, int height) {
-    auto* v = new GLViewOffscreen();
-    if (!v->init(width, height)) {
-        delete v;
-        return nullptr;
-    }
-    v->autorelease();
-    return v;
+    return createAutoreleased<GLViewOffscreen>([&](GLViewOffscreen* v) { return v->init(width, height); });
 }
 
 bool GLViewOffscreen::init(int width, int height) {
@@ -66,7 +59,7 @@ bool GLViewOffscreen::init(int width, int height) {
         return false;
     }
     _context = ctx;
-    if (!allocateFramebuffer(width, height)) {
+    if (!_frame.allocate(width, height)) {
         destroyContext();
         return false;
     }
@@ -76,31 +69,10 @@ bool GLViewOffscreen::init(int width, int height) {
     return true;
 }
 
-bool GLViewOffscreen::allocateFramebuffer(int width, int height) {
-    if (!_fbo) glGenFramebuffers(1, &_fbo);
-    if (!_color) glGenRenderbuffers(1, &_color);
-    if (!_depthStencil) glGenRenderbuffers(1, &_depthStencil);
-    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
-    glBindRenderbuffer(GL_RENDERBUFFER, _color);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _color);
-    glBindRenderbuffer(GL_RENDERBUFFER, _depthStencil);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depthStencil);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _depthStencil);
-    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    if (status != GL_FRAMEBUFFER_COMPLETE) {
-        log("GLViewOffscreen: framebuffer %dx%d incomplete (0x%x)", width, height, status);
-        return false;
-    }
-    glViewport(0, 0, width, height);
-    return true;
-}
-
 void GLViewOffscreen::setFrameSize(float w, float h) {
     if (_context && (w != _frameSize.width || h != _frameSize.height) && w > 0 && h > 0) {
         makeCurrent();
-        allocateFramebuffer(static_cast<int>(w), static_cast<int>(h));
+        _frame.allocate(static_cast<int>(w), static_cast<int>(h));
     }
     GLView::setFrameSize(w, h);
 }
@@ -109,22 +81,18 @@ void GLViewOffscreen::makeCurrent() {
     if (!_context) return;
     EGLDisplay d = surfacelessDisplay();
     if (eglGetCurrentContext() != _context) eglMakeCurrent(d, EGL_NO_SURFACE, EGL_NO_SURFACE, _context);
-    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+    _frame.bind();
 }
 
 void GLViewOffscreen::swapBuffers() {
-    if (_context) glFlush();
+    if (_context) flushDrawing();
 }
 
 void GLViewOffscreen::destroyContext() {
     if (!_context) return;
     EGLDisplay d = surfacelessDisplay();
     if (eglGetCurrentContext() != _context) eglMakeCurrent(d, EGL_NO_SURFACE, EGL_NO_SURFACE, _context);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (_fbo) glDeleteFramebuffers(1, &_fbo);
-    if (_color) glDeleteRenderbuffers(1, &_color);
-    if (_depthStencil) glDeleteRenderbuffers(1, &_depthStencil);
-    _fbo = _color = _depthStencil = 0;
+    _frame.destroy();
     eglMakeCurrent(d, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(d, static_cast<EGLContext>(_context));
     _context = nullptr;

@@ -1,4 +1,4 @@
-#include "actions/Action.h"
+#include "engine/core/Action.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // last step passes exactly 1. The first step already counts its frame time,
 // and an action added from inside another action's step first steps on the
 // next frame.
-#include "base/Ref.h"
+#include "engine/base/Ref.h"
 
 namespace eng {
 

@@ -3,7 +3,8 @@
 // into a framebuffer object (colour + depth/stencil) of the frame size.
 #include <cstdint>
 
-#include "core/GLView.h"
+#include "engine/core/GLView.h"
+#include "engine/render/ViewTarget.h"
 
 namespace eng {
 
@@ -19,16 +20,16 @@ public:
     void makeCurrent() override;
     void swapBuffers() override;
     void setFrameSize(float w, float h) override;
-    uint32_t getFramebuffer() const { return _fbo; }
+    uint32_t getFramebuffer() const { return _frame.framebuffer(); }
     // Frees the framebuffer and the context; the view draws nothing after.
     void destroyContext();
 
 private:
     GLViewOffscreen() = default;
+    ENG_CREATE_FRIEND;
     bool init(int width, int height);
-    bool allocateFramebuffer(int width, int height);
     void* _context = nullptr;  // EGLContext
-    uint32_t _fbo = 0, _color = 0, _depthStencil = 0;
+    OffscreenFrame _frame;
 };
 
 }  // namespace eng

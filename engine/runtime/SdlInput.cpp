@@ -1,17 +1,17 @@
-#include "platform/SdlInput.h"
+#include "engine/runtime/SdlInput.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "base/Clock.h"
-#include "base/Log.h"
-#include "core/Director.h"
-#include "core/EventDispatcher.h"
-#include "core/GLView.h"
-#include "core/Scheduler.h"
-#include "platform/Application.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/GLView.h"
+#include "engine/core/Scheduler.h"
+#include "engine/runtime/Application.h"
 
 namespace eng {
 

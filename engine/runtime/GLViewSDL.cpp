@@ -1,21 +1,15 @@
-#include "platform/GLViewSDL.h"
+#include "engine/runtime/GLViewSDL.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
-#include "base/Log.h"
-#include "platform/SdlInput.h"
+#include "engine/base/Log.h"
+#include "engine/render/ViewTarget.h"
+#include "engine/runtime/SdlInput.h"
 
 namespace eng {
 
 GLViewSDL* GLViewSDL::create(const std::string& title, int width, int height, bool fullscreen) {
-    auto* v = new GLViewSDL();
-    if (!v->init(title, width, height, fullscreen)) {
-        delete v;
-        return nullptr;
-    }
-    v->autorelease();
-    return v;
+    return createAutoreleased<GLViewSDL>([&](GLViewSDL* v) { return v->init(title, width, height, fullscreen); });
 }
 
 bool GLViewSDL::init(const std::string& title, int width, int height, bool fullscreen) {
@@ -56,13 +50,13 @@ bool GLViewSDL::init(const std::string& title, int width, int height, bool fulls
     _frameSize = Size(static_cast<float>(dw), static_cast<float>(dh));
     _designSize = _frameSize;
     updateDesignResolution();
-    glViewport(0, 0, dw, dh);
+    setFullViewport(dw, dh);
     return true;
 }
 
 void GLViewSDL::makeCurrent() {
     if (_context && SDL_GL_GetCurrentContext() != _context) SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context));
-    if (_context) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (_context) bindWindowFramebuffer();
 }
 
 void GLViewSDL::swapBuffers() {

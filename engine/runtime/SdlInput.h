@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <map>
 
-#include "base/Ref.h"
-#include "base/Types.h"
-#include "core/Event.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
+#include "engine/core/Event.h"
 
 union SDL_Event;
 

@@ -1,16 +1,16 @@
-#include "platform/ViewFactory.h"
+#include "engine/runtime/ViewFactory.h"
 
-#include "base/Log.h"
-#include "core/Director.h"
-#include "core/GLView.h"
-#include "platform/Application.h"
-#include "platform/GLViewOffscreen.h"
-#include "platform/GLViewSDL.h"
-#include "render/FrameDrawer.h"
-#include "render/Renderer.h"
-#include "render/SpriteFrameCache.h"
-#include "render/Texture2D.h"
-#include "render/TextureCache.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/GLView.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/GLViewOffscreen.h"
+#include "engine/runtime/GLViewSDL.h"
+#include "engine/render/FrameDrawer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 
 namespace eng {
 

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "actions/Action.h"
+#include "engine/core/Action.h"
 
 namespace eng {
 

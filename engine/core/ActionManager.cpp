@@ -1,8 +1,8 @@
-#include "actions/ActionManager.h"
+#include "engine/core/ActionManager.h"
 
 #include <algorithm>
 
-#include "core/Node.h"
+#include "engine/core/Node.h"
 
 namespace eng {
 

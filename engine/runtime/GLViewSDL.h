@@ -3,7 +3,7 @@
 // resizable, optionally fullscreen). Events go to SdlInput.
 #include <string>
 
-#include "core/GLView.h"
+#include "engine/core/GLView.h"
 
 struct SDL_Window;
 
@@ -29,6 +29,7 @@ public:
 
 private:
     GLViewSDL() = default;
+    ENG_CREATE_FRIEND;
     bool init(const std::string& title, int width, int height, bool fullscreen);
     SDL_Window* _window = nullptr;
     void* _context = nullptr;  // SDL_GLContext

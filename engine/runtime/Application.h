@@ -3,7 +3,7 @@
 // (AppDelegate) and the entry point calls run().
 #include <string>
 
-#include "base/Types.h"
+#include "engine/base/Types.h"
 
 namespace eng {
 
@@ -11,7 +11,7 @@ struct AppOptions {
     bool headless = false;      // EGL offscreen rendering
     bool noRender = false;      // no GL context at all
     std::string dataDir;        // writable folder override
-    std::string language;       // en | zh | ja | zh_TW
+    std::string language;       // en | zh | ja | zh_TW (the game applies it at boot)
     long seed = -1;             // -1: from time
     std::string mode;           // start a run directly
     int rank = -1;
@@ -44,8 +44,6 @@ public:
     // and loops until the director ends or the frame/time limit is reached.
     // Returns the process exit code.
     int run(const AppOptions& options);
-    // One frame (used by run() and by tests that drive the app).
-    void stepFrame(float dt);
     const AppOptions& getOptions() const { return _options; }
     // Sets up view, clock and folders without looping (tests).
     bool setUp(const AppOptions& options);

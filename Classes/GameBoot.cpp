@@ -1,0 +1,36 @@
+#include "GameBoot.h"
+
+#include "data/GlobalData.h"
+#include "data/LanguageService.h"
+#include "data/UserData.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "platform/Host.h"
+#include "platform/PlatformUtil.h"
+
+std::vector<std::string> gameSearchPaths(bool night, bool chinese) {
+    return {night ? "res/style/style_night" : "res/style/style_day",
+            "res", "fonts", "res/helper", "res/global", "res/home", "res/game", "res/plist", "res/setting",
+            "res/gameover", "res/train", "res/music", "res/effect", "res/game/bonus", "res/game/combo",
+            "res/game/effect", "res/game/ui", "res/game/enemy", "res/game/fever",
+            chinese ? "res/language/cn" : "res/language/en"};
+}
+
+void bootGame(const BootOptions& options) {
+    eng::FileUtils* files = eng::FileUtils::getInstance();
+    if (!options.resRoot.empty()) files->setResourceRoot(options.resRoot);
+    if (!options.language.empty()) eng::Device::setLanguageOverride(options.language);
+    // A requested language picks its folder even when the language service
+    // was fixed earlier in this process; otherwise the service decides.
+    const bool chinese =
+        options.language.empty() ? LanguageService::getInstance()->isChinese() : options.language == "zh";
+    const bool night = options.night ? *options.night : UserData::getInstance()->getValue(Night) != 0;
+    files->setSearchPaths(gameSearchPaths(night, chinese));
+    files->purgeCachedEntries();
+    eng::TextureCache::getInstance()->removeAllTextures();
+    eng::SpriteFrameCache::getInstance()->removeSpriteFrames();
+    GlobalData::getInstance()->setNight(night);
+    if (options.host) PlatformUtil::getInstance()->setHost(options.host());
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The GL side of a view's drawing target, so that views (window, offscreen
+// surface) make no GL calls of their own.
+#include <cstdint>
+
+namespace eng {
+
+// An offscreen frame: a framebuffer object with a colour and a combined
+// depth/stencil renderbuffer. Needs the view's context current.
+class OffscreenFrame {
+public:
+    // (Re)sizes the storage and binds the framebuffer; false (logged) when
+    // the framebuffer is incomplete.
+    bool allocate(int width, int height);
+    void bind() const;
+    // Frees the GL objects and binds the default framebuffer.
+    void destroy();
+    uint32_t framebuffer() const { return _fbo; }
+
+private:
+    uint32_t _fbo = 0, _color = 0, _depthStencil = 0;
+};
+
+// A window's own framebuffer as the target.
+void bindWindowFramebuffer();
+void setFullViewport(int width, int height);
+// Hands queued commands to the driver (an offscreen frame has no swap).
+void flushDrawing();
+
+}  // namespace eng
