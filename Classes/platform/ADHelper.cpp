@@ -10,7 +10,7 @@
 #include "platform/ADLayer.h"
 #include "engine/platform/FileUtils.h"
 #include "platform/ImageDownloader.h"
-#include "render/Texture2D.h"
+#include "engine/render/Texture2D.h"
 
 namespace {
 // Process-wide, so a completion from before a reset never matches.

@@ -7,10 +7,10 @@
 #include "engine/core/EventDispatcher.h"
 #include "platform/ADHelper.h"
 #include "platform/PlatformUtil.h"
-#include "render/Sprite.h"
-#include "render/Texture2D.h"
-#include "ui/Menu.h"
-#include "ui/MenuItem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
 #include "util/Util.h"
 
 using namespace eng;

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <optional>
 
-#include "net/HttpClient.h"
-#include "net/Url.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/Url.h"
 
 namespace {
 

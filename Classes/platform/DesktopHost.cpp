@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "base/Log.h"
-#include "core/Director.h"
-#include "json/JsonText.h"
-#include "platform/DesktopServices.h"
-#include "platform/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/json/JsonText.h"
+#include "engine/platform/DesktopServices.h"
+#include "engine/platform/FileUtils.h"
 #include "util/LogicUtil.h"
 
 namespace fs = std::filesystem;

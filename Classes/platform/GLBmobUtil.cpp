@@ -6,7 +6,7 @@
 #include "engine/base/Log.h"
 #include "data/GameDataHelper.h"
 #include "data/LanguageService.h"
-#include "json/JsonText.h"
+#include "engine/json/JsonText.h"
 #include "platform/GameController.h"
 #include "platform/PlatformUtil.h"
 #include "util/LogicUtil.h"

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "base/Log.h"
-#include "net/HttpClient.h"
-#include "render/Image.h"
-#include "render/Texture2D.h"
+#include "engine/base/Log.h"
+#include "engine/net/HttpClient.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
 
 namespace {
 

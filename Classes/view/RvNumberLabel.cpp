@@ -22,21 +22,20 @@ int clampToInt(int64_t v) {
 }  // namespace
 
 RvNumberLabel* RvNumberLabel::create(int number, int fontSize, float displayFactor) {
-    auto* l = new RvNumberLabel();
-    if (!l->initWithFont("", static_cast<float>(fontSize), Size::ZERO, TextHAlignment::LEFT, TextVAlignment::TOP,
-                         "")) {
-        delete l;
-        return nullptr;
-    }
-    // The target stays where it is: only rolls move it.
-    l->curNumber = number;
-    l->appendString.clear();
-    l->displayFactor = displayFactor;
-    l->stopChangeFunc = nullptr;
-    l->updateChangeFunc = nullptr;
-    l->redraw();
-    l->autorelease();
-    return l;
+    return eng::createAutoreleased<RvNumberLabel>([&](RvNumberLabel* l) {
+        if (!l->initWithFont("", static_cast<float>(fontSize), Size::ZERO, TextHAlignment::LEFT,
+                             TextVAlignment::TOP, "")) {
+            return false;
+        }
+        // The target stays where it is: only rolls move it.
+        l->curNumber = number;
+        l->appendString.clear();
+        l->displayFactor = displayFactor;
+        l->stopChangeFunc = nullptr;
+        l->updateChangeFunc = nullptr;
+        l->redraw();
+        return true;
+    });
 }
 
 void RvNumberLabel::setNumber(int number) {

@@ -1,4 +1,4 @@
-#include "json/JsonText.h"
+#include "engine/json/JsonText.h"
 
 #include <json/json.h>
 

@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "base/Log.h"
-#include "core/Director.h"
-#include "net/Url.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/net/Url.h"
 
 namespace eng {
 

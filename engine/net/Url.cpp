@@ -1,4 +1,4 @@
-#include "net/Url.h"
+#include "engine/net/Url.h"
 
 #include <curl/curl.h>
 

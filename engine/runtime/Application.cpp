@@ -41,7 +41,6 @@ bool Application::setUp(const AppOptions& options) {
     FileUtils* fu = FileUtils::getInstance();
     if (!options.resRoot.empty()) fu->setResourceRoot(options.resRoot);
     if (!options.dataDir.empty()) fu->setWritablePath(options.dataDir);
-    if (!options.language.empty()) Device::setLanguageOverride(options.language);
     // Every mode keeps its log in the writable folder, unless someone (a test)
     // already sends the log elsewhere.
     if (getLogFile().empty() || getLogFile() == s_runLog) {

@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "json/JsonText.h"
+#include "engine/json/JsonText.h"
 
 namespace {
 

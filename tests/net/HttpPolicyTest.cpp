@@ -16,11 +16,11 @@
 #include <unistd.h>
 
 #include "LoopbackServer.h"
-#include "base/Clock.h"
-#include "base/Ref.h"
-#include "core/Director.h"
-#include "net/HttpClient.h"
-#include "net/Url.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Ref.h"
+#include "engine/core/Director.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/Url.h"
 
 using eng::Director;
 using eng::HttpClient;

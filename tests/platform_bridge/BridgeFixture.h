@@ -11,7 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "data/LanguageService.h"
-#include "json/JsonText.h"
+#include "engine/json/JsonText.h"
 #include "platform/ADTimeChecker.h"
 #include "platform/DesktopHost.h"
 #include "engine/platform/Device.h"

@@ -8,8 +8,8 @@
 #include "BridgeFixture.h"
 #include "engine/core/NotificationCenter.h"
 #include "data/GameDataHelper.h"
-#include "json/JsonText.h"
-#include "net/HttpClient.h"
+#include "engine/json/JsonText.h"
+#include "engine/net/HttpClient.h"
 #include "net/LoopbackServer.h"
 #include "platform/GLBmobUtil.h"
 

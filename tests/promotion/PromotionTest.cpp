@@ -11,17 +11,17 @@
 #include <thread>
 
 #include "data/GameDataHelper.h"
-#include "json/JsonText.h"
-#include "net/HttpClient.h"
+#include "engine/json/JsonText.h"
+#include "engine/net/HttpClient.h"
 #include "net/LoopbackServer.h"
 #include "platform/ADHelper.h"
 #include "platform/ADLayer.h"
 #include "platform/DesktopHost.h"
 #include "platform/ImageDownloader.h"
 #include "platform/PlatformUtil.h"
-#include "platform/UserDefault.h"
-#include "render/Sprite.h"
-#include "render/Texture2D.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "support/GameTest.h"
 #include "engine/ui/MenuItem.h"
 

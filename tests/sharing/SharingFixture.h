@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "json/JsonText.h"
+#include "engine/json/JsonText.h"
 #include "platform/DesktopHost.h"
 #include "platform/PlatformUtil.h"
 #include "support/GameTest.h"
