@@ -112,14 +112,39 @@ void GLViewOffscreen::makeCurrent() {
     glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
 }
 
+// llvmpipe rasterises on its own threads and a flush returns at once, so an
+// unbounded loop queues frame after frame (each holding its streamed vertex
+// buffers): about 80 MB more at peak in the widgets demo. One frame may stay
+// in flight while the next is built, which measured a little faster than
+// finishing every frame.
 void GLViewOffscreen::swapBuffers() {
-    if (_context) glFlush();
+    if (!_context) return;
+    if (epoxy_gl_version() < 30) {
+        glFinish();  // no fences in GLES 2
+        return;
+    }
+    GLsync current = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    waitForFrame();
+    _frameInFlight = current;
+}
+
+void GLViewOffscreen::waitForFrame() {
+    if (!_frameInFlight) return;
+    auto fence = static_cast<GLsync>(_frameInFlight);
+    _frameInFlight = nullptr;
+    GLenum r;
+    do {
+        r = glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000ull);
+    } while (r == GL_TIMEOUT_EXPIRED);
+    glDeleteSync(fence);
 }
 
 void GLViewOffscreen::destroyContext() {
     if (!_context) return;
     EGLDisplay d = surfacelessDisplay();
     if (eglGetCurrentContext() != _context) eglMakeCurrent(d, EGL_NO_SURFACE, EGL_NO_SURFACE, _context);
+    waitForFrame();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (_fbo) glDeleteFramebuffers(1, &_fbo);
     if (_color) glDeleteRenderbuffers(1, &_color);

@@ -27,7 +27,10 @@ private:
     GLViewOffscreen() = default;
     bool init(int width, int height);
     bool allocateFramebuffer(int width, int height);
+    // Waits until the frame before the last swap is drawn.
+    void waitForFrame();
     void* _context = nullptr;  // EGLContext
+    void* _frameInFlight = nullptr;  // GLsync of the last swapped frame
     uint32_t _fbo = 0, _color = 0, _depthStencil = 0;
 };
 
