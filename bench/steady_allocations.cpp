@@ -1,7 +1,7 @@
 // Heap allocations on the main thread during steady frames of a busy scene:
 // a sprite batch and loose sprites with mixed z-order under running actions,
 // system-font, TrueType and character-map labels (the last one changing its
-// text every frame), clipping nodes (plain, inverted, alpha-tested), a
+// text every frame), shapes redrawn every frame, clipping nodes (plain, inverted, alpha-tested), a
 // progress bar, particles, timers and per-frame updates, and a picture drawn
 // offscreen every frame. Global operator new/delete are replaced in this
 // binary only and count while a frame runs. The last line is the figure;
@@ -168,13 +168,15 @@ void runForever(Node* n, ActionInterval* a) { n->runAction(RepeatForever::create
 // Updated every frame and on a timer, as game screens do.
 class Ticker : public Node {
 public:
-    static Ticker* create(Label* counter, Node* blinker, Node* climber, RenderTexture* rt, Node* captured) {
+    static Ticker* create(Label* counter, Node* blinker, Node* climber, DrawNode* sketch, RenderTexture* rt,
+                          Node* captured) {
         auto* t = new Ticker();
         t->init();
         t->autorelease();
         t->_counter = counter;
         t->_blinker = blinker;
         t->_climber = climber;
+        t->_sketch = sketch;
         t->_rt = rt;
         t->_captured = captured;
         return t;
@@ -192,6 +194,16 @@ public:
         _counter->setString(text);
         // A sprite that changes its place among its siblings every frame.
         _climber->setLocalZOrder(static_cast<int>(_frames % 7) - 3);
+        // Shapes drawn anew every frame (aim lines, rings).
+        const float a = static_cast<float>(_frames) * 0.05f;
+        const Vec2 tip(std::cos(a) * 120, std::sin(a) * 120);
+        _sketch->clear();
+        _sketch->drawSegment(Vec2::ZERO, tip, 4, Color4F(1, 0.8f, 0.2f, 1));
+        _sketch->drawCircle(Vec2::ZERO, 130, a, 40, true, Color4F(0.4f, 1, 0.6f, 1));
+        _sketch->drawSolidCircle(tip, 14, 0, 24, Color4F(1, 0.3f, 0.3f, 0.8f));
+        const Vec2 star[10] = {{0, 60}, {14, 20}, {57, 19}, {23, -7}, {35, -49},
+                               {0, -24}, {-35, -49}, {-23, -7}, {-57, 19}, {-14, 20}};
+        _sketch->drawPolygon(star, 10, Color4F(0.3f, 0.5f, 1, 0.7f), 2, Color4F(1, 1, 1, 1));
         // A picture of part of the scene, every frame.
         _rt->beginWithClear(0.1f, 0.1f, 0.2f, 1.f);
         _rt->visitNode(_captured);
@@ -203,6 +215,7 @@ private:
     Label* _counter = nullptr;
     Node* _blinker = nullptr;
     Node* _climber = nullptr;
+    DrawNode* _sketch = nullptr;
     RenderTexture* _rt = nullptr;
     Node* _captured = nullptr;
     unsigned long _frames = 0, _ticks = 0;
@@ -329,7 +342,11 @@ Scene* buildScene(Ticker*& tickerOut) {
     Label* rtLabel = Label::createWithSystemFont("offscreen", "DejaVu Sans", 26);
     captured->addChild(rtLabel);
 
-    Ticker* ticker = Ticker::create(counter, panel, climber, rt, captured);
+    DrawNode* sketch = DrawNode::create(3);
+    sketch->setPosition(W / 2, 250);
+    scene->addChild(sketch, 3);
+
+    Ticker* ticker = Ticker::create(counter, panel, climber, sketch, rt, captured);
     scene->addChild(ticker);
     tickerOut = ticker;
     return scene;
