@@ -1,7 +1,8 @@
 // Heap allocations on the main thread during steady frames of a busy scene:
 // a sprite batch and loose sprites with mixed z-order under running actions,
 // system-font, TrueType and character-map labels (the last one changing its
-// text every frame), shapes redrawn every frame, clipping nodes (plain, inverted, alpha-tested), a
+// text every frame), shapes redrawn every frame, a finger dragging a sprite
+// and tilt readings every frame, clipping nodes (plain, inverted, alpha-tested), a
 // progress bar, particles, timers and per-frame updates, and a picture drawn
 // offscreen every frame. Global operator new/delete are replaced in this
 // binary only and count while a frame runs. The last line is the figure;
@@ -10,6 +11,8 @@
 // VEYRANT_BENCH_SHOT=file.png saves the scene as it stands at the end.
 #include <execinfo.h>
 #include <unistd.h>
+
+#include <SDL.h>
 
 #include <cmath>
 #include <cstdio>
@@ -22,11 +25,13 @@
 #include "audio/AudioEngine.h"
 #include "base/Random.h"
 #include "core/Director.h"
+#include "core/EventDispatcher.h"
 #include "core/GLView.h"
 #include "core/Scene.h"
 #include "core/Scheduler.h"
 #include "platform/Application.h"
 #include "platform/FileUtils.h"
+#include "platform/SdlInput.h"
 #include "platform/ViewFactory.h"
 #include "render/ClippingNode.h"
 #include "render/DrawNode.h"
@@ -118,6 +123,26 @@ namespace {
 constexpr float kFrame = 1.f / 60;
 constexpr int kWarmUpFrames = 240;  // actions cycle, particles fill up, buffers reach their size
 constexpr int kSteadyFrames = 600;
+unsigned long g_dragMoves = 0, g_tilts = 0;
+const Vec2 kDragCentre(600, 800);  // design points
+
+// A mouse event as SDL delivers it, in window pixels (y down).
+void mouse(Uint32 type, const Vec2& at) {
+    SDL_Event e{};
+    e.type = type;
+    const float x = at.x, y = 1080 - at.y;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = static_cast<Sint32>(x);
+        e.motion.y = static_cast<Sint32>(y);
+        e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = static_cast<Sint32>(x);
+        e.button.y = static_cast<Sint32>(y);
+    }
+    SdlInput::getInstance()->handleEvent(e, Director::getInstance()->getOpenGLView());
+}
 
 Texture2D* squareTexture(int s, uint8_t r, uint8_t g, uint8_t b) {
     std::vector<unsigned char> px(static_cast<size_t>(s) * s * 4);
@@ -342,6 +367,38 @@ Scene* buildScene(Ticker*& tickerOut) {
     Label* rtLabel = Label::createWithSystemFont("offscreen", "DejaVu Sans", 26);
     captured->addChild(rtLabel);
 
+    // Input: a sprite dragged by the finger, two more touch listeners in the
+    // scene (so they are ordered by the scene graph) and one with a fixed
+    // priority, and a tilt listener.
+    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+    Sprite* handle = Sprite::createWithTexture(tex[1]);
+    handle->setScale(3);
+    handle->setPosition(kDragCentre + Vec2(80, 0));
+    scene->addChild(handle, 6);
+    auto* drag = EventListenerTouchOneByOne::create();
+    drag->setSwallowTouches(true);
+    drag->onTouchBegan = [handle](Touch* t, Event*) {
+        return handle->getBoundingBox().containsPoint(t->getLocation());
+    };
+    drag->onTouchMoved = [handle](Touch* t, Event*) {
+        handle->setPosition(t->getLocation());
+        ++g_dragMoves;
+    };
+    events->addEventListenerWithSceneGraphPriority(drag, handle);
+    for (Node* n : {static_cast<Node*>(panel), static_cast<Node*>(bar)}) {
+        auto* l = EventListenerTouchOneByOne::create();
+        l->onTouchBegan = [n](Touch* t, Event*) { return n->getBoundingBox().containsPoint(t->getLocation()); };
+        events->addEventListenerWithSceneGraphPriority(l, n);
+    }
+    auto* watcher = EventListenerTouchOneByOne::create();
+    watcher->onTouchBegan = [](Touch*, Event*) { return false; };
+    events->addEventListenerWithFixedPriority(watcher, -1);
+    auto* tilt = EventListenerAcceleration::create([handle](Acceleration* a, Event*) {
+        handle->setRotation(static_cast<float>(a->x * 30));
+        ++g_tilts;
+    });
+    events->addEventListenerWithSceneGraphPriority(tilt, handle);
+
     DrawNode* sketch = DrawNode::create(3);
     sketch->setPosition(W / 2, 250);
     scene->addChild(sketch, 3);
@@ -383,8 +440,20 @@ int main() {
     Ticker* ticker = nullptr;
     Scene* scene = buildScene(ticker);
     d->runWithScene(scene);
-    // What the application's loop does for one frame.
+    // What the application's loop does for one frame, with a finger that
+    // circles and a tilt reading.
+    unsigned long frameNo = 0;
     auto frame = [&] {
+        const float a = static_cast<float>(++frameNo) * 0.04f;
+        // The press comes once the scene is on stage.
+        if (frameNo == 2) mouse(SDL_MOUSEBUTTONDOWN, kDragCentre + Vec2(80, 0));
+        if (frameNo > 2) mouse(SDL_MOUSEMOTION, kDragCentre + Vec2(std::cos(a) * 80, std::sin(a) * 80));
+        Acceleration acc;
+        acc.x = std::sin(a) * 0.5;
+        acc.y = std::cos(a) * 0.5;
+        acc.z = -0.8;
+        EventAcceleration tiltEvent(acc);
+        d->getEventDispatcher()->dispatchEvent(&tiltEvent);
         view->pollEvents();
         d->mainLoop(kFrame);
         audio->update(kFrame);
@@ -399,9 +468,11 @@ int main() {
         t_counting = false;
     }
     const unsigned long long total = g_allocations;
+    mouse(SDL_MOUSEBUTTONUP, kDragCentre);
     if (const char* shot = std::getenv("VEYRANT_BENCH_SHOT")) saveScreenshot(shot);
-    std::printf("steady scene: %u draw calls, %u quads, %u triangles per frame; %lu timer ticks; sound %s\n",
-                stats.drawCalls, stats.quads, stats.triangles, ticker->ticks(),
+    std::printf("steady scene: %u draw calls, %u quads, %u triangles per frame; %lu timer ticks, %lu drag moves, "
+                "%lu tilt readings; sound %s\n",
+                stats.drawCalls, stats.quads, stats.triangles, ticker->ticks(), g_dragMoves, g_tilts,
                 audio->getLastOutputPeak(0) > 0 ? "mixed" : "silent");
     std::printf("allocations in %d steady frames: %llu\n", kSteadyFrames, total);
     if (total == 0)
