@@ -1,16 +1,22 @@
-// Drawing N = 1,000, 5,000 and 20,000 sprites in 4 batches of one picture
-// each (like the game's background squares) through the engine, against a
-// minimal program that sends the same quads in the same 4 draw calls
-// straight to GL. Both wait for the GPU at the end of a frame; the time
-// reported is the CPU time of the drawing thread. The last line is the
-// worst ratio engine / minimal (medians of 5 runs) over the three sizes.
-#include <benchmark/benchmark.h>
+// The engine's drawing against a minimal GL program that sends the same
+// quads in the same order and the same number of draw calls:
+// - batch N: N = 1,000, 5,000 and 20,000 sprites in 4 batch nodes of one
+//   picture each (like the game's background squares);
+// - mixed: 1,000 sprites of 4 pictures and 24 labels, each drawn on its own
+//   with mixed local and global z-order, so the engine sorts and batches.
+// The two sides run frame by frame in turn (ABBA, so neither always goes
+// first), each frame ending with glFinish. Three clocks per frame: the
+// drawing thread's CPU time, the process's CPU time (llvmpipe rasterises on
+// its own threads) and wall time. Medians per side; the ratio is engine /
+// minimal. The last line is the worst thread-CPU ratio over the batch sizes.
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <cmath>
+#include <chrono>
+#include <cstdlib>
 #include <cstdio>
-#include <map>
+#include <ctime>
+#include <string>
 #include <vector>
 
 #include "engine/base/Random.h"
@@ -21,7 +27,7 @@
 #include "engine/runtime/ViewFactory.h"
 #include "engine/render/FrameDrawer.h"
 #include "engine/render/GLProgram.h"
-#include "engine/render/Image.h"
+#include "engine/render/Label.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatchNode.h"
@@ -31,21 +37,20 @@ using namespace eng;
 
 namespace {
 
-constexpr int kBatches = 4;
-constexpr int kSize[kBatches] = {40, 34, 28, 22};
+constexpr int kTextures = 4;
+constexpr int kSize[kTextures] = {40, 34, 28, 22};
+constexpr int kMaxQuads = 16384;  // of the minimal program's index buffer
 
 GLView* g_view = nullptr;
-Texture2D* g_textures[kBatches];
+Texture2D* g_textures[kTextures];
 
 void setUpView() {
-    if (g_view) return;
     AppOptions o;
     o.headless = true;
     g_view = createGLViewForOptions(o);
     g_view->retain();
     Director::getInstance()->setOpenGLView(g_view);
-    seedRandom(7);
-    for (int k = 0; k < kBatches; ++k) {
+    for (int k = 0; k < kTextures; ++k) {
         int s = kSize[k];
         std::vector<unsigned char> px(static_cast<size_t>(s) * s * 4);
         for (int i = 0; i < s * s; ++i) {
@@ -62,62 +67,21 @@ void setUpView() {
     }
 }
 
-struct Placement {
-    Vec2 pos;
-    float scale;
-    uint8_t opacity;
+// --- the minimal program ----------------------------------------------------------
+
+struct Run {
+    GLuint texture;
+    uint32_t firstQuad, quads;
 };
 
-// The same sprites for both programs: batch k holds n / 4 squares.
-std::vector<Placement> placements(int n) {
-    seedRandom(11);
-    std::vector<Placement> out;
-    for (int i = 0; i < n; ++i)
-        out.push_back({Vec2(random01() * 1920, random01() * 1080), 0.7f + 0.3f * random01(),
-                       static_cast<uint8_t>(150 + 100 * random01())});
-    return out;
-}
-
-Scene* engineScene(int n) {
-    static std::map<int, Scene*> scenes;
-    auto it = scenes.find(n);
-    if (it != scenes.end()) return it->second;
-    Scene* s = Scene::create();
-    s->retain();
-    std::vector<Placement> p = placements(n);
-    for (int k = 0; k < kBatches; ++k) {
-        SpriteBatchNode* b = SpriteBatchNode::createWithTexture(g_textures[k], n / kBatches);
-        s->addChild(b, kBatches - k);
-        for (int i = k; i < n; i += kBatches) {
-            Sprite* sp = Sprite::createWithTexture(g_textures[k]);
-            sp->setPosition(p[i].pos);
-            sp->setScale(p[i].scale);
-            sp->setOpacity(p[i].opacity);
-            b->addChild(sp);
-        }
-    }
-    scenes[n] = s;
-    return s;
-}
-
-void BM_Engine(benchmark::State& state) {
-    setUpView();
-    const int n = static_cast<int>(state.range(0));
-    Scene* s = engineScene(n);
-    for (auto _ : state) {
-        drawSceneFrame(s);
-        glFinish();
-    }
-    const RenderStats& st = Director::getInstance()->getRenderer()->getLastFrameStats();
-    state.counters["draw_calls"] = st.drawCalls;
-    state.counters["quads"] = st.quads;
-}
-
-// The minimal program: its own shader, buffers and the same quads, built once.
+// Its own shader and buffers; a frame is a list of runs of quads sharing a
+// texture, drawn in order.
 struct Minimal {
     GLuint program = 0, vbo = 0, ibo = 0;
     GLint proj = -1;
-    std::vector<std::vector<V2F_C4B_T2F>> batches;
+    std::vector<V2F_C4B_T2F> verts;
+    std::vector<Run> runs;
+    bool uploadPerRun = true;  // as the engine does per batch; else one upload per frame
 };
 
 GLuint compileShader(GLenum type, const char* src) {
@@ -127,11 +91,7 @@ GLuint compileShader(GLenum type, const char* src) {
     return s;
 }
 
-Minimal& minimal(int n) {
-    static std::map<int, Minimal> all;
-    auto it = all.find(n);
-    if (it != all.end()) return it->second;
-    Minimal& m = all[n];
+void initMinimal(Minimal& m) {
     GLuint vs = compileShader(GL_VERTEX_SHADER, GLProgram::DEFAULT_VERTEX_SHADER);
     GLuint fs = compileShader(GL_FRAGMENT_SHADER, GLProgram::DEFAULT_FRAGMENT_SHADER);
     m.program = glCreateProgram();
@@ -145,30 +105,36 @@ Minimal& minimal(int n) {
     glGenBuffers(1, &m.vbo);
     glGenBuffers(1, &m.ibo);
     std::vector<uint16_t> idx;
-    for (int q = 0; q < 16384; ++q) {
+    for (int q = 0; q < kMaxQuads; ++q) {
         uint16_t b = static_cast<uint16_t>(q * 4);
         idx.insert(idx.end(), {b, uint16_t(b + 1), uint16_t(b + 2), uint16_t(b + 2), uint16_t(b + 1), uint16_t(b + 3)});
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, idx.size() * 2, idx.data(), GL_STATIC_DRAW);
-    std::vector<Placement> p = placements(n);
-    m.batches.resize(kBatches);
-    for (int k = 0; k < kBatches; ++k)
-        for (int i = k; i < n; i += kBatches) {
-            float h = kSize[k] * p[i].scale / 2;
-            uint8_t a = p[i].opacity;
-            Color4B c(a, a, a, a);
-            Vec2 o = p[i].pos;
-            m.batches[k].push_back({Vec2(o.x - h, o.y - h), c, Vec2(0, 1)});
-            m.batches[k].push_back({Vec2(o.x + h, o.y - h), c, Vec2(1, 1)});
-            m.batches[k].push_back({Vec2(o.x - h, o.y + h), c, Vec2(0, 0)});
-            m.batches[k].push_back({Vec2(o.x + h, o.y + h), c, Vec2(1, 0)});
-        }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 2), idx.data(), GL_STATIC_DRAW);
     Renderer::current()->invalidateState();
-    return m;
 }
 
-void minimalFrame(Minimal& m) {
+// A quad centred on `o`, w x h, premultiplied colour of opacity a, picture upright.
+void addQuad(Minimal& m, GLuint texture, Vec2 o, float w, float h, uint8_t a) {
+    Color4B c(a, a, a, a);
+    const float hw = w / 2, hh = h / 2;
+    const uint32_t q = static_cast<uint32_t>(m.verts.size() / 4);
+    m.verts.push_back({Vec2(o.x - hw, o.y - hh), c, Vec2(0, 1)});
+    m.verts.push_back({Vec2(o.x + hw, o.y - hh), c, Vec2(1, 1)});
+    m.verts.push_back({Vec2(o.x - hw, o.y + hh), c, Vec2(0, 0)});
+    m.verts.push_back({Vec2(o.x + hw, o.y + hh), c, Vec2(1, 0)});
+    if (!m.runs.empty() && m.runs.back().texture == texture) ++m.runs.back().quads;
+    else m.runs.push_back({texture, q, 1});
+}
+
+void setPointers(size_t firstVertex) {
+    const size_t base = firstVertex * sizeof(V2F_C4B_T2F);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 20, reinterpret_cast<void*>(base + 0));
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, 20, reinterpret_cast<void*>(base + 8));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 20, reinterpret_cast<void*>(base + 12));
+}
+
+void minimalFrame(const Minimal& m) {
     g_view->makeCurrent();
     glViewport(0, 0, 1920, 1080);
     glClearColor(0, 0, 0, 1);
@@ -180,85 +146,275 @@ void minimalFrame(Minimal& m) {
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
     for (int i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
-    // Back to front, as the engine's z-orders put them.
-    for (int k = kBatches - 1; k >= 0; --k) {
-        const auto& v = m.batches[k];
-        glBindTexture(GL_TEXTURE_2D, g_textures[k]->getName());
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(V2F_C4B_T2F)), v.data(), GL_STREAM_DRAW);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 20, reinterpret_cast<void*>(0));
-        glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, 20, reinterpret_cast<void*>(8));
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 20, reinterpret_cast<void*>(12));
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(v.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+    if (!m.uploadPerRun) {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.verts.size() * sizeof(V2F_C4B_T2F)), m.verts.data(),
+                     GL_STREAM_DRAW);
+        setPointers(0);
+    }
+    for (const Run& r : m.runs) {
+        glBindTexture(GL_TEXTURE_2D, r.texture);
+        if (m.uploadPerRun) {
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(r.quads * 4 * sizeof(V2F_C4B_T2F)),
+                         &m.verts[r.firstQuad * 4], GL_STREAM_DRAW);
+            setPointers(0);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.quads * 6), GL_UNSIGNED_SHORT, nullptr);
+        } else {
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.quads * 6), GL_UNSIGNED_SHORT,
+                           reinterpret_cast<void*>(static_cast<size_t>(r.firstQuad) * 6 * sizeof(uint16_t)));
+        }
     }
     g_view->swapBuffers();
     glFinish();
 }
 
-void BM_Minimal(benchmark::State& state) {
-    setUpView();
-    const int n = static_cast<int>(state.range(0));
-    Minimal& m = minimal(n);
-    for (auto _ : state) minimalFrame(m);
-    Renderer::current()->invalidateState();
-    state.counters["draw_calls"] = kBatches;
-    state.counters["quads"] = n;
+// --- the cases -------------------------------------------------------------------
+
+struct Case {
+    std::string name;
+    Scene* scene = nullptr;
+    Minimal minimal;
+    int frames = 0;
+};
+
+struct Placement {
+    Vec2 pos;
+    float scale;
+    uint8_t opacity;
+};
+
+std::vector<Placement> placements(int n) {
+    seedRandom(11);
+    std::vector<Placement> out;
+    for (int i = 0; i < n; ++i)
+        out.push_back({Vec2(random01() * 1920, random01() * 1080), 0.7f + 0.3f * random01(),
+                       static_cast<uint8_t>(150 + 100 * random01())});
+    return out;
 }
 
-// Interleaved and repeated: the machine may be busy with other work, so
-// each pair runs close together and the medians are compared.
-void registerAll() {
-    for (int n : {1000, 5000, 20000}) {
-        benchmark::RegisterBenchmark("BM_Engine", BM_Engine)->Arg(n)->Unit(benchmark::kMicrosecond)
-            ->Repetitions(5)->ReportAggregatesOnly(true);
-        benchmark::RegisterBenchmark("BM_Minimal", BM_Minimal)->Arg(n)->Unit(benchmark::kMicrosecond)
-            ->Repetitions(5)->ReportAggregatesOnly(true);
-    }
-}
-
-// Keeps the per-iteration CPU times to compare the two programs.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, std::map<int64_t, double>> cpu;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Aggregate || r.aggregate_name != "median") continue;
-            std::string name = r.run_name.function_name;
-            int64_t n = std::stoll(r.run_name.args);
-            cpu[name][n] = r.GetAdjustedCPUTime();
+// Batch k holds the sprites i = k, k + 4, ...; the batches are drawn back to front.
+void buildBatchCase(Case& c, int n) {
+    c.name = "batch N=" + std::to_string(n);
+    Scene* s = Scene::create();
+    s->retain();
+    std::vector<Placement> p = placements(n);
+    for (int k = 0; k < kTextures; ++k) {
+        SpriteBatchNode* b = SpriteBatchNode::createWithTexture(g_textures[k], n / kTextures);
+        s->addChild(b, kTextures - k);
+        for (int i = k; i < n; i += kTextures) {
+            Sprite* sp = Sprite::createWithTexture(g_textures[k]);
+            sp->setPosition(p[i].pos);
+            sp->setScale(p[i].scale);
+            sp->setOpacity(p[i].opacity);
+            b->addChild(sp);
         }
     }
+    c.scene = s;
+    initMinimal(c.minimal);
+    for (int k = kTextures - 1; k >= 0; --k)
+        for (int i = k; i < n; i += kTextures) {
+            float side = kSize[k] * p[i].scale;
+            addQuad(c.minimal, g_textures[k]->getName(), p[i].pos, side, side, p[i].opacity);
+        }
+    c.frames = n >= 20000 ? 150 : n >= 5000 ? 300 : 600;
+}
+
+// Loose sprites and labels, children of the scene with local z-orders and a
+// few global ones; the minimal program draws them in the order the engine's
+// rules give (global z, then local z, then order of adding).
+void buildMixedCase(Case& c) {
+    constexpr int kSprites = 1000, kLabels = 24;
+    c.name = "mixed z";
+    Scene* s = Scene::create();
+    s->retain();
+    std::vector<Placement> p = placements(kSprites + kLabels);
+    struct Item {
+        GLuint texture;
+        Vec2 pos;
+        float w, h;
+        uint8_t opacity;
+        float globalZ;
+        int localZ;
+        int arrival;
+    };
+    std::vector<Item> items;
+    seedRandom(23);
+    for (int i = 0; i < kSprites + kLabels; ++i) {
+        // Mostly grouped by picture, as a game's layers are; some stray.
+        const bool label = i % ((kSprites + kLabels) / kLabels) == 0 && i / ((kSprites + kLabels) / kLabels) < kLabels;
+        const int k = (i / 5) % kTextures;
+        const int localZ = random01() < 0.8f ? k : static_cast<int>(random01() * 9) - 4;
+        const float globalZ = random01() < 0.1f ? static_cast<float>(static_cast<int>(random01() * 5) - 2) : 0.f;
+        Node* node;
+        Item it{};
+        if (label) {
+            Label* l = Label::createWithSystemFont("label " + std::to_string(i), "DejaVu Sans", 24);
+            l->updateContent();
+            l->setPosition(p[i].pos);
+            it.texture = l->getTexture() ? l->getTexture()->getName() : 0;
+            it.w = l->getContentSize().width;
+            it.h = l->getContentSize().height;
+            it.opacity = 255;
+            node = l;
+        } else {
+            Sprite* sp = Sprite::createWithTexture(g_textures[k]);
+            sp->setPosition(p[i].pos);
+            sp->setScale(p[i].scale);
+            sp->setOpacity(p[i].opacity);
+            it.texture = g_textures[k]->getName();
+            it.w = it.h = kSize[k] * p[i].scale;
+            it.opacity = p[i].opacity;
+            node = sp;
+        }
+        if (!it.texture) continue;
+        node->setGlobalZOrder(globalZ);
+        s->addChild(node, localZ);
+        it.pos = p[i].pos;
+        it.globalZ = globalZ;
+        it.localZ = localZ;
+        it.arrival = i;
+        items.push_back(it);
+    }
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.globalZ != b.globalZ) return a.globalZ < b.globalZ;
+        if (a.localZ != b.localZ) return a.localZ < b.localZ;
+        return a.arrival < b.arrival;
+    });
+    c.scene = s;
+    initMinimal(c.minimal);
+    // One upload and a draw per run, which is the least GL this order allows.
+    c.minimal.uploadPerRun = false;
+    for (const Item& it : items) addQuad(c.minimal, it.texture, it.pos, it.w, it.h, it.opacity);
+    c.frames = 600;
+}
+
+// --- timing ----------------------------------------------------------------------
+
+struct Times {
+    double thread, process, wall;  // microseconds
 };
+
+double cpuClock(clockid_t id) {
+    timespec ts{};
+    clock_gettime(id, &ts);
+    return ts.tv_sec * 1e6 + ts.tv_nsec / 1e3;
+}
+
+template <class F>
+Times timed(F&& frame) {
+    const double t0 = cpuClock(CLOCK_THREAD_CPUTIME_ID), p0 = cpuClock(CLOCK_PROCESS_CPUTIME_ID);
+    const auto w0 = std::chrono::steady_clock::now();
+    frame();
+    const auto w1 = std::chrono::steady_clock::now();
+    const double t1 = cpuClock(CLOCK_THREAD_CPUTIME_ID), p1 = cpuClock(CLOCK_PROCESS_CPUTIME_ID);
+    return {t1 - t0, p1 - p0, std::chrono::duration<double, std::micro>(w1 - w0).count()};
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+struct Result {
+    Times engine, minimal;
+    uint32_t engineCalls, minimalCalls;
+    double ratio(double Times::*m) const { return minimal.*m > 0 ? engine.*m / minimal.*m : 0; }
+};
+
+void engineFrame(Scene* s) {
+    drawSceneFrame(s);
+    glFinish();
+}
+
+// The share of pixels that differ between the two sides' pictures: both
+// must draw the same thing for the times to compare.
+double pictureDifference(Case& c) {
+    std::vector<unsigned char> a(1920 * 1080 * 4), b(a.size());
+    engineFrame(c.scene);
+    g_view->makeCurrent();
+    glReadPixels(0, 0, 1920, 1080, GL_RGBA, GL_UNSIGNED_BYTE, a.data());
+    minimalFrame(c.minimal);
+    glReadPixels(0, 0, 1920, 1080, GL_RGBA, GL_UNSIGNED_BYTE, b.data());
+    Renderer::current()->invalidateState();
+    size_t differ = 0;
+    for (size_t i = 0; i < a.size(); i += 4)
+        for (int k = 0; k < 3; ++k)
+            if (std::abs(a[i + k] - b[i + k]) > 2) {
+                ++differ;
+                break;
+            }
+    return static_cast<double>(differ) / (a.size() / 4);
+}
+
+Result measure(Case& c) {
+    auto both = [&](int i, std::vector<Times>* e, std::vector<Times>* m) {
+        // ABBA: each side goes first every other frame.
+        Times te, tm;
+        if (i % 2 == 0) {
+            te = timed([&] { engineFrame(c.scene); });
+            tm = timed([&] { minimalFrame(c.minimal); });
+        } else {
+            tm = timed([&] { minimalFrame(c.minimal); });
+            te = timed([&] { engineFrame(c.scene); });
+        }
+        if (e) {
+            e->push_back(te);
+            m->push_back(tm);
+        }
+        Renderer::current()->invalidateState();
+    };
+    // Warm-up: the allocator and the driver settle during the first frames.
+    for (int i = 0; i < 30; ++i) both(i, nullptr, nullptr);
+    std::vector<Times> e, m;
+    for (int i = 0; i < c.frames; ++i) both(i, &e, &m);
+    auto med = [](const std::vector<Times>& v) {
+        std::vector<double> t, p, w;
+        for (const Times& x : v) t.push_back(x.thread), p.push_back(x.process), w.push_back(x.wall);
+        return Times{median(t), median(p), median(w)};
+    };
+    Result r;
+    r.engine = med(e);
+    r.minimal = med(m);
+    r.engineCalls = Director::getInstance()->getRenderer()->getLastFrameStats().drawCalls;
+    r.minimalCalls = static_cast<uint32_t>(c.minimal.runs.size());
+    return r;
+}
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    registerAll();
-    benchmark::Initialize(&argc, argv);
-    // Steady state first: the allocator and the driver settle during the
-    // first frames of a process, whichever program draws them.
+int main() {
     setUpView();
-    for (int n : {1000, 5000, 20000}) {
-        Scene* s = engineScene(n);
-        Minimal& m = minimal(n);
-        for (int i = 0; i < 60; ++i) {
-            drawSceneFrame(s);
-            glFinish();
-            minimalFrame(m);
+    std::vector<Case> cases(4);
+    buildBatchCase(cases[0], 1000);
+    buildBatchCase(cases[1], 5000);
+    buildBatchCase(cases[2], 20000);
+    buildMixedCase(cases[3]);
+
+    std::printf("%-14s %6s %6s | %-25s | %-25s | %s\n", "case", "frames", "calls", "engine thread/proc/wall us",
+                "minimal thread/proc/wall", "ratio thread  proc  wall");
+    double worstThread = 0, worstProcess = 0, worstWall = 0;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        Case& c = cases[i];
+        Result r = measure(c);
+        const double diff = pictureDifference(c);
+        if (diff > 0.001)
+            std::printf("(%s: %.1f%% of the pixels differ between the two sides)\n", c.name.c_str(), diff * 100);
+        if (r.engineCalls != r.minimalCalls)
+            std::printf("(%s: the engine made %u draw calls, the minimal program %u)\n", c.name.c_str(), r.engineCalls,
+                        r.minimalCalls);
+        std::printf("%-14s %6d %6u | %7.0f %7.0f %7.0f   | %7.0f %7.0f %7.0f   |      %5.2f %5.2f %5.2f\n",
+                    c.name.c_str(), c.frames, r.engineCalls, r.engine.thread, r.engine.process, r.engine.wall,
+                    r.minimal.thread, r.minimal.process, r.minimal.wall, r.ratio(&Times::thread),
+                    r.ratio(&Times::process), r.ratio(&Times::wall));
+        if (i < 3) {
+            worstThread = std::max(worstThread, r.ratio(&Times::thread));
+            worstProcess = std::max(worstProcess, r.ratio(&Times::process));
+            worstWall = std::max(worstWall, r.ratio(&Times::wall));
         }
-        Renderer::current()->invalidateState();
+        std::fflush(stdout);
     }
-    RatioReporter rep;
-    benchmark::RunSpecifiedBenchmarks(&rep);
-    double worst = 0;
-    for (auto& kv : rep.cpu["BM_Engine"]) {
-        double minimalTime = rep.cpu["BM_Minimal"][kv.first];
-        if (minimalTime <= 0) continue;
-        double ratio = kv.second / minimalTime;
-        worst = std::max(worst, ratio);
-        std::printf("N=%lld: engine %.1f us, minimal %.1f us, ratio %.2f\n", static_cast<long long>(kv.first),
-                    kv.second, minimalTime, ratio);
-    }
-    std::printf("engine/minimal CPU time ratio (worst of N): %.2f\n", worst);
+    std::printf("engine/minimal ratio, worst of the batch sizes: thread CPU %.2f, process CPU %.2f, wall %.2f\n",
+                worstThread, worstProcess, worstWall);
+    std::printf("engine/minimal CPU time ratio (worst of N): %.2f\n", worstThread);
     return 0;
 }

@@ -1,5 +1,7 @@
 #pragma once
 // Events delivered by the EventDispatcher.
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -48,18 +50,43 @@ private:
     bool _startPointCaptured = false;
 };
 
+// The touches of one event. A drag sends an event every frame, so a few
+// touches are held inline rather than on the heap.
+class TouchList {
+public:
+    TouchList() = default;
+    TouchList(std::initializer_list<Touch*> touches) { assign(touches.begin(), touches.size()); }
+    TouchList(const std::vector<Touch*>& touches) { assign(touches.data(), touches.size()); }
+    Touch* const* begin() const { return _count <= kInline ? _inline : _more.data(); }
+    Touch* const* end() const { return begin() + _count; }
+    size_t size() const { return _count; }
+    bool empty() const { return _count == 0; }
+    Touch* operator[](size_t i) const { return begin()[i]; }
+
+private:
+    static constexpr size_t kInline = 10;
+    void assign(Touch* const* touches, size_t count) {
+        _count = count;
+        if (count <= kInline) std::copy(touches, touches + count, _inline);
+        else _more.assign(touches, touches + count);
+    }
+    Touch* _inline[kInline] = {};
+    std::vector<Touch*> _more;
+    size_t _count = 0;
+};
+
 class EventTouch : public Event {
 public:
     enum class EventCode { BEGAN, MOVED, ENDED, CANCELLED };
     EventTouch() : Event(Type::TOUCH) {}
     EventCode getEventCode() const { return _code; }
     void setEventCode(EventCode c) { _code = c; }
-    const std::vector<Touch*>& getTouches() const { return _touches; }
-    void setTouches(const std::vector<Touch*>& t) { _touches = t; }
+    const TouchList& getTouches() const { return _touches; }
+    void setTouches(const TouchList& t) { _touches = t; }
 
 private:
     EventCode _code = EventCode::BEGAN;
-    std::vector<Touch*> _touches;
+    TouchList _touches;
 };
 
 // Key codes the game uses. Escape and the Android back key share code 6.

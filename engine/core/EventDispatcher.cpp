@@ -186,39 +186,59 @@ void collectVisitOrder(Node* n, std::vector<std::pair<const Node*, size_t>>& out
 }
 }  // namespace
 
-std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Type type, const std::string& id) {
-    std::vector<EventListener*> before, graph, after;
-    for (auto& s : _listeners) {
-        EventListener* l = s.listener;
+const std::vector<EventListener*>& EventDispatcher::orderedListeners(EventListener::Type type,
+                                                                    const std::string& id) {
+    const size_t depth = _inDispatch > 0 ? static_cast<size_t>(_inDispatch - 1) : 0;
+    while (_scratch.size() <= depth) _scratch.push_back(std::make_unique<Scratch>());
+    Scratch& w = *_scratch[depth];
+    w.before.clear();
+    w.graph.clear();
+    w.after.clear();
+    w.ordered.clear();
+    for (size_t i = 0; i < _listeners.size(); ++i) {
+        EventListener* l = _listeners[i].listener;
         if (l->_removed || l->getType() != type) continue;
         if (type == EventListener::Type::CUSTOM && l->_listenerID != id) continue;
-        if (l->_node) graph.push_back(l);
-        else if (l->_fixedPriority < 0) before.push_back(l);
-        else after.push_back(l);
+        const Ranked r{l, 0.f, 0, i};
+        if (l->_node) w.graph.push_back(r);
+        else if (l->_fixedPriority < 0) w.before.push_back(r);
+        else w.after.push_back(r);
     }
-    auto byPriority = [](EventListener* a, EventListener* b) { return a->_fixedPriority < b->_fixedPriority; };
-    std::stable_sort(before.begin(), before.end(), byPriority);
-    std::stable_sort(after.begin(), after.end(), byPriority);
-    if (graph.size() > 1) {
-        std::vector<std::pair<const Node*, size_t>> order;
+    // Sorts with the registration place as the last key, so they are stable
+    // without std::stable_sort's heap buffer.
+    auto byPriority = [](const Ranked& a, const Ranked& b) {
+        if (a.listener->_fixedPriority != b.listener->_fixedPriority)
+            return a.listener->_fixedPriority < b.listener->_fixedPriority;
+        return a.pos < b.pos;
+    };
+    std::sort(w.before.begin(), w.before.end(), byPriority);
+    std::sort(w.after.begin(), w.after.end(), byPriority);
+    if (w.graph.size() > 1) {
+        w.visitOrder.clear();
         size_t counter = 0;
         Node* root = _root ? _root : Director::getInstance()->getRunningScene();
-        if (root) collectVisitOrder(root, order, counter);
-        std::unordered_map<const Node*, size_t> index(order.begin(), order.end());
-        auto key = [&](EventListener* l) {
-            auto it = index.find(l->_node);
-            return it == index.end() ? size_t(0) : it->second;
+        if (root) collectVisitOrder(root, w.visitOrder, counter);
+        // By address, to look the listeners' nodes up.
+        auto byNode = [](const std::pair<const Node*, size_t>& a, const std::pair<const Node*, size_t>& b) {
+            return std::less<const Node*>()(a.first, b.first);
         };
+        std::sort(w.visitOrder.begin(), w.visitOrder.end(), byNode);
+        for (Ranked& r : w.graph) {
+            const Node* n = r.listener->_node;
+            auto it = std::lower_bound(w.visitOrder.begin(), w.visitOrder.end(), std::make_pair(n, size_t(0)), byNode);
+            r.visit = it != w.visitOrder.end() && it->first == n ? it->second : 0;  // off stage: last
+            r.globalZ = n->getGlobalZOrder();
+        }
         // Front-most first: higher global z, then later in visit order.
-        std::stable_sort(graph.begin(), graph.end(), [&](EventListener* a, EventListener* b) {
-            float za = a->_node->getGlobalZOrder(), zb = b->_node->getGlobalZOrder();
-            if (za != zb) return za > zb;
-            return key(a) > key(b);
+        std::sort(w.graph.begin(), w.graph.end(), [](const Ranked& a, const Ranked& b) {
+            if (a.globalZ != b.globalZ) return a.globalZ > b.globalZ;
+            if (a.visit != b.visit) return a.visit > b.visit;
+            return a.pos < b.pos;
         });
     }
-    before.insert(before.end(), graph.begin(), graph.end());
-    before.insert(before.end(), after.begin(), after.end());
-    return before;
+    for (const auto* part : {&w.before, &w.graph, &w.after})
+        for (const Ranked& r : *part) w.ordered.push_back(r.listener);
+    return w.ordered;
 }
 
 void EventDispatcher::dispatchEvent(Event* event) {
@@ -228,17 +248,18 @@ void EventDispatcher::dispatchEvent(Event* event) {
         dispatchTouch(static_cast<EventTouch*>(event));
     } else {
         EventListener::Type lt = EventListener::Type::CUSTOM;
-        std::string id;
+        static const std::string kNoName;
+        const std::string* id = &kNoName;
         switch (event->getType()) {
             case Event::Type::KEYBOARD: lt = EventListener::Type::KEYBOARD; break;
             case Event::Type::ACCELERATION: lt = EventListener::Type::ACCELERATION; break;
             case Event::Type::PHYSICS_CONTACT: lt = EventListener::Type::PHYSICS_CONTACT; break;
             case Event::Type::CUSTOM:
-                id = static_cast<EventCustom*>(event)->getEventName();
+                id = &static_cast<EventCustom*>(event)->getEventName();
                 break;
             default: break;
         }
-        auto ls = orderedListeners(lt, id);
+        const auto& ls = orderedListeners(lt, *id);
         for (EventListener* l : ls) l->retain();
         for (EventListener* l : ls) {
             if (!event->isStopped() && !l->_removed && l->isEnabled() && nodeRunning(l)) {
@@ -253,7 +274,8 @@ void EventDispatcher::dispatchEvent(Event* event) {
 }
 
 void EventDispatcher::dispatchTouch(EventTouch* ev) {
-    auto ls = orderedListeners(EventListener::Type::TOUCH_ONE_BY_ONE, "");
+    static const std::string kNoName;
+    const auto& ls = orderedListeners(EventListener::Type::TOUCH_ONE_BY_ONE, kNoName);
     for (EventListener* l : ls) l->retain();
     const auto code = ev->getEventCode();
     for (Touch* touch : ev->getTouches()) {

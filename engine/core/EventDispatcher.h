@@ -1,7 +1,8 @@
 #pragma once
 #include <functional>
-#include <unordered_map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/EventListener.h"
@@ -49,8 +50,24 @@ private:
     uint64_t _seq = 0;
     Node* _root = nullptr;
 
+    // Working memory of one dispatch depth (listeners may dispatch events),
+    // kept so that events sent every frame (drags, tilt) allocate nothing.
+    struct Ranked {
+        EventListener* listener;
+        float globalZ;
+        size_t visit;  // place in the scene's visit order
+        size_t pos;    // place among the registered listeners
+    };
+    struct Scratch {
+        std::vector<Ranked> before, graph, after;
+        std::vector<std::pair<const Node*, size_t>> visitOrder;
+        std::vector<EventListener*> ordered;
+    };
+    std::vector<std::unique_ptr<Scratch>> _scratch;
+
     void addListener(EventListener* l);
-    std::vector<EventListener*> orderedListeners(EventListener::Type type, const std::string& id);
+    // Valid until the dispatch of this depth ends.
+    const std::vector<EventListener*>& orderedListeners(EventListener::Type type, const std::string& id);
     void dispatchTouch(EventTouch* ev);
     void cleanRemoved();
     bool nodeRunning(EventListener* l) const;

@@ -309,7 +309,10 @@ void Node::reorderChild(Node* child, int z) {
 
 void Node::sortAllChildren() {
     if (!_reorderChildDirty) return;
-    std::stable_sort(_children.begin(), _children.end(), [](const Node* a, const Node* b) {
+    // Arrival order is unique among siblings, so this order is total and a
+    // plain sort is stable; std::stable_sort would take a buffer off the heap
+    // on every reorder.
+    std::sort(_children.begin(), _children.end(), [](const Node* a, const Node* b) {
         if (a->_localZOrder != b->_localZOrder) return a->_localZOrder < b->_localZOrder;
         return a->_orderOfArrival < b->_orderOfArrival;
     });

@@ -177,9 +177,12 @@ void Scheduler::update(float dt) {
         if (!u->paused && !u->markedForDeletion) u->cb(dt);
     }
 
-    // Keyed timers.
-    std::vector<void*> order(_targetOrder);
-    for (void* target : order) {
+    // Keyed timers. While _updating nothing leaves _targetOrder (purges wait
+    // for the end of the update) and new targets go to its end, so indexing
+    // up to the starting count visits exactly the targets present now.
+    const size_t targetCount = _targetOrder.size();
+    for (size_t ti = 0; ti < targetCount && ti < _targetOrder.size(); ++ti) {
+        void* target = _targetOrder[ti];
         auto it = _targets.find(target);
         if (it == _targets.end()) continue;
         TargetEntry* e = it->second.get();

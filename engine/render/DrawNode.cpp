@@ -20,8 +20,11 @@ DrawNode* DrawNode::create(float defaultLineWidth) {
 bool DrawNode::init() { return Node::init(); }
 
 DrawNode::Chunk& DrawNode::reserve(size_t n) {
-    if (_chunks.empty() || _chunks.back().verts.size() + n > kChunkVertices) _chunks.emplace_back();
-    return _chunks.back();
+    if (_usedChunks == 0 || _chunks[_usedChunks - 1].verts.size() + n > kChunkVertices) {
+        if (_usedChunks == _chunks.size()) _chunks.emplace_back();
+        ++_usedChunks;
+    }
+    return _chunks[_usedChunks - 1];
 }
 
 void DrawNode::addVertex(Chunk& c, const Vec2& p, const Color4B& col) {
@@ -30,17 +33,17 @@ void DrawNode::addVertex(Chunk& c, const Vec2& p, const Color4B& col) {
 
 size_t DrawNode::getVertexCount() const {
     size_t n = 0;
-    for (const auto& c : _chunks) n += c.verts.size();
+    for (size_t i = 0; i < _usedChunks; ++i) n += _chunks[i].verts.size();
     return n;
 }
 
-void DrawNode::fan(const Vec2& center, const std::vector<Vec2>& ring, const Color4B& col) {
-    if (ring.size() < 2) return;
-    Chunk& c = reserve(ring.size() + 1);
+void DrawNode::fan(const Vec2& center, const Vec2* ring, size_t count, const Color4B& col) {
+    if (count < 2) return;
+    Chunk& c = reserve(count + 1);
     uint16_t base = static_cast<uint16_t>(c.verts.size());
     addVertex(c, center, col);
-    for (const Vec2& p : ring) addVertex(c, p, col);
-    const uint16_t n = static_cast<uint16_t>(ring.size());
+    for (size_t i = 0; i < count; ++i) addVertex(c, ring[i], col);
+    const uint16_t n = static_cast<uint16_t>(count);
     for (uint16_t i = 0; i + 1 < n; ++i) {
         c.indices.push_back(base);
         c.indices.push_back(static_cast<uint16_t>(base + 1 + i));
@@ -72,14 +75,13 @@ void DrawNode::drawSolidCircle(const Vec2& center, float radius, float angle, un
                                float sy, const Color4F& color) {
     if (segments < 3) segments = 3;
     if (segments > 4096) segments = 4096;
-    std::vector<Vec2> ring;
-    ring.reserve(segments + 1);
+    _ring.clear();
     const float step = 2 * kPI / segments;
     for (unsigned i = 0; i <= segments; ++i) {
         float a = angle + step * i;
-        ring.emplace_back(center.x + std::cos(a) * radius * sx, center.y + std::sin(a) * radius * sy);
+        _ring.emplace_back(center.x + std::cos(a) * radius * sx, center.y + std::sin(a) * radius * sy);
     }
-    fan(center, ring, premultipliedColor(color));
+    fan(center, _ring.data(), _ring.size(), premultipliedColor(color));
 }
 
 void DrawNode::drawSolidCircle(const Vec2& center, float radius, float angle, unsigned int segments,
@@ -90,22 +92,22 @@ void DrawNode::drawSolidCircle(const Vec2& center, float radius, float angle, un
 void DrawNode::drawCircle(const Vec2& center, float radius, float angle, unsigned int segments, bool toCenter,
                           const Color4F& color) {
     if (segments < 3) segments = 3;
-    std::vector<Vec2> pts;
+    _outline.clear();
     const float step = 2 * kPI / segments;
     for (unsigned i = 0; i < segments; ++i)
-        pts.emplace_back(center.x + std::cos(angle + step * i) * radius, center.y + std::sin(angle + step * i) * radius);
-    drawPoly(pts.data(), static_cast<unsigned>(pts.size()), true, color);
-    if (toCenter) drawLine(center, pts[0], color);
+        _outline.emplace_back(center.x + std::cos(angle + step * i) * radius,
+                              center.y + std::sin(angle + step * i) * radius);
+    drawPoly(_outline.data(), static_cast<unsigned>(_outline.size()), true, color);
+    if (toCenter) drawLine(center, _outline[0], color);
 }
 
-// Ear clipping; any simple polygon in either winding.
-static bool triangulate(const std::vector<Vec2>& p, std::vector<uint16_t>& out) {
-    const size_t n = p.size();
+// Ear clipping; any simple polygon in either winding. `idx` is scratch.
+static bool triangulate(const Vec2* p, size_t n, std::vector<uint16_t>& idx, std::vector<uint16_t>& out) {
     if (n < 3) return false;
     double area = 0;
     for (size_t i = 0; i < n; ++i) area += p[i].cross(p[(i + 1) % n]);
     const bool ccw = area > 0;
-    std::vector<uint16_t> idx(n);
+    idx.resize(n);
     for (size_t i = 0; i < n; ++i) idx[i] = static_cast<uint16_t>(i);
     size_t guard = 0;
     while (idx.size() > 3 && guard++ < n * n) {
@@ -143,9 +145,9 @@ void DrawNode::drawSolidPoly(const Vec2* points, unsigned int count, const Color
     if (count > 4096) {
         log("DrawNode: polygon of %u points is too large; drawn as a fan", count);
     }
-    std::vector<Vec2> p(points, points + count);
-    std::vector<uint16_t> tri;
-    if (count > 4096 || !triangulate(p, tri)) {
+    std::vector<uint16_t>& tri = _triangles;
+    tri.clear();
+    if (count > 4096 || !triangulate(points, count, _ears, tri)) {
         // Not simple: a fan is the best guess.
         tri.clear();
         for (unsigned i = 1; i + 1 < count; ++i) tri.insert(tri.end(), {0, uint16_t(i), uint16_t(i + 1)});
@@ -153,7 +155,7 @@ void DrawNode::drawSolidPoly(const Vec2* points, unsigned int count, const Color
     Chunk& c = reserve(count);
     uint16_t base = static_cast<uint16_t>(c.verts.size());
     Color4B col = premultipliedColor(color);
-    for (const Vec2& v : p) addVertex(c, v, col);
+    for (unsigned i = 0; i < count; ++i) addVertex(c, points[i], col);
     for (uint16_t k : tri) c.indices.push_back(static_cast<uint16_t>(base + k));
 }
 
@@ -175,12 +177,12 @@ void DrawNode::drawSegment(const Vec2& from, const Vec2& to, float radius, const
     // Round caps.
     const unsigned seg = static_cast<unsigned>(clampf(radius * 0.5f, 8.f, 32.f));
     for (const Vec2& c : {from, to}) {
-        std::vector<Vec2> ring;
+        _ring.clear();
         for (unsigned i = 0; i <= seg; ++i) {
             float a = 2 * kPI * i / seg;
-            ring.emplace_back(c.x + std::cos(a) * radius, c.y + std::sin(a) * radius);
+            _ring.emplace_back(c.x + std::cos(a) * radius, c.y + std::sin(a) * radius);
         }
-        fan(c, ring, col);
+        fan(c, _ring.data(), _ring.size(), col);
     }
 }
 
@@ -197,10 +199,11 @@ void DrawNode::drawPoly(const Vec2* points, unsigned int count, bool closed, con
     // Fill the joints so corners stay closed.
     if (hw > 1)
         for (unsigned i = closed ? 0 : 1; i < (closed ? count : count - 1); ++i) {
-            std::vector<Vec2> ring;
+            _ring.clear();
             for (unsigned k = 0; k <= 8; ++k)
-                ring.emplace_back(points[i].x + std::cos(2 * kPI * k / 8) * hw, points[i].y + std::sin(2 * kPI * k / 8) * hw);
-            fan(points[i], ring, col);
+                _ring.emplace_back(points[i].x + std::cos(2 * kPI * k / 8) * hw,
+                                   points[i].y + std::sin(2 * kPI * k / 8) * hw);
+            fan(points[i], _ring.data(), _ring.size(), col);
         }
 }
 
@@ -219,13 +222,20 @@ void DrawNode::drawTriangle(const Vec2& p1, const Vec2& p2, const Vec2& p3, cons
     drawSolidPoly(pts, 3, color);
 }
 
-void DrawNode::clear() { _chunks.clear(); }
+void DrawNode::clear() {
+    for (Chunk& c : _chunks) {
+        c.verts.clear();
+        c.indices.clear();
+    }
+    _usedChunks = 0;
+}
 
 void DrawNode::draw(Renderer* renderer, const AffineTransform& t, uint32_t flags) {
     (void)flags;
-    if (_chunks.empty() || _displayedOpacity == 0) return;
+    if (_usedChunks == 0 || _displayedOpacity == 0) return;
     const bool tint = _displayedOpacity != 255 || _displayedColor != Color3B::WHITE;
-    for (const Chunk& c : _chunks) {
+    for (size_t ci = 0; ci < _usedChunks; ++ci) {
+        const Chunk& c = _chunks[ci];
         if (c.indices.empty()) continue;
         V2F_C4B_T2F* out = renderer->allocVertices(c.verts.size());
         for (size_t i = 0; i < c.verts.size(); ++i) {

@@ -51,9 +51,14 @@ private:
     // Room for `n` more vertices in one chunk; returns the base index.
     Chunk& reserve(size_t n);
     void addVertex(Chunk& c, const Vec2& p, const Color4B& col);
-    void fan(const Vec2& center, const std::vector<Vec2>& ring, const Color4B& col);
+    void fan(const Vec2& center, const Vec2* ring, size_t count, const Color4B& col);
     void quadStrip(const Vec2& a, const Vec2& b, float halfWidth, const Color4B& col);
+    // clear() keeps the chunks' memory: shapes redrawn every frame reuse it.
     std::vector<Chunk> _chunks;
+    size_t _usedChunks = 0;
+    // Scratch for the shapes being added (rings of fans, outline points, triangulation).
+    std::vector<Vec2> _ring, _outline;
+    std::vector<uint16_t> _ears, _triangles;
     float _lineWidth = 1.f;
     BlendFunc _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
     std::vector<V2F_C4B_T2F> _world;

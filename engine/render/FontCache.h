@@ -47,6 +47,8 @@ private:
 
 // UTF-8 to codepoints; malformed bytes become U+FFFD.
 std::vector<uint32_t> utf8ToCodepoints(const std::string& s);
+// The codepoint at byte `i` of `s` (i < s.size()); moves `i` past it.
+uint32_t nextCodepoint(const std::string& s, size_t& i);
 bool isCJKCodepoint(uint32_t c);
 
 }  // namespace eng

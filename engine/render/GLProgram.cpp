@@ -117,14 +117,17 @@ int GLProgram::getUniformLocation(const std::string& name) {
     return glGetUniformLocation(_handle, name.c_str());
 }
 
-GLProgram::Uniform* GLProgram::findUniform(const std::string& name) {
+// By view: set every frame with a literal, which as a std::string may not fit inline.
+GLProgram::Uniform* GLProgram::findUniform(std::string_view name) {
     for (auto& u : _uniforms)
         if (u.name == name) return &u;
-    _uniforms.push_back({name, getUniformLocation(name), 0, {0, 0, 0, 0}, false});
+    std::string owned(name);
+    const int location = getUniformLocation(owned);
+    _uniforms.push_back({std::move(owned), location, 0, {0, 0, 0, 0}, false});
     return &_uniforms.back();
 }
 
-void GLProgram::setUniform1f(const std::string& name, float v) {
+void GLProgram::setUniform1f(std::string_view name, float v) {
     Uniform* u = findUniform(name);
     u->count = 1;
     u->v[0] = v;
@@ -132,7 +135,7 @@ void GLProgram::setUniform1f(const std::string& name, float v) {
     _uniformsDirty = true;
 }
 
-void GLProgram::setUniform4f(const std::string& name, float a, float b, float c, float d) {
+void GLProgram::setUniform4f(std::string_view name, float a, float b, float c, float d) {
     Uniform* u = findUniform(name);
     u->count = 4;
     u->v[0] = a;

@@ -4,6 +4,7 @@
 // a_texCoord (vec2); uniforms u_projection (vec4: clip = pos * xy + zw) and
 // u_texture (sampler2D).
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -21,8 +22,8 @@ public:
     uint32_t getHandle() const;
     int getUniformLocation(const std::string& name);
     // Values are applied the next time the renderer binds the program.
-    void setUniform1f(const std::string& name, float v);
-    void setUniform4f(const std::string& name, float a, float b, float c, float d);
+    void setUniform1f(std::string_view name, float v);
+    void setUniform4f(std::string_view name, float a, float b, float c, float d);
 
     // Renderer side.
     void bind();
@@ -45,7 +46,7 @@ private:
         float v[4];
         bool dirty;
     };
-    Uniform* findUniform(const std::string& name);
+    Uniform* findUniform(std::string_view name);
     uint32_t _handle = 0;
     uint32_t _generation = 0;
     int _projLoc = -1;

@@ -502,14 +502,17 @@ void Label::composeTexture() {
 }
 
 void Label::buildCharMapQuads() {
+    // Counters change their text every frame: decode in place rather than
+    // into a codepoint vector; the quads vector keeps its capacity.
     _glyphQuads.clear();
-    std::vector<uint32_t> cps = utf8ToCodepoints(_text);
     if (!_texture) return;
     const float W = static_cast<float>(_texture->getPixelsWide()), H = static_cast<float>(_texture->getPixelsHigh());
     const int cols = std::max(1, static_cast<int>(W) / _itemWidth);
     const int rows = std::max(1, static_cast<int>(H) / _itemHeight);
-    for (size_t i = 0; i < cps.size(); ++i) {
-        long idx = static_cast<long>(cps[i]) - _startChar;
+    size_t count = 0;
+    for (size_t at = 0; at < _text.size(); ++count) {
+        const size_t i = count;
+        long idx = static_cast<long>(nextCodepoint(_text, at)) - _startChar;
         if (idx < 0 || idx >= static_cast<long>(cols) * rows) continue;  // blank cell
         int col = static_cast<int>(idx % cols), row = static_cast<int>(idx / cols);
         Quad q{};
@@ -523,7 +526,7 @@ void Label::buildCharMapQuads() {
         q.tr.uv = Vec2(r, t);
         _glyphQuads.push_back(q);
     }
-    setContentSize(Size(static_cast<float>(cps.size() * _itemWidth), cps.empty() ? 0.f : static_cast<float>(_itemHeight)));
+    setContentSize(Size(static_cast<float>(count * _itemWidth), count == 0 ? 0.f : static_cast<float>(_itemHeight)));
 }
 
 void Label::draw(Renderer* renderer, const AffineTransform& t, uint32_t flags) {

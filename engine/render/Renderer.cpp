@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/base/Log.h"
@@ -229,8 +230,11 @@ uint32_t Renderer::allocQueue() {
 
 void Renderer::push(const Command& c) {
     Queue& q = currentQueue();
-    if (c.z != 0.f) q.needsSort = true;
     q.commands.push_back(c);
+    Command& added = q.commands.back();
+    added.seq = static_cast<uint32_t>(q.commands.size() - 1);
+    if (std::isnan(added.z)) added.z = 0.f;  // the sort needs a strict order
+    if (added.z != 0.f) q.needsSort = true;
 }
 
 void Renderer::addQuads(const Quad* quads, uint32_t count, Texture2D* texture, const BlendFunc& blend, float z,
@@ -243,7 +247,7 @@ void Renderer::addQuads(const Quad* quads, uint32_t count, uint32_t tex, const B
     if (!count || !quads) return;
     if (_programOverride) program = _programOverride;
     push(Command{QUADS, z, tex ? tex : _whiteTexture, blend, program ? program : _defaultProgram,
-                 reinterpret_cast<const V2F_C4B_T2F*>(quads), count * 4, nullptr, 0, 0});
+                 reinterpret_cast<const V2F_C4B_T2F*>(quads), count * 4, nullptr, 0, 0, 0});
 }
 
 void Renderer::addTriangles(const V2F_C4B_T2F* verts, uint32_t vertexCount, const uint16_t* indices,
@@ -257,18 +261,19 @@ void Renderer::addTriangles(const V2F_C4B_T2F* verts, uint32_t vertexCount, cons
     if (_programOverride) program = _programOverride;
     uint32_t tex = texture ? texture->getName() : 0u;
     push(Command{TRIANGLES, z, tex ? tex : _whiteTexture, blend, program ? program : _defaultProgram, verts,
-                 vertexCount, indices, indexCount, 0});
+                 vertexCount, indices, indexCount, 0, 0});
 }
 
-void Renderer::addCustom(float z, std::function<void()> fn) {
-    _customs.push_back(std::move(fn));
+Renderer::Custom& Renderer::newCustom(float z) {
+    _customs.emplace_back();
     push(Command{CUSTOM, z, 0, BlendFunc::DISABLE, nullptr, nullptr, 0, nullptr, 0,
-                 static_cast<uint32_t>(_customs.size() - 1)});
+                 static_cast<uint32_t>(_customs.size() - 1), 0});
+    return _customs.back();
 }
 
 void Renderer::pushGroup(float z) {
     uint32_t q = allocQueue();
-    push(Command{GROUP, z, 0, BlendFunc::DISABLE, nullptr, nullptr, 0, nullptr, 0, q});
+    push(Command{GROUP, z, 0, BlendFunc::DISABLE, nullptr, nullptr, 0, nullptr, 0, q, 0});
     _stack.push_back(q);
 }
 
@@ -282,7 +287,10 @@ void Renderer::popGroup() {
 void Renderer::execute(uint32_t qi) {
     if (_queues[qi].needsSort) {
         auto& cmds = _queues[qi].commands;
-        std::stable_sort(cmds.begin(), cmds.end(), [](const Command& a, const Command& b) { return a.z < b.z; });
+        // Stable by the submission index; std::stable_sort would take a buffer off the heap every frame.
+        std::sort(cmds.begin(), cmds.end(), [](const Command& a, const Command& b) {
+            return a.z < b.z || (a.z == b.z && a.seq < b.seq);
+        });
         _queues[qi].needsSort = false;
     }
     // Index-based: custom commands may add queues (and move the vector).
@@ -360,9 +368,9 @@ void Renderer::execute(uint32_t qi) {
             case CUSTOM:
                 flush();
                 {
-                    // Moved out: the function may submit more customs.
-                    std::function<void()> fn = std::move(_customs[c.extra]);
-                    if (fn) fn();
+                    // Copied out: the function may submit more customs (and move the vector).
+                    const Custom fn = _customs[c.extra];
+                    fn.call(fn.storage);
                 }
                 invalidateState();
                 break;

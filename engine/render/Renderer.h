@@ -5,8 +5,10 @@
 // share texture, blend function and program as one draw call from a
 // streamed vertex buffer. Groups keep a clipping node's commands together;
 // custom commands run arbitrary GL between batches.
+#include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -61,8 +63,20 @@ public:
     Quad* allocQuads(size_t count) { return reinterpret_cast<Quad*>(allocVertices(count * 4)); }
     V2F_C4B_T2F* allocVertices(size_t count);
     uint16_t* allocIndices(size_t count);
-    // Runs at its place in the queue, between batches.
-    void addCustom(float globalZ, std::function<void()> fn);
+    // Runs `fn()` at its place in the queue, between batches. The callable is
+    // kept inline, not on the heap (commands are submitted every frame), so it
+    // must be small and trivially copyable: a lambda capturing a few pointers
+    // and values.
+    template <class F>
+    void addCustom(float globalZ, const F& fn) {
+        static_assert(sizeof(F) <= kCustomBytes && alignof(F) <= alignof(std::max_align_t),
+                      "custom command captures too much");
+        static_assert(std::is_trivially_copyable_v<F> && std::is_trivially_destructible_v<F>,
+                      "custom command captures must be plain values");
+        Custom& c = newCustom(globalZ);
+        ::new (static_cast<void*>(c.storage)) F(fn);
+        c.call = [](const void* p) { (*static_cast<const F*>(p))(); };
+    }
     // Commands added until popGroup() sort among themselves and stay together.
     void pushGroup(float globalZ);
     void popGroup();
@@ -111,6 +125,7 @@ private:
         const uint16_t* indices;
         uint32_t indexCount;
         uint32_t extra;  // custom function or group queue index
+        uint32_t seq;    // position in its queue: ties keep scene order
     };
     struct Queue {
         std::vector<Command> commands;
@@ -146,7 +161,13 @@ private:
     std::vector<Queue> _queues;
     uint32_t _queueCount = 0;
     std::vector<uint32_t> _stack;
-    std::vector<std::function<void()>> _customs;
+    static constexpr size_t kCustomBytes = 48;
+    struct Custom {
+        alignas(std::max_align_t) unsigned char storage[kCustomBytes];
+        void (*call)(const void*);
+    };
+    Custom& newCustom(float globalZ);
+    std::vector<Custom> _customs;
     GLProgram* _programOverride = nullptr;
 
     void materialize();

@@ -28,7 +28,30 @@ bool OffscreenFrame::allocate(int width, int height) {
 
 void OffscreenFrame::bind() const { glBindFramebuffer(GL_FRAMEBUFFER, _fbo); }
 
+void OffscreenFrame::finishFrame() {
+    if (epoxy_gl_version() < 30) {
+        glFinish();  // no fences in GLES 2
+        return;
+    }
+    GLsync current = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    waitForFrame();
+    _frameInFlight = current;
+}
+
+void OffscreenFrame::waitForFrame() {
+    if (!_frameInFlight) return;
+    auto fence = static_cast<GLsync>(_frameInFlight);
+    _frameInFlight = nullptr;
+    GLenum r;
+    do {
+        r = glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000ull);
+    } while (r == GL_TIMEOUT_EXPIRED);
+    glDeleteSync(fence);
+}
+
 void OffscreenFrame::destroy() {
+    waitForFrame();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (_fbo) glDeleteFramebuffers(1, &_fbo);
     if (_color) glDeleteRenderbuffers(1, &_color);

@@ -16,9 +16,15 @@ public:
     // Frees the GL objects and binds the default framebuffer.
     void destroy();
     uint32_t framebuffer() const { return _fbo; }
+    // Ends a frame with at most one frame in flight: a software driver would
+    // otherwise queue frame after frame (and their memory) behind the loop.
+    void finishFrame();
+    // Waits until the frame before the last finishFrame is drawn.
+    void waitForFrame();
 
 private:
     uint32_t _fbo = 0, _color = 0, _depthStencil = 0;
+    void* _frameInFlight = nullptr;  // GLsync of the last finished frame
 };
 
 // A window's own framebuffer as the target.

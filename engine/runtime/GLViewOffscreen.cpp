@@ -84,8 +84,15 @@ void GLViewOffscreen::makeCurrent() {
     _frame.bind();
 }
 
+// llvmpipe rasterises on its own threads and a flush returns at once, so an
+// unbounded loop queues frame after frame (each holding its streamed vertex
+// buffers): about 80 MB more at peak in the widgets demo. One frame may stay
+// in flight while the next is built, which measured a little faster than
+// finishing every frame.
 void GLViewOffscreen::swapBuffers() {
-    if (_context) flushDrawing();
+    // llvmpipe rasterises on its own threads and a flush returns at once, so
+    // an unbounded loop queues frame after frame; one stays in flight.
+    if (_context) _frame.finishFrame();
 }
 
 void GLViewOffscreen::destroyContext() {

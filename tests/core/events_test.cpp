@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,65 @@ TEST_F(Dispatch, ChildOfLaterSiblingIsInFrontAndGlobalZWins) {
     t2->setTouchInfo(1, Vec2());
     touch(EventTouch::EventCode::BEGAN, t2);
     EXPECT_EQ(log, (std::vector<std::string>{"leftChild.began"}));
+}
+
+TEST_F(Dispatch, ManyListenersInPriorityThenSceneOrderWithANestedDispatch) {
+    // Enough listeners of each kind that the sorts are not plain insertion
+    // sorts; all decline, so every one is offered the touch in order.
+    std::vector<std::string> expected;
+    std::vector<std::pair<int, std::string>> fixed;  // priority, name, in registration order
+    for (int i = 0; i < 40; ++i) {
+        const int priority = i % 2 ? -1 - i % 3 : 1 + i % 3;
+        const std::string name = "p" + std::to_string(i);
+        auto* l = EventListenerTouchOneByOne::create();
+        l->onTouchBegan = [this, name](Touch*, Event*) {
+            log.push_back(name);
+            return false;
+        };
+        ed->addEventListenerWithFixedPriority(l, priority);
+        fixed.emplace_back(priority, name);
+    }
+    std::stable_sort(fixed.begin(), fixed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Scene nodes with local z 0..2; node 7 has a second listener, which comes after its first.
+    for (int i = 0; i < 30; ++i) {
+        const std::string name = "n" + std::to_string(i);
+        Node* n = touchNode(name, i % 3, false, false);
+        if (i == 7) {
+            auto* second = EventListenerTouchOneByOne::create();
+            second->onTouchBegan = [this](Touch*, Event*) {
+                log.push_back("n7b");
+                // Delivered in full in the middle of the touch.
+                ed->dispatchCustomEvent("nested");
+                return false;
+            };
+            ed->addEventListenerWithSceneGraphPriority(second, n);
+        }
+    }
+    // More of them than listeners before n7b, so a nested dispatch that
+    // reused the outer one's list would show.
+    for (int i = 0; i < 80; ++i) {
+        const std::string name = "c" + std::to_string(i);
+        ed->addCustomEventListener("nested", [this, name](EventCustom*) { log.push_back(name); });
+    }
+    for (const auto& f : fixed)
+        if (f.first < 0) expected.push_back(f.second);
+    // Front-most first: higher local z, then later arrival.
+    for (int z = 2; z >= 0; --z)
+        for (int i = 29; i >= 0; --i)
+            if (i % 3 == z) {
+                expected.push_back("n" + std::to_string(i) + ".began");
+                if (i == 7) {
+                    expected.push_back("n7b");
+                    for (int c = 0; c < 80; ++c) expected.push_back("c" + std::to_string(c));
+                }
+            }
+    for (const auto& f : fixed)
+        if (f.first > 0) expected.push_back(f.second);
+    RefPtr<Touch> t(new Touch());
+    t->release();
+    t->setTouchInfo(0, Vec2());
+    touch(EventTouch::EventCode::BEGAN, t);
+    EXPECT_EQ(log, expected);
 }
 
 TEST_F(Dispatch, DisabledDispatcherAndStoppedNodesGetNothing) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,26 @@ TEST(Node, SiblingOrderIsZThenArrival) {
     d->setLocalZOrder(5);
     parent->sortAllChildren();
     EXPECT_EQ(parent->getChildren(), (std::vector<Node*>{b, a, c, d}));
+    AutoreleasePool::getInstance()->clear();
+}
+
+TEST(Node, ManySiblingsSortByZThenArrival) {
+    // Enough children that the sort is not a plain insertion sort.
+    Node* parent = Node::create();
+    std::vector<Node*> kids;
+    for (int i = 0; i < 200; ++i) {
+        kids.push_back(Node::create());
+        parent->addChild(kids.back(), (i * 7) % 3 - 1);
+    }
+    kids[10]->setLocalZOrder(-1);  // arrives again: last among the -1s
+    parent->sortAllChildren();
+    std::vector<Node*> expected;
+    for (int z = -1; z <= 1; ++z)
+        for (Node* k : kids)
+            if (k != kids[10] && k->getLocalZOrder() == z) expected.push_back(k);
+    expected.insert(expected.begin() + 67, kids[10]);
+    ASSERT_EQ(std::count_if(kids.begin(), kids.end(), [](Node* k) { return k->getLocalZOrder() == -1; }), 68);
+    EXPECT_EQ(parent->getChildren(), expected);
     AutoreleasePool::getInstance()->clear();
 }
 

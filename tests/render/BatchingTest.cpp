@@ -63,6 +63,33 @@ TEST_F(RenderTest, GlobalZOrderOverridesSceneOrder) {
     }
 }
 
+TEST_F(RenderTest, SpritesSharingAGlobalZKeepSceneOrderWhenSorted) {
+    // Enough commands that the sort is not a plain insertion sort; the last
+    // sprite added to the highest z must end up on top.
+    struct Case {
+        int count;
+        float topZ;    // z of the odd sprites; the even ones stay at 0
+        bool redLast;  // red is the last odd sprite (else the last even one)
+    };
+    const Case cases[] = {{40, 1, true}, {41, -1, false}, {300, 2, true}, {301, -3, false}};
+    for (const Case& c : cases) {
+        Node* holder = Node::create();
+        scene->addChild(holder);
+        const int red = c.redLast ? (c.count % 2 ? c.count - 2 : c.count - 1) : (c.count % 2 ? c.count - 1 : c.count - 2);
+        for (int i = 0; i < c.count; ++i) {
+            const Color4B col = i == red ? Color4B(255, 0, 0, 255) : Color4B(0, 255, 0, 255);
+            Sprite* s = Sprite::createWithTexture(solidTexture(60, 60, col));
+            s->setPosition(240, 160);
+            if (i % 2) s->setGlobalZOrder(c.topZ);
+            holder->addChild(s);
+        }
+        Region r = measure(frame(), Rect(225, 145, 30, 30));
+        EXPECT_GT(r.r, 200) << c.count << " sprites, z " << c.topZ;
+        EXPECT_LT(r.g, 60) << c.count << " sprites, z " << c.topZ;
+        holder->removeFromParent();
+    }
+}
+
 TEST_F(RenderTest, BlendFunctionsAndLayersComposite) {
     scene->addChild(LayerColor::create(Color4B(0, 0, 255, 255)));
     auto* half = LayerColor::create(Color4B(255, 0, 0, 128), 100, 100);

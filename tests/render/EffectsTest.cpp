@@ -171,6 +171,14 @@ TEST_F(RenderTest, DrawNodeShapesCoverWhatTheyDraw) {
     EXPECT_GT(measure(img, Rect(445, 285, 10, 10), isBright).coverage, 0.98);
     d->clear();
     EXPECT_EQ(d->getVertexCount(), 0u);
+    EXPECT_LT(measure(frame(), Rect(75, 75, 50, 50), isBright).coverage, 0.02);
+    // Drawn again after a clear (as shapes redrawn every frame are): only the new shape shows.
+    d->drawSolidCircle(Vec2(300, 200), 30, 0, 32, Color4F(1, 1, 1, 1));
+    EXPECT_EQ(d->getVertexCount(), 34u);
+    Image* again = frame();
+    EXPECT_GT(measure(again, Rect(290, 190, 20, 20), isBright).coverage, 0.98);
+    EXPECT_LT(measure(again, Rect(75, 75, 50, 50), isBright).coverage, 0.02);
+    EXPECT_LT(measure(again, Rect(360, 110, 30, 80), isBright).coverage, 0.02);
 }
 
 static std::string writeDescription(const std::string& name, const std::string& extra) {

@@ -103,8 +103,22 @@ TEST_F(RenderTest, CharacterMapLabelOfTwelveIsTwoGlyphsWide) {
     EXPECT_GT(measure(img, Rect(105, 105, 10, 20), isBright).coverage, 0.9);
     EXPECT_GT(measure(img, Rect(125, 105, 10, 20), isBright).coverage, 0.9);
     EXPECT_LT(measure(img, Rect(145, 100, 30, 30), isBright).coverage, 0.01);
-    l->setString(":12");
-    EXPECT_EQ(l->getContentSize().width, 60);
+    // One cell per character, whatever its UTF-8 length; a character outside
+    // the strip and a malformed byte each leave a blank cell.
+    const struct {
+        const char* text;
+        float width;
+    } widths[] = {{":12", 60}, {"1\xC3\xA9" "2", 60}, {"\xE4\xB8\xAD" "0", 40}, {"\xFF" "1", 40},
+                  {"\xC3", 20}, {"", 0}};
+    for (const auto& w : widths) {
+        l->setString(w.text);
+        EXPECT_EQ(l->getContentSize().width, w.width) << w.text;
+    }
+    l->setString("1\xC3\xA9" "2");
+    Image* mixed = frame();
+    EXPECT_GT(measure(mixed, Rect(105, 105, 10, 20), isBright).coverage, 0.9);
+    EXPECT_LT(measure(mixed, Rect(120, 100, 20, 30), isBright).coverage, 0.01);
+    EXPECT_GT(measure(mixed, Rect(145, 105, 10, 20), isBright).coverage, 0.9);
     EXPECT_EQ(Label::createWithCharMap(tempDir() + "/missing.png", 20, 30, '0'), nullptr);
 }
 
