@@ -5,6 +5,7 @@
 #include <string>
 
 #include "AppDelegate.h"
+#include "RunSetup.h"
 #include "Demos.h"
 #include "base/Log.h"
 #include "core/Director.h"
@@ -20,14 +21,14 @@ void usage() {
         "  --data-dir DIR         folder for settings and logs\n"
         "  --language CODE        en | zh | ja | zh_TW\n"
         "  --seed N               random seed (default: time)\n"
-        "  --mode NAME --rank N   start a run directly\n"
+        "  --mode NAME --rank N   start a run directly (mode: JiChu ... SpeedBall, Main; rank 1-6)\n"
         "  --autoplay             let the auto-player aim and shoot\n"
         "  --frames N             quit after N frames\n"
         "  --seconds S            quit after S seconds of game time\n"
         "  --screenshot-dir DIR   save a PNG of every screen once it has settled\n"
         "  --screenshot-at S      save a PNG at game time S\n"
         "  --stats                show draw calls and quads per frame\n"
-        "  --window WxH           window size in pixels\n"
+        "  --window WxH           window size in pixels (default: fits the desktop)\n"
         "  --fullscreen           fullscreen window\n"
         "  --demo NAME            engine demo scene (");
     bool first = true;
@@ -48,6 +49,7 @@ bool parseNumber(const char* s, double* out) {
 
 // Returns 0 on success, 2 on a bad command line (message printed).
 int parseArgs(int argc, char** argv, eng::AppOptions& o) {
+    bool windowGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto need = [&](const char* what) -> const char* {
@@ -85,7 +87,16 @@ int parseArgs(int argc, char** argv, eng::AppOptions& o) {
             o.language = l;
         }
         else if (a == "--seed") { if (!number("a number", &num)) return 2; o.seed = static_cast<long>(num); }
-        else if (a == "--mode") { const char* v = need("a mode name"); if (!v) return 2; o.mode = v; }
+        else if (a == "--mode") {
+            const char* v = need("a mode name");
+            if (!v) return 2;
+            EnemyModeType type = Main;
+            if (!RunSetup::modeFromName(v, type)) {
+                std::fprintf(stderr, "veyrant: unknown mode '%s' (%s)\n", v, RunSetup::validModeNames().c_str());
+                return 2;
+            }
+            o.mode = v;
+        }
         else if (a == "--rank") { if (!number("a number", &num)) return 2; o.rank = static_cast<int>(num); }
         else if (a == "--frames") { if (!number("a number", &num)) return 2; o.frames = static_cast<long>(num); }
         else if (a == "--seconds") { if (!number("a number", &num)) return 2; o.seconds = num; }
@@ -102,6 +113,7 @@ int parseArgs(int argc, char** argv, eng::AppOptions& o) {
             }
             o.windowWidth = w;
             o.windowHeight = h;
+            windowGiven = true;
         } else if (a == "--help" || a == "-h") {
             usage();
             return 1;
@@ -112,6 +124,7 @@ int parseArgs(int argc, char** argv, eng::AppOptions& o) {
         }
     }
     if (o.headless && o.noRender) o.headless = false;  // no drawing wins
+    o.fitWindowToDesktop = !windowGiven && !o.fullscreen;
     return 0;
 }
 

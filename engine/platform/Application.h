@@ -22,6 +22,8 @@ struct AppOptions {
     double screenshotAt = -1;   // one PNG at this game time
     bool stats = false;
     int windowWidth = 1920, windowHeight = 1080;
+    // A window (not headless) sized to fit the desktop instead of the size above.
+    bool fitWindowToDesktop = false;
     bool fullscreen = false;
     std::string demo;           // engine demo scene name
     std::string resRoot;        // resource root override
@@ -39,6 +41,8 @@ public:
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
+    // The frame loop of run() has ended; the scene is still there.
+    virtual void applicationWillTerminate() {}
 
     // Creates the view for the options, calls applicationDidFinishLaunching
     // and loops until the director ends or the frame/time limit is reached.

@@ -120,6 +120,12 @@ bool SdlInput::handleEvent(const SDL_Event& e, GLView* view) {
             // Touch screens also send made-up mouse events; the fingers count.
             const Uint32 which = e.type == SDL_MOUSEMOTION ? e.motion.which : e.button.which;
             if (which == SDL_TOUCH_MOUSEID) return false;
+            if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_RIGHT) {
+                // A mouse has one pointer: the right button is the desktop's second trigger.
+                EventCustom ev(kSecondaryFireEvent);
+                dispatcher()->dispatchEvent(&ev);
+                return true;
+            }
             if (e.type != SDL_MOUSEMOTION && e.button.button != SDL_BUTTON_LEFT) return false;
             if (e.type == SDL_MOUSEMOTION && !_mouseTouch) return false;
             if (!v) {

@@ -8,8 +8,8 @@
 #include "base/Types.h"
 #include "core/Node.h"
 #include "data/EnemyModeType.h"
+#include "scene/games/Enemy/EnemyNode.h"
 
-class EnemyNode;
 class GameMap;
 
 class EnemyCreator : public eng::Node {
