@@ -5,6 +5,7 @@
 
 #include "RunSetup.h"
 #include "SceneManager.h"
+#include "Tour.h"
 #include "base/Log.h"
 #include "core/Director.h"
 #include "core/GLView.h"
@@ -75,6 +76,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     manager->resetSearchPaths();
     view->onFrameResized = [](float, float) { SceneManager::getInstance()->onWindowResized(); };
     manager->gotoScene(Loading);
+    if (getOptions().tour) Tour::getInstance()->start(getOptions().screenshotDir);
     return true;
 }
 

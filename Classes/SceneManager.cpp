@@ -17,8 +17,10 @@
 #include "render/SpriteFrameCache.h"
 #include "render/TextureCache.h"
 #include "scene/LoadingScene.h"
-#include "scene/PlainHomeLayer.h"
-#include "scene/PlainResultLayer.h"
+#include "scene/GameOverLayer.h"
+#include "scene/HomeLayer.h"
+#include "scene/TrainingGameOverLayer.h"
+#include "scene/TrainingModeLayer.h"
 #include "scene/TestLayer.h"
 
 using namespace eng;
@@ -86,15 +88,28 @@ void SceneManager::adaptScreen() {
     changeDesignResolution(frame.width / frame.height > kWideAspect ? FixedHeight : FixedWidth);
 }
 
+const char* SceneManager::sceneTypeName(SceneType type) {
+    switch (type) {
+        case Test: return "test";
+        case Loading: return "loading";
+        case Home: return "home";
+        case Game: return "game";
+        case GameOver: return "gameover";
+        case TrainingGameOver: return "training_gameover";
+        case TrainingMode: return "training_mode";
+    }
+    return "unknown";
+}
+
 Layer* SceneManager::getLayer(SceneType type) {
     switch (type) {
         case Test: return TestLayer::create();
         case Loading: return LoadingScene::create();
-        case Home: return PlainHomeLayer::create();
+        case Home: return HomeLayer::create();
         case Game: return nullptr;
-        case GameOver: return PlainResultLayer::create(false);
-        case TrainingGameOver: return PlainResultLayer::create(true);
-        case TrainingMode: return PlainHomeLayer::create();
+        case GameOver: return GameOverLayer::create();
+        case TrainingGameOver: return TrainingGameOverLayer::create();
+        case TrainingMode: return TrainingModeLayer::create();
     }
     return nullptr;
 }
@@ -113,6 +128,7 @@ void SceneManager::gotoScene(SceneType type) {
         return;
     }
     Scene* scene = Scene::createWithPhysics();
+    scene->setName(sceneTypeName(type));
     scene->addChild(layer);
     if ((type == GameOver || type == TrainingGameOver) && RunDriver::getInstance()->quitAfterRun) {
         // Long enough for the result screen to settle and be captured.

@@ -42,6 +42,10 @@ public:
     // unknown type or a failed initialisation.
     eng::Layer* getLayer(SceneType type);
 
+    // "home", "game", "training_mode"...: the running scene's name, so
+    // screenshots and logs say which screen they show.
+    static const char* sceneTypeName(SceneType type);
+
     void changeDesignResolution(DesignResolutionType type);
     // FixedHeight for windows wider than 16:9, FixedWidth otherwise.
     void adaptScreen();

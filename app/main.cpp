@@ -23,6 +23,8 @@ void usage() {
         "  --seed N               random seed (default: time)\n"
         "  --mode NAME --rank N   start a run directly (mode: JiChu ... SpeedBall, Main; rank 1-6)\n"
         "  --autoplay             let the auto-player aim and shoot\n"
+        "  --tour                 press through every screen and board (auto-player runs),\n"
+        "                         a screenshot of each in --screenshot-dir, then quit\n"
         "  --frames N             quit after N frames\n"
         "  --seconds S            quit after S seconds of game time\n"
         "  --screenshot-dir DIR   save a PNG of every screen once it has settled\n"
@@ -72,6 +74,7 @@ int parseArgs(int argc, char** argv, eng::AppOptions& o) {
         if (a == "--headless") o.headless = true;
         else if (a == "--no-render") o.noRender = true;
         else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--tour") o.tour = true;
         else if (a == "--stats") o.stats = true;
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--data-dir") { const char* v = need("a folder"); if (!v) return 2; o.dataDir = v; }

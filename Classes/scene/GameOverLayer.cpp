@@ -202,6 +202,9 @@ void GameOverLayer::onTouchDown() {
 void GameOverLayer::showAchievementEnd() {
     UserData* user = UserData::getInstance();
     GameData* d = GameData::getInstance();
+    // A tap grows the score within one frame; the best label must catch up
+    // before it is read, or a new best reached by skipping would be lost.
+    update(0);
     const int best = _bestScoreNumberLabel->getCurNumber();
     const bool newRecord = user->getValue(BestScore) < best;
     if (newRecord) user->setValue(BestScore, best);

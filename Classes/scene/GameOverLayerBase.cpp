@@ -55,7 +55,7 @@ void GameOverLayerBase::initMenu(float y, bool replay) {
     Menu* menu = Menu::create();
     menu->setPosition(Vec2::ZERO);
     addChild(menu);
-    backButton = createBackButton([](Ref*) {
+    createBackButton([](Ref*) {
         SceneManager::getInstance()->gotoScene(GlobalData::getInstance()->getTrainingMode() ? SceneType::TrainingMode
                                                                                             : SceneType::Home);
     });

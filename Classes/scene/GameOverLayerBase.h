@@ -26,7 +26,6 @@ public:
     void setShareAction(const std::function<void()>& action) { shareAction = action; }
     RvScaleButton* getShareButton() const { return shareButton; }
     RvScaleButton* getSecondButton() const { return secondButton; }
-    RvScaleButton* getBackButton() const { return backButton; }
 
     // The text colour of the style: white by night, black by day.
     static eng::Color4B textColor();
@@ -35,5 +34,4 @@ protected:
     std::function<void()> shareAction;
     RvScaleButton* shareButton = nullptr;
     RvScaleButton* secondButton = nullptr;
-    RvScaleButton* backButton = nullptr;
 };

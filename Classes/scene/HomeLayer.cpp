@@ -144,7 +144,8 @@ void HomeLayer::initButtons() {
 
     settingMenu = SettingMenu::create();
     settingMenu->setPosition(setting->getPosition());
-    addChild(settingMenu, 1);
+    // Behind the buttons: the strip grows out from under the settings button.
+    addChild(settingMenu, 0);
     actionPlayer->moveNodes[MoveTypeRight].push_back(ActionNodeInfo{settingMenu, 0, false});
     SettingMenu* menu = settingMenu;
     actionPlayer->disappearFunctions.push_back(FunctionInfo{[menu] { menu->hide(); }, 0});
@@ -179,7 +180,7 @@ void HomeLayer::createSensiButtonFrame(const Vec2& position) {
 void HomeLayer::startMainMode() {
     GlobalData::getInstance()->setTrainingMode(false);
     GlobalData::getInstance()->setEnemyModeType(Main);
-    actionPlayer->runDisappearAction([] { SceneManager::getInstance()->gotoScene(SceneType::Game); }, 0.f);
+    gotoSceneWithAction(SceneType::Game);
 }
 
 void HomeLayer::startTraining() {

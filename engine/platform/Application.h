@@ -16,6 +16,7 @@ struct AppOptions {
     std::string mode;           // start a run directly
     int rank = -1;
     bool autoplay = false;
+    bool tour = false;          // walk every screen and board, then quit
     long frames = -1;           // quit after N frames
     double seconds = -1;        // quit after S seconds of game time
     std::string screenshotDir;  // PNG of every settled screen

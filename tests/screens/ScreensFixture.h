@@ -14,6 +14,8 @@
 #include "core/Director.h"
 #include "core/Scene.h"
 #include "platform/DesktopHost.h"
+#include "scene/HomeLayer.h"
+#include "scene/TrainingModeLayer.h"
 #include "support/AppHarness.h"
 #include "ui/Menu.h"
 
@@ -37,6 +39,9 @@ protected:
     }
 
     void SetUp() override {
+        // What a fresh process starts with.
+        HomeLayer::resetFlags();
+        TrainingModeLayer::setRememberedIndex(0);
         harness = std::make_unique<AppHarness>(options());
         ASSERT_TRUE(harness->boot(std::make_unique<AppDelegate>()));
         // Loading, then home.
@@ -66,6 +71,8 @@ protected:
         const eng::Vec2 at = node->getParent()->convertToWorldSpace(node->getPosition());
         harness->tap(at);
     }
+
+    static bool inGame() { return SceneManager::getInstance()->getSceneType() == SceneType::Game; }
 
     int hostCallsContaining(const std::string& text) const {
         std::ifstream in(DesktopHost::callLogPath());

@@ -14,7 +14,6 @@
 #include "scene/TrainingModeItem.h"
 #include "scene/TrainingModeLayer.h"
 #include "scene/games/GameData.h"
-#include "scene/games/GameLayerBase.h"
 #include "view/RecycleScrollLayer.h"
 #include "view/RvCheckBox.h"
 #include "view/RvLabel.h"
@@ -105,7 +104,7 @@ TEST_F(ScreensTest, TrainingSelectionOpensOnTheFirstDrillAndFollowsTheCarousel) 
 
     // A swipe up in the left half brings the next drill to the centre.
     const Size win = Director::getInstance()->getWinSize();
-    harness->drag(Vec2(win.width / 4, win.height / 2 - 100), Vec2(win.width / 4, win.height / 2 + 200));
+    harness->drag(Vec2(win.width / 4, win.height / 2 - 100), Vec2(win.width / 4, win.height / 2 + 100));
     harness->advance(1.0);
     EXPECT_EQ(GlobalData::getInstance()->getEnemyModeType(), Fangshoufanji);
     EXPECT_EQ(TrainingModeLayer::getRememberedIndex(), 1);
@@ -120,7 +119,7 @@ TEST_F(ScreensTest, ADrillRunEndsOnItsResultAndTheSecondButtonPlaysTheStoredRank
     tapNode(screen<HomeLayer>()->getButton("btn_trainmode.png"));
     ASSERT_TRUE(waitFor([&] { return screen<TrainingModeLayer>() != nullptr; }, 1.0));
     tapNode(screen<TrainingModeLayer>()->getPlayButton());
-    ASSERT_TRUE(waitFor([&] { return screen<GameLayerBase>() != nullptr; }, 1.0));
+    ASSERT_TRUE(waitFor([&] { return inGame(); }, 1.0));
     ASSERT_TRUE(waitFor([&] { return screen<TrainingGameOverLayer>() != nullptr; }, 60.0));
     TrainingGameOverLayer* result = screen<TrainingGameOverLayer>();
     GameData* d = GameData::getInstance();
@@ -131,7 +130,7 @@ TEST_F(ScreensTest, ADrillRunEndsOnItsResultAndTheSecondButtonPlaysTheStoredRank
     ASSERT_NE(result->getSecondButton(), nullptr);
     EXPECT_EQ(result->getSecondButton()->getTagString(), d->rankUp ? "next" : "replay");
     tapNode(result->getSecondButton());
-    ASSERT_TRUE(waitFor([&] { return screen<GameLayerBase>() != nullptr; }, 1.0));
+    ASSERT_TRUE(waitFor([&] { return inGame(); }, 1.0));
     EXPECT_EQ(GlobalData::getInstance()->getEnemyModeRank(), stored);
     EXPECT_EQ(GlobalData::getInstance()->getEnemyModeType(), JiChu);
 }
@@ -139,7 +138,7 @@ TEST_F(ScreensTest, ADrillRunEndsOnItsResultAndTheSecondButtonPlaysTheStoredRank
 TEST_F(ScreensTest, AMainRunEndsOnTheGrowingScoreAndReplayStartsAgain) {
     GameData::getInstance()->autoPlay = true;
     tapNode(screen<HomeLayer>()->getButton("btn_playmode.png"));
-    ASSERT_TRUE(waitFor([&] { return screen<GameLayerBase>() != nullptr; }, 2.0));
+    ASSERT_TRUE(waitFor([&] { return inGame(); }, 2.0));
     EXPECT_FALSE(GlobalData::getInstance()->getTrainingMode());
     ASSERT_TRUE(waitFor([&] { return screen<GameOverLayer>() != nullptr; }, 80.0));
     GameOverLayer* result = screen<GameOverLayer>();
@@ -150,7 +149,7 @@ TEST_F(ScreensTest, AMainRunEndsOnTheGrowingScoreAndReplayStartsAgain) {
     harness->advance(2.0);
     EXPECT_EQ(result->getSecondButton()->getTagString(), "replay");
     tapNode(result->getSecondButton());
-    ASSERT_TRUE(waitFor([&] { return screen<GameLayerBase>() != nullptr; }, 1.0));
+    ASSERT_TRUE(waitFor([&] { return inGame(); }, 1.0));
     EXPECT_EQ(GlobalData::getInstance()->getEnemyModeType(), Main);
 }
 
