@@ -20,6 +20,7 @@
 #include "scene/PlainHomeLayer.h"
 #include "scene/PlainResultLayer.h"
 #include "scene/TestLayer.h"
+#include "scene/games/GameLayerBase.h"
 
 using namespace eng;
 
@@ -91,7 +92,7 @@ Layer* SceneManager::getLayer(SceneType type) {
         case Test: return TestLayer::create();
         case Loading: return LoadingScene::create();
         case Home: return PlainHomeLayer::create();
-        case Game: return nullptr;
+        case Game: return GameLayerBase::create();
         case GameOver: return PlainResultLayer::create(false);
         case TrainingGameOver: return PlainResultLayer::create(true);
         case TrainingMode: return PlainHomeLayer::create();
