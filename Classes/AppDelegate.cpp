@@ -14,6 +14,7 @@
 #include "platform/GameController.h"
 #include "platform/PlatformUtil.h"
 #include "scene/games/GameData.h"
+#include "scene/games/GameLayerBase.h"
 
 using namespace eng;
 
@@ -90,4 +91,9 @@ void AppDelegate::applicationWillEnterForeground() {
     NotificationCenter::getInstance()->postNotification(EVENT_ENTERFOREGROUND);
 }
 
-void AppDelegate::applicationWillTerminate() { RunDriver::getInstance()->reportUnfinishedRun(); }
+void AppDelegate::applicationWillTerminate() {
+    // Quitting mid-run (a time limit, the window closed): the figures so far.
+    RunDriver* run = RunDriver::getInstance();
+    if (run->isRunInProgress() && GameLayerBase::instance) GameLayerBase::instance->calculateGameData();
+    run->reportUnfinishedRun();
+}

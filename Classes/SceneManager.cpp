@@ -22,6 +22,7 @@
 #include "scene/TrainingGameOverLayer.h"
 #include "scene/TrainingModeLayer.h"
 #include "scene/TestLayer.h"
+#include "scene/games/GameLayerBase.h"
 
 using namespace eng;
 
@@ -106,7 +107,7 @@ Layer* SceneManager::getLayer(SceneType type) {
         case Test: return TestLayer::create();
         case Loading: return LoadingScene::create();
         case Home: return HomeLayer::create();
-        case Game: return nullptr;
+        case Game: return GameLayerBase::create();
         case GameOver: return GameOverLayer::create();
         case TrainingGameOver: return TrainingGameOverLayer::create();
         case TrainingMode: return TrainingModeLayer::create();

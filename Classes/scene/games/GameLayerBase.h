@@ -73,6 +73,8 @@ public:
     bool getTimeUp() const { return timeUp; }
     bool getUnderAttack() const { return underAttack; }
     bool getTimeOverPending() const { return timeOverPending; }
+    // startGame has run (the spawner and the countdown are going).
+    bool getRunStarted() const { return runStarted; }
 
     void onEnter() override;
     void onExit() override;
@@ -119,4 +121,6 @@ private:
     GameSensitivityNode* sensitivityNode = nullptr;
     AIPlayer* aiPlayer = nullptr;
     bool leaving = false;
+    bool runStarted = false;
+    float runSeconds = 0;
 };

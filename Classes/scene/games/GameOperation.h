@@ -60,4 +60,5 @@ private:
     float sensivityValue = 1.f;
     int shootButtonCount = 0;
     eng::Node* rightShootButton = nullptr;  // child of a menu child
+    eng::Node* lastShootButton = nullptr;   // child of a menu child
 };

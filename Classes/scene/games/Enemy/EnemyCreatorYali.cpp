@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "actions/Actions.h"
 #include "base/Log.h"
 #include "base/Random.h"
 #include "data/GlobalData.h"
@@ -45,16 +44,12 @@ void EnemyCreatorYali::spawn() {
     const EnemyModeData& data = global->getCurrentEnemyModeData();
     const float life = rankValue(data.enemyLifeTimes, rank, "target life time");
     const float interval = rankValue(data.spawnIntervals, rank, "spawn interval");
-    std::vector<FiniteTimeAction*> calls;
     for (int i = 0; i < n; ++i) {
-        calls.push_back(CallFunc::create([this, life] {
-            EnemyNode* enemy = createEnemyNearAim(false);
-            if (!enemy) return;
-            const float wait = static_cast<float>(static_cast<double>(life) * (1.0 + random01() * 0.25));
-            enemy->runEnemyAction(wait, life);
-        }));
+        EnemyNode* enemy = createEnemyNearAim(false);
+        if (!enemy) break;
+        const float wait = static_cast<float>(static_cast<double>(life) * (1.0 + random01() * 0.25));
+        enemy->runEnemyAction(wait, life);
     }
-    runAction(Sequence::create(calls));
     ++spawnCount;
     scheduleOnce([this](float) { spawn(); }, interval, timerKey(spawnCount));
 }
