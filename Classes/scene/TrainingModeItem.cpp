@@ -117,7 +117,6 @@ TrainingItemInfo* TrainingItemInfo::create() {
 bool TrainingItemInfo::init() {
     if (!Node::init()) return false;
     const bool night = GlobalData::getInstance()->getNight();
-    const Size win = Director::getInstance()->getWinSize();
     const std::string font = RvLabel::getLanguageFontName();
     titleLabel = RvLabel::create(LanguageService::getInstance()->getText("目标"), 80, Size::ZERO,
                                  TextHAlignment::CENTER, TextVAlignment::CENTER, font);
@@ -125,7 +124,8 @@ bool TrainingItemInfo::init() {
     if (night) titleLabel->enableGlow(Color4B(0, 0, 0, 255));
     titleLabel->setPosition(0, 130);
     addChild(titleLabel, 2);
-    goalLabel = RvLabel::create("", 55, Size(win.width, 0), TextHAlignment::CENTER, TextVAlignment::CENTER, font);
+    // Wrapped inside the frame: a window-wide line ran past the frame's edges.
+    goalLabel = RvLabel::create("", 55, Size(kGoalWidth, 0), TextHAlignment::CENTER, TextVAlignment::CENTER, font);
     goalLabel->setTextColor(textColor());
     if (night) goalLabel->enableOutline(Color4B(0, 0, 0, 255), 1);
     goalLabel->setPosition(0, -60);

@@ -54,6 +54,9 @@ public:
     RvLabel* getGoalLabel() const { return goalLabel; }
     RvLabel* getTitleLabel() const { return titleLabel; }
 
+    // Width of the goal's lines, inside the 820-wide frames.
+    static constexpr float kGoalWidth = 740.f;
+
 protected:
     eng::Node* frame = nullptr;
     RvLabel* goalLabel = nullptr;

@@ -114,6 +114,25 @@ TEST_F(ScreensTest, TrainingSelectionOpensOnTheFirstDrillAndFollowsTheCarousel) 
     ASSERT_TRUE(waitFor([&] { return screen<HomeLayer>() != nullptr; }, 1.0));
 }
 
+// Every drill's goal, at every rank, stays inside its frame.
+TEST_F(ScreensTest, GoalsFitTheirFramesAtEveryRank) {
+    tapNode(screen<HomeLayer>()->getButton("btn_trainmode.png"));
+    ASSERT_TRUE(waitFor([&] { return screen<TrainingModeLayer>() != nullptr; }, 1.0));
+    TrainingItemInfo* info = screen<TrainingModeLayer>()->getItemInfo();
+    for (EnemyModeType drill : TrainingModeLayer::offeredDrills()) {
+        for (int rank = 1; rank <= 6; ++rank) {
+            UserData::getInstance()->setEnemyModeRank(drill, rank);
+            info->resetInfoWithType(drill);
+            ASSERT_NE(info->getFrame(), nullptr);
+            const Size frame = info->getFrame()->getContentSize();
+            const Size goal = info->getGoalLabel()->getContentSize();
+            EXPECT_LE(goal.width, frame.width - 40) << drill << " rank " << rank;
+            EXPECT_LE(goal.height, frame.height / 2) << drill << " rank " << rank;
+            EXPECT_FALSE(info->getGoalLabel()->getString().empty());
+        }
+    }
+}
+
 TEST_F(ScreensTest, ADrillRunEndsOnItsResultAndTheSecondButtonPlaysTheStoredRank) {
     GameData::getInstance()->autoPlay = true;
     tapNode(screen<HomeLayer>()->getButton("btn_trainmode.png"));
