@@ -264,6 +264,15 @@ void Tour::build() {
         return r && r->getRowsFinished() && stepTime > 0.5f;
     });
     add("main result settle", pause(2.5f));
+    // A new best can open the share board by itself (Chinese players).
+    add("share prompt", [this] {
+        if (AskShareBoard* b = top<AskShareBoard>()) {
+            shot("share_board_new_record");
+            tapNode(b->getBackButton());
+        }
+        return true;
+    });
+    add("share prompt closed", pause(0.5f));
     add("main result shot", act([this] { shot("result"); }));
     add("share board", act([this] {
             if (GameOverLayer* r = top<GameOverLayer>()) tapNode(r->getShareButton());
