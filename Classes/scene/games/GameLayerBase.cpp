@@ -437,7 +437,11 @@ void GameLayerBase::onEnter() {
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(contact, this);
 }
 
-void GameLayerBase::onExit() { SceneBaseLayer::onExit(); }
+void GameLayerBase::onExit() {
+    // Off the stage the run is over for the parts that ask; a newer run has already taken over.
+    if (instance == this) instance = nullptr;
+    SceneBaseLayer::onExit();
+}
 
 void GameLayerBase::onEnterTransitionDidFinish() {
     SceneBaseLayer::onEnterTransitionDidFinish();
