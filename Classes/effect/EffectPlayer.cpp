@@ -46,13 +46,40 @@ float scaleForWidth(Sprite* s, float width) {
     return w > 0 ? width / w : 0.f;
 }
 
+// Lightened copies of the remark and digit pictures, by source texture. A
+// remark per kill would otherwise read the picture back every time. The
+// source is held too, so a purged texture cache gives new keys, never a
+// stale match.
+struct LitEntry {
+    RefPtr<Texture2D> source;
+    RefPtr<Texture2D> lit;
+};
+std::vector<LitEntry>& litCache() {
+    static std::vector<LitEntry> cache;
+    return cache;
+}
+constexpr size_t kLitCacheLimit = 32;
+
+Texture2D* litTexture(Sprite* sprite) {
+    Texture2D* source = sprite ? sprite->getTexture() : nullptr;
+    if (!source) return nullptr;
+    std::vector<LitEntry>& cache = litCache();
+    for (const LitEntry& e : cache)
+        if (e.source.get() == source) return e.lit.get();
+    Texture2D* lit = Util::graylightWithSprite(sprite, true, 0);
+    if (!lit) return nullptr;
+    if (cache.size() >= kLitCacheLimit) cache.clear();
+    cache.push_back({source, lit});
+    return lit;
+}
+
 }  // namespace
 
 Label* createLabelAtlas(const std::string& text, const std::string& digitImage, int glyphWidth, int glyphHeight,
                         const std::string& firstCharacter) {
     Sprite* strip = Sprite::create(digitImage);
     if (!strip) return nullptr;
-    Texture2D* texture = Util::graylightWithSprite(strip, true, 0);
+    Texture2D* texture = litTexture(strip);
     // Without a readable strip the engine's own copy of the picture still draws.
     if (!texture) texture = strip->getTexture();
     if (!texture) {
@@ -113,6 +140,7 @@ Node* EffectPlayer::effectParent() {
 void EffectPlayer::clear() {
     currentRemark = nullptr;
     currentCombo = nullptr;
+    litCache().clear();
 }
 
 void EffectPlayer::showRemark(int level, int score, const Vec2& position) {
@@ -141,7 +169,7 @@ void EffectPlayer::showRemark(int level, int score, const Vec2& position) {
 
     GLSPrite* source = GLSPrite::create(pictureName);
     Sprite* picture = nullptr;
-    if (Texture2D* lit = source ? Util::graylightWithSprite(source, true, 0) : nullptr)
+    if (Texture2D* lit = litTexture(source))
         picture = Sprite::createWithTexture(lit);
     if (!picture) picture = source;
     if (picture) {
