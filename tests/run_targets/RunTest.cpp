@@ -2,6 +2,7 @@
 // runs started as the home screen starts them, on the manual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -117,12 +118,20 @@ TEST_F(TargetRunTest, CarsKeepTheirSpeedAfterBouncingOffTheMapEdge) {
     // Put the car near the map's right edge, driving into it at a slant.
     GameMap* map = layer()->getGameMap();
     const Rect area = map->getGameArea();
-    const Vec2 nearEdge(area.getMaxX() - car->getContentSize().height / 2 - 40, 0);
+    const float halfDrawn = car->getFactSize().height / 2;
+    const Vec2 nearEdge(area.getMaxX() - halfDrawn - 40, 0);
     car->setPosition(car->getParent()->convertToNodeSpace(map->convertToWorldSpace(nearEdge)));
     const Vec2 v = Vec2(std::cos(0.5f), std::sin(0.5f)) * 100.f;
     car->getPhysicsBody()->setVelocity(v);
     car->setMoveVelocity(v);
-    harness->advance(2.0);
+    // It turns where its drawn edge meets the map's edge.
+    float farthest = 0;
+    for (int i = 0; i < 120; ++i) {
+        harness->frames(1);
+        farthest = std::max(farthest, map->convertToNodeSpace(car->getWorldPosition()).x);
+    }
+    EXPECT_LT(farthest, area.getMaxX() - halfDrawn + 3);
+    EXPECT_GT(farthest, area.getMaxX() - halfDrawn - 10);
     const Vec2 after = car->getPhysicsBody()->getVelocity();
     EXPECT_LT(after.x, 0) << "no bounce";
     EXPECT_NEAR(after.length(), 100.f, 0.5f);
