@@ -341,6 +341,37 @@ TEST_P(DrillLookTest, TargetsStayVisibleAmongTheDrillsPieces) {
     EXPECT_GT(checked, 0);
 }
 
+TEST_P(LookTest, MovingTargetsGuideLineShows) {
+    const Color3B bg = night() ? Color3B(0, 0, 0) : Color3B(244, 244, 244);
+    Screen* screen = Screen::create();
+    scene->addChild(screen);
+    playing(Yidong, 1);
+    map = screen->createGameBackground(false, false);
+    creator = EnemyCreator::createEnemyCreator(Yidong);
+    map->addChild(creator);
+    creator->startCreateEnemy();
+    run(1.25f);  // the target at the far end of its 250-point leg
+    ASSERT_EQ(seen.size(), 1u);
+    Image* img = frame();
+    ASSERT_NE(img, nullptr);
+    keep(img, "guide_line");
+    const Vec2 from = seen[0].world, to = seen[0].target->getWorldPosition();
+    ASSERT_NEAR(from.distance(to), 250, 3);
+    // Between the ends, clear of the target's disc, the dashes stand out.
+    const float r = radiusOf(seen[0].target.get());
+    int marked = 0, samples = 0;
+    for (float t = 0.05f; t < 1.f - (r + 10) / 250; t += 0.02f) {
+        const Vec2 p = from + (to - from) * t;
+        ++samples;
+        const auto box = gametest::measure(img, Rect(p.x - 3, p.y - 3, 6, 6), [&](const Color4B& px) {
+            return colourDistance(px, bg) > 80;
+        });
+        if (box.coverage > 0.1) ++marked;
+    }
+    ASSERT_GT(samples, 5);
+    EXPECT_GT(marked, samples / 3) << marked << " of " << samples;
+}
+
 INSTANTIATE_TEST_SUITE_P(Drills, DrillLookTest,
                          ::testing::Combine(::testing::Values(false, true),
                                             ::testing::Values(Boss, Zhangaiwu, Saoche, Yidong, Fangshoufanji,
