@@ -30,7 +30,7 @@
 namespace sessiontest {
 
 class SessionTest : public ::testing::Test {
-protected:
+public:
     virtual AppHarness::Options options() const {
         AppHarness::Options o;
         o.render = false;
@@ -79,6 +79,7 @@ protected:
         return run() && run()->getRunStarted();
     }
 
+    static eng::Size win() { return eng::Director::getInstance()->getWinSize(); }
     static eng::Vec2 centre() {
         const eng::Size w = eng::Director::getInstance()->getWinSize();
         return eng::Vec2(w.width * 0.5f, w.height * 0.5f);
