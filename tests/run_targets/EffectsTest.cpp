@@ -214,7 +214,7 @@ TEST_P(LookTest, TargetsRingsAndCountdownShowOnTheBackground) {
     EnemyNode* attacker = makeTarget(5, false, Vec2(1460, 330));
     attacker->runEnemyAction(0.01f, 0.01f);
     (void)decoy1;
-    advance(0.6f);  // ring half way round... and the attacker on its gun
+    advance(0.9f);  // the ring runs down; the attacker has fired its bullets
     Image* img = frame();
     ASSERT_NE(img, nullptr);
     keep(img, "targets");
@@ -234,6 +234,18 @@ TEST_P(LookTest, TargetsRingsAndCountdownShowOnTheBackground) {
     const auto band = gametest::measure(img, Rect(c.x - r - 10, c.y - r - 10, 2 * r + 20, 2 * r + 20),
                                         [](const Color4B& px) { return px.r > 150 && px.g < 90 && px.b < 90; });
     EXPECT_GT(band.coverage, 0.04) << "countdown ring not visible";
+    // Four bullets fly out diagonally from the attacker's gun.
+    const Vec2 a = attacker->getPosition();
+    int bulletsSeen = 0;
+    for (int i = 0; i < 4; ++i) {
+        const float angle = (90.f * i + 45.f) * 3.14159265f / 180.f;
+        const Vec2 p = a + Vec2(std::cos(angle), std::sin(angle)) * 200.f;
+        const auto box = gametest::measure(img, Rect(p.x - 45, p.y - 45, 90, 90), [](const Color4B& px) {
+            return px.r > 200 && px.g > 140 && px.b < 120;
+        });
+        if (box.coverage > 0.02) ++bulletsSeen;
+    }
+    EXPECT_EQ(bulletsSeen, 4);
 }
 
 TEST_P(LookTest, RemarkComboAndBlastShow) {
