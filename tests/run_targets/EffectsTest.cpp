@@ -23,10 +23,6 @@ public:
 
 class EffectsTest : public targets::TargetsTest {
 protected:
-    void SetUp() override {
-        TargetsTest::SetUp();
-        EffectPlayer::getInstance()->clear();
-    }
     void TearDown() override {
         EffectPlayer::getInstance()->clear();
         TargetsTest::TearDown();
