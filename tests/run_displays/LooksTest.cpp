@@ -68,6 +68,9 @@ TEST_P(LooksTest, ClockAndScoreReadOnTheBackground) {
     // Strokes of the digits must stand out clearly, not merely tint the background.
     EXPECT_GT(standingOut(img, boxOf(layer->getDownTimeNode()->getTimeLabel()), 90), 0.12);
     EXPECT_GT(standingOut(img, boxOf(layer->getScoreNode()->getScoreLabel()), 90), 0.12);
+    // The entry fade leaves each label at its style's own strength.
+    EXPECT_EQ(layer->getScoreNode()->getScoreLabel()->getOpacity(), GetParam().night ? 180 : 255);
+    EXPECT_EQ(layer->getDownTimeNode()->getTimeLabel()->getOpacity(), GetParam().night ? 190 : 255);
     // Whole and inside the window.
     const Rect clock = boxOf(layer->getDownTimeNode()->getTimeLabel());
     EXPECT_GE(clock.getMinX(), 0);

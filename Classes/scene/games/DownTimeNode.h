@@ -33,7 +33,7 @@ public:
 
     static constexpr int kWarningSeconds = 6;
     static constexpr int kWarningSoundCount = 4;
-    static constexpr uint8_t kLabelOpacity = 190;
+    static constexpr uint8_t kNightLabelOpacity = 190;
 
 private:
     void tick(float dt);
