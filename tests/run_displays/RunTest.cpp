@@ -5,6 +5,9 @@
 #include "effect/EffectPlayer.h"
 #include "effect/MusicManager.h"
 #include "render/Label.h"
+#include "render/ProgressTimer.h"
+#include "scene/games/EnergyProgress.h"
+#include "util/ActionPlayerNode.h"
 #include "scene/games/GameEndMark.h"
 #include "scene/games/GameSensitivityNode.h"
 #include "scene/games/GameSensivityBar.h"
@@ -229,6 +232,19 @@ TEST_F(RunTest, ScoreTurnsToTheFeverDigitsWithinAFrameOfTheFever) {
     step();
     EXPECT_TRUE(s->getScoreLabel()->isVisible());
     EXPECT_FALSE(s->getFeverScoreLabel()->isVisible());
+}
+
+TEST_F(RunTest, FeverBarSlidesInFromTheTopWithTheScreen) {
+    ASSERT_NE(layer->getFeverEnergyBar(), nullptr);
+    ActionPlayerNode* player = layer->getActionPlayer();
+    bool registered = false;
+    for (const ActionNodeInfo& info : player->moveNodes[MoveTypeTop])
+        registered = registered || info.node == layer->getFeverEnergyBar()->getEnergyProgress();
+    EXPECT_TRUE(registered);
+    ASSERT_TRUE(runUntilStarted());
+    const float h = layer->getFeverEnergyBar()->getEnergyProgress()->getEnergyTimer()->getContentSize().height;
+    EXPECT_EQ(layer->getFeverEnergyBar()->getEnergyProgress()->getPosition(),
+              Vec2(win().width * 0.5f, win().height - 35 - h / 2));
 }
 
 TEST_F(RunTest, TheCrosshairStaysAtTheCentreAndMoveKeepsItInside) {
