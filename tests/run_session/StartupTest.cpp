@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "SessionFixture.h"
+#include "core/EventDispatcher.h"
 #include "core/Layer.h"
 #include "platform/FileUtils.h"
 #include "platform/GLViewSDL.h"
@@ -225,6 +226,27 @@ TEST(WindowView, TitleIsTheProductsAndDefaultSizeFitsTheDesktop) {
     destroyRenderingForView(view);
     view->release();
     unsetenv("SDL_VIDEODRIVER");
+}
+
+}  // namespace
+}  // namespace sessiontest
+
+namespace sessiontest {
+namespace {
+
+// A run's exit animation turns input off; a switch made meanwhile (here
+// from code) must still give the next screen its input.
+TEST_F(SessionTest, AScreenReachedMidAnimationTakesInput) {
+    store()->setValue(GuideDone, 1);
+    startRun(JiChu, 1);
+    ASSERT_TRUE(untilStarted());
+    run()->gameover(0);
+    h().frames(2);
+    ASSERT_FALSE(Director::getInstance()->getEventDispatcher()->isEnabled());
+    SceneManager::getInstance()->gotoScene(Home);
+    h().frames(2);
+    h().key(SDLK_ESCAPE);
+    EXPECT_TRUE(Director::getInstance()->isEndRequested());
 }
 
 }  // namespace
