@@ -93,16 +93,21 @@ Label* createLabelAtlas(const std::string& text, const std::string& digitImage, 
     return label;
 }
 
-void showTextEffect(Node* node, float delay) {
+namespace {
+// The pop-rise-fade; `blackByDay` is the day style's dark text.
+void runTextEffect(Node* node, float delay, bool blackByDay) {
     if (!node) return;
     node->setVisible(false);
     node->setScale(0.f);
-    if (!GlobalData::getInstance()->getNight()) node->setColor(Color3B(0, 0, 0));
+    if (blackByDay && !GlobalData::getInstance()->getNight()) node->setColor(Color3B(0, 0, 0));
     node->runAction(Sequence::create(DelayTime::create(delay), Show::create(),
                                      EaseBackOut::create(ScaleTo::create(0.25f, 1.f)), DelayTime::create(0.5f),
                                      Spawn::create(MoveBy::create(0.5f, Vec2(0, 100)), FadeOut::create(0.5f)),
                                      RemoveSelf::create()));
 }
+}  // namespace
+
+void showTextEffect(Node* node, float delay) { runTextEffect(node, delay, true); }
 
 EffectPlayer* EffectPlayer::getInstance() {
     static EffectPlayer* s = new EffectPlayer();
@@ -178,7 +183,10 @@ void EffectPlayer::showRemark(int level, int score, const Vec2& position) {
         picture->setGlobalZOrder(10);
         picture->setAnchorPoint(Vec2(0.5f, 0.f));
         picture->setPosition(20, 5);
-        showTextEffect(picture, 0.f);
+        // The word pictures carry their own colours, outline and shadow: tinted
+        // black they fill into one blot (Chinese strokes worst), so by day the
+        // word keeps its colours, which read on the light field.
+        runTextEffect(picture, 0.f, false);
     }
     if (Label* number = createLabelAtlas("", digits, glyphW, glyphH, "0")) {
         node->addChild(number);

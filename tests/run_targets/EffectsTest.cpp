@@ -265,6 +265,17 @@ TEST_P(LookTest, RemarkComboAndBlastShow) {
     EXPECT_GT(off(Rect(760, 100, 400, 150)), 0.05) << "remark word";
     EXPECT_GT(off(Rect(860, 20, 200, 80)), 0.05) << "remark number";
     EXPECT_GT(off(Rect(560, 760, 800, 200)), 0.05) << "combo banner";
+    // The word keeps its colours in both styles (level 4 is magenta), so it
+    // reads on either field instead of turning into a black blot by day.
+    const auto word = gametest::measure(img, Rect(760, 100, 400, 150), [](const Color4B& px) {
+        return px.r > 120 && px.b > 100 && px.g < 90;
+    });
+    EXPECT_GT(word.coverage, 0.05) << "remark word colour";
+    // By day the number is dark text; by night it keeps the strip's light digits.
+    const auto digits = gametest::measure(img, Rect(860, 20, 200, 80), [&](const Color4B& px) {
+        return night() ? px.r + px.g + px.b > 450 : px.r + px.g + px.b < 150;
+    });
+    EXPECT_GT(digits.coverage, 0.05) << "remark number";
     EXPECT_GT(off(Rect(250, 250, 500, 500)), 0.02) << "blast";
 }
 
