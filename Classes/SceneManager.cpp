@@ -6,6 +6,7 @@
 #include "RunSetup.h"
 #include "base/Log.h"
 #include "core/Director.h"
+#include "core/EventDispatcher.h"
 #include "core/GLView.h"
 #include "core/Scene.h"
 #include "data/LanguageService.h"
@@ -120,6 +121,10 @@ void SceneManager::gotoScene(SceneType type) {
     preSceneType = sceneType;
     sceneType = type;
     adaptScreen();
+    // Screens turn input off while they animate; a switch in the middle of
+    // that must not leave the new screen deaf (its own entry animation may
+    // turn it off again).
+    Director::getInstance()->getEventDispatcher()->setEnabled(true);
     Layer* layer = getLayer(type);
     if (!layer) {
         // Stay on the screen we have rather than show an empty one.

@@ -46,13 +46,40 @@ float scaleForWidth(Sprite* s, float width) {
     return w > 0 ? width / w : 0.f;
 }
 
+// Lightened copies of the remark and digit pictures, by source texture. A
+// remark per kill would otherwise read the picture back every time. The
+// source is held too, so a purged texture cache gives new keys, never a
+// stale match.
+struct LitEntry {
+    RefPtr<Texture2D> source;
+    RefPtr<Texture2D> lit;
+};
+std::vector<LitEntry>& litCache() {
+    static std::vector<LitEntry> cache;
+    return cache;
+}
+constexpr size_t kLitCacheLimit = 32;
+
+Texture2D* litTexture(Sprite* sprite) {
+    Texture2D* source = sprite ? sprite->getTexture() : nullptr;
+    if (!source) return nullptr;
+    std::vector<LitEntry>& cache = litCache();
+    for (const LitEntry& e : cache)
+        if (e.source.get() == source) return e.lit.get();
+    Texture2D* lit = Util::graylightWithSprite(sprite, true, 0);
+    if (!lit) return nullptr;
+    if (cache.size() >= kLitCacheLimit) cache.clear();
+    cache.push_back({source, lit});
+    return lit;
+}
+
 }  // namespace
 
 Label* createLabelAtlas(const std::string& text, const std::string& digitImage, int glyphWidth, int glyphHeight,
                         const std::string& firstCharacter) {
     Sprite* strip = Sprite::create(digitImage);
     if (!strip) return nullptr;
-    Texture2D* texture = Util::graylightWithSprite(strip, true, 0);
+    Texture2D* texture = litTexture(strip);
     // Without a readable strip the engine's own copy of the picture still draws.
     if (!texture) texture = strip->getTexture();
     if (!texture) {
@@ -66,16 +93,21 @@ Label* createLabelAtlas(const std::string& text, const std::string& digitImage, 
     return label;
 }
 
-void showTextEffect(Node* node, float delay) {
+namespace {
+// The pop-rise-fade; `blackByDay` is the day style's dark text.
+void runTextEffect(Node* node, float delay, bool blackByDay) {
     if (!node) return;
     node->setVisible(false);
     node->setScale(0.f);
-    if (!GlobalData::getInstance()->getNight()) node->setColor(Color3B(0, 0, 0));
+    if (blackByDay && !GlobalData::getInstance()->getNight()) node->setColor(Color3B(0, 0, 0));
     node->runAction(Sequence::create(DelayTime::create(delay), Show::create(),
                                      EaseBackOut::create(ScaleTo::create(0.25f, 1.f)), DelayTime::create(0.5f),
                                      Spawn::create(MoveBy::create(0.5f, Vec2(0, 100)), FadeOut::create(0.5f)),
                                      RemoveSelf::create()));
 }
+}  // namespace
+
+void showTextEffect(Node* node, float delay) { runTextEffect(node, delay, true); }
 
 EffectPlayer* EffectPlayer::getInstance() {
     static EffectPlayer* s = new EffectPlayer();
@@ -113,6 +145,7 @@ Node* EffectPlayer::effectParent() {
 void EffectPlayer::clear() {
     currentRemark = nullptr;
     currentCombo = nullptr;
+    litCache().clear();
 }
 
 void EffectPlayer::showRemark(int level, int score, const Vec2& position) {
@@ -141,7 +174,7 @@ void EffectPlayer::showRemark(int level, int score, const Vec2& position) {
 
     GLSPrite* source = GLSPrite::create(pictureName);
     Sprite* picture = nullptr;
-    if (Texture2D* lit = source ? Util::graylightWithSprite(source, true, 0) : nullptr)
+    if (Texture2D* lit = litTexture(source))
         picture = Sprite::createWithTexture(lit);
     if (!picture) picture = source;
     if (picture) {
@@ -150,7 +183,10 @@ void EffectPlayer::showRemark(int level, int score, const Vec2& position) {
         picture->setGlobalZOrder(10);
         picture->setAnchorPoint(Vec2(0.5f, 0.f));
         picture->setPosition(20, 5);
-        showTextEffect(picture, 0.f);
+        // The word pictures carry their own colours, outline and shadow: tinted
+        // black they fill into one blot (Chinese strokes worst), so by day the
+        // word keeps its colours, which read on the light field.
+        runTextEffect(picture, 0.f, false);
     }
     if (Label* number = createLabelAtlas("", digits, glyphW, glyphH, "0")) {
         node->addChild(number);

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "base/Ref.h"
 #include "base/Types.h"
+#include "core/Node.h"
 
 namespace eng {
 class Label;
@@ -41,8 +43,8 @@ public:
     // Floating "score x2" near the bottom of the screen.
     void showDoubleScore();
 
-    eng::Node* getCurrentRemarkNode() const { return currentRemark; }
-    eng::Node* getCurrentComboNode() const { return currentCombo; }
+    eng::Node* getCurrentRemarkNode() const { return currentRemark.get(); }
+    eng::Node* getCurrentComboNode() const { return currentCombo.get(); }
     // Level 1..5; white / empty for anything else.
     eng::Color3B getLevelColor(int level) const;
     std::string getLevelWord(int level) const;
@@ -58,7 +60,8 @@ private:
 
     std::vector<eng::Color3B> levelColors;
     std::vector<std::string> levelWords;
-    // Not owned: the scene graph owns them; `clear` forgets them with their scene.
-    eng::Node* currentRemark = nullptr;
-    eng::Node* currentCombo = nullptr;
+    // The scene graph owns them; the extra reference only keeps a node of a
+    // scene that has gone valid until the next one or `clear` replaces it.
+    eng::RefPtr<eng::Node> currentRemark;
+    eng::RefPtr<eng::Node> currentCombo;
 };

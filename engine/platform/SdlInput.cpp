@@ -113,6 +113,11 @@ void SdlInput::cancelAllTouches() {
 
 bool SdlInput::handleEvent(const SDL_Event& e, GLView* view) {
     GLView* v = view ? view : Director::getInstance()->getOpenGLView();
+    // An app in the background takes no input (its frame loop is stopped; a
+    // tap would act on a frozen screen).
+    if (_inBackground && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN || e.type == SDL_KEYDOWN ||
+                          e.type == SDL_KEYUP))
+        return false;
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:

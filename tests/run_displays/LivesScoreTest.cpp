@@ -2,6 +2,8 @@
 #include "DisplaysFixture.h"
 #include "effect/MusicManager.h"
 #include "render/Label.h"
+#include "data/UserData.h"
+#include "scene/games/AimNode.h"
 #include "scene/games/LifeNode.h"
 #include "scene/games/ScoreNode.h"
 
@@ -49,6 +51,24 @@ TEST_F(DisplaysTest, ScoreLabelsAddUpAndReset) {
     score->refreshScore();
     EXPECT_EQ(score->getCurrentScore(), 0);
     EXPECT_EQ(score->getScoreLabel()->getString(), "0");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DisplaysTest, CrosshairDrawsTheStoredAimStyle) {
+    for (int style : {0, 3, 7}) {
+        UserData::getInstance()->setValue(AimStyle, style);
+        AimNode* aim = AimNode::create();
+        EXPECT_EQ(pictureOf(aim->getAimSprite()), "aim_" + std::to_string(style) + ".png");
+    }
+    // A stored value no picture exists for falls back to the first style.
+    for (int bad : {-1, 8, 99}) {
+        UserData::getInstance()->setValue(AimStyle, bad);
+        EXPECT_EQ(pictureOf(AimNode::create()->getAimSprite()), "aim_0.png") << bad;
+    }
+    EXPECT_EQ(logLinesContaining("AimNode: stored crosshair"), 3);
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 // call, shot resolution with its bonuses, the fever look of the score, the
 // guide and the sensitivity panel.
 #include "RunFixture.h"
+#include "effect/EffectPlayer.h"
 #include "effect/MusicManager.h"
 #include "render/Label.h"
+#include "render/ProgressTimer.h"
+#include "scene/games/EnergyProgress.h"
+#include "util/ActionPlayerNode.h"
 #include "scene/games/GameEndMark.h"
 #include "scene/games/GameSensitivityNode.h"
 #include "scene/games/GameSensivityBar.h"
@@ -78,6 +82,7 @@ struct ShotCase {
     int streakBefore;
     int expectedGain;
     int expectedStreak;
+    bool remark;  // a ring worth 1 shows none
 };
 
 void PrintTo(const ShotCase& c, std::ostream* os) { *os << c.name; }
@@ -108,7 +113,9 @@ TEST_P(ShotTest, ScoreOfOneShot) {
     const int before = score();
     const int hits = data->hitCount;
     const int shots = data->shotCount;
+    EffectPlayer::getInstance()->clear();  // forget the remark of the shot before
     layer->getAimNode()->shoot();
+    EXPECT_EQ(EffectPlayer::getInstance()->getCurrentRemarkNode() != nullptr, c.remark) << c.name;
     EXPECT_EQ(score() - before, c.expectedGain) << c.name;
     EXPECT_EQ(data->comboStreak, c.expectedStreak) << c.name;
     EXPECT_EQ(data->hitCount, hits + 1);
@@ -119,15 +126,15 @@ TEST_P(ShotTest, ScoreOfOneShot) {
 // Kind 4: rings 0.25 / 0.5 / 0.75 / 1.0 worth 12 / 8 / 5 / 2; kind 1: one ring worth 1.
 INSTANTIATE_TEST_SUITE_P(
     Table, ShotTest,
-    ::testing::Values(ShotCase{"kind1_first_hit", 1, 1, 0.f, false, false, 0, 1, 0},
-                      ShotCase{"kind1_lightning", 1, 1, 0.5f, true, false, 0, 1 + 1, 0},
-                      ShotCase{"ring5_plain", 4, 4, 0.6f, false, false, 0, 5, 0},
-                      ShotCase{"ring2_outer", 4, 4, 0.9f, false, false, 3, 2, 0},
-                      ShotCase{"ring5_level3_lightning_fever", 4, 3, 0.6f, true, true, 0, (5 + 3) * 2, 0},
-                      ShotCase{"ring5_fever_only", 4, 4, 0.6f, false, true, 0, 10, 0},
-                      ShotCase{"bullseye_first", 4, 4, 0.1f, false, false, 0, 12 + 1, 1},
-                      ShotCase{"bullseye_third", 4, 4, 0.1f, false, false, 2, 12 + 3, 3},
-                      ShotCase{"bullseye_lightning_fever", 4, 4, 0.1f, true, true, 1, (12 + 4) * 2 + 2, 2}),
+    ::testing::Values(ShotCase{"kind1_first_hit", 1, 1, 0.f, false, false, 0, 1, 0, false},
+                      ShotCase{"kind1_lightning", 1, 1, 0.5f, true, false, 0, 1 + 1, 0, false},
+                      ShotCase{"ring5_plain", 4, 4, 0.6f, false, false, 0, 5, 0, true},
+                      ShotCase{"ring2_outer", 4, 4, 0.9f, false, false, 3, 2, 0, true},
+                      ShotCase{"ring5_level3_lightning_fever", 4, 3, 0.6f, true, true, 0, (5 + 3) * 2, 0, true},
+                      ShotCase{"ring5_fever_only", 4, 4, 0.6f, false, true, 0, 10, 0, true},
+                      ShotCase{"bullseye_first", 4, 4, 0.1f, false, false, 0, 12 + 1, 1, true},
+                      ShotCase{"bullseye_third", 4, 4, 0.1f, false, false, 2, 12 + 3, 3, true},
+                      ShotCase{"bullseye_lightning_fever", 4, 4, 0.1f, true, true, 1, (12 + 4) * 2 + 2, 2, true}),
     [](const ::testing::TestParamInfo<ShotCase>& i) { return std::string(i.param.name); });
 
 TEST_F(RunTest, CombosCountOnlyFromTheSecondBullseyeKillOn) {
@@ -225,6 +232,19 @@ TEST_F(RunTest, ScoreTurnsToTheFeverDigitsWithinAFrameOfTheFever) {
     step();
     EXPECT_TRUE(s->getScoreLabel()->isVisible());
     EXPECT_FALSE(s->getFeverScoreLabel()->isVisible());
+}
+
+TEST_F(RunTest, FeverBarSlidesInFromTheTopWithTheScreen) {
+    ASSERT_NE(layer->getFeverEnergyBar(), nullptr);
+    ActionPlayerNode* player = layer->getActionPlayer();
+    bool registered = false;
+    for (const ActionNodeInfo& info : player->moveNodes[MoveTypeTop])
+        registered = registered || info.node == layer->getFeverEnergyBar()->getEnergyProgress();
+    EXPECT_TRUE(registered);
+    ASSERT_TRUE(runUntilStarted());
+    const float h = layer->getFeverEnergyBar()->getEnergyProgress()->getEnergyTimer()->getContentSize().height;
+    EXPECT_EQ(layer->getFeverEnergyBar()->getEnergyProgress()->getPosition(),
+              Vec2(win().width * 0.5f, win().height - 35 - h / 2));
 }
 
 TEST_F(RunTest, TheCrosshairStaysAtTheCentreAndMoveKeepsItInside) {
@@ -356,6 +376,27 @@ TEST_F(SensitivityRunTest, HitsBookNothingButTheShot) {
     layer->getAimNode()->shoot();
     EXPECT_EQ(data->shotCount, shots + 1);
     EXPECT_EQ(data->hitCount, 0);
+    // A miss is only counted.
+    layer->getEnemyCreator()->removeAllEnemys();
+    const int misses = data->missCount;
+    layer->getAimNode()->shoot();
+    EXPECT_EQ(data->missCount, misses + 1);
+    EXPECT_FALSE(layer->getGameStopped());
+}
+
+TEST_F(RunTest, ShotsBeforeTheStartAndAfterTheEndAreSafeAndCounted) {
+    advance(0.5f);
+    ASSERT_NE(layer->getAimNode(), nullptr);
+    GameData* data = GameData::getInstance();
+    const int shots = data->shotCount;
+    layer->getAimNode()->shoot();  // during the entry / ready countdown
+    ASSERT_TRUE(runUntilStarted());
+    layer->stopGame();
+    layer->getAimNode()->shoot();
+    advance(0.6f);  // the end mark may show
+    layer->getAimNode()->shoot();
+    EXPECT_EQ(data->shotCount, shots + 3);
+    EXPECT_EQ(data->hitCount + data->missCount, data->shotCount);
 }
 
 }  // namespace

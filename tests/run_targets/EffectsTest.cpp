@@ -23,10 +23,6 @@ public:
 
 class EffectsTest : public targets::TargetsTest {
 protected:
-    void SetUp() override {
-        TargetsTest::SetUp();
-        EffectPlayer::getInstance()->clear();
-    }
     void TearDown() override {
         EffectPlayer::getInstance()->clear();
         TargetsTest::TearDown();
@@ -214,7 +210,7 @@ TEST_P(LookTest, TargetsRingsAndCountdownShowOnTheBackground) {
     EnemyNode* attacker = makeTarget(5, false, Vec2(1460, 330));
     attacker->runEnemyAction(0.01f, 0.01f);
     (void)decoy1;
-    advance(0.6f);  // ring half way round... and the attacker on its gun
+    advance(0.9f);  // the ring runs down; the attacker has fired its bullets
     Image* img = frame();
     ASSERT_NE(img, nullptr);
     keep(img, "targets");
@@ -234,6 +230,18 @@ TEST_P(LookTest, TargetsRingsAndCountdownShowOnTheBackground) {
     const auto band = gametest::measure(img, Rect(c.x - r - 10, c.y - r - 10, 2 * r + 20, 2 * r + 20),
                                         [](const Color4B& px) { return px.r > 150 && px.g < 90 && px.b < 90; });
     EXPECT_GT(band.coverage, 0.04) << "countdown ring not visible";
+    // Four bullets fly out diagonally from the attacker's gun.
+    const Vec2 a = attacker->getPosition();
+    int bulletsSeen = 0;
+    for (int i = 0; i < 4; ++i) {
+        const float angle = (90.f * i + 45.f) * 3.14159265f / 180.f;
+        const Vec2 p = a + Vec2(std::cos(angle), std::sin(angle)) * 200.f;
+        const auto box = gametest::measure(img, Rect(p.x - 45, p.y - 45, 90, 90), [](const Color4B& px) {
+            return px.r > 200 && px.g > 140 && px.b < 120;
+        });
+        if (box.coverage > 0.02) ++bulletsSeen;
+    }
+    EXPECT_EQ(bulletsSeen, 4);
 }
 
 TEST_P(LookTest, RemarkComboAndBlastShow) {
@@ -257,6 +265,17 @@ TEST_P(LookTest, RemarkComboAndBlastShow) {
     EXPECT_GT(off(Rect(760, 100, 400, 150)), 0.05) << "remark word";
     EXPECT_GT(off(Rect(860, 20, 200, 80)), 0.05) << "remark number";
     EXPECT_GT(off(Rect(560, 760, 800, 200)), 0.05) << "combo banner";
+    // The word keeps its colours in both styles (level 4 is magenta), so it
+    // reads on either field instead of turning into a black blot by day.
+    const auto word = gametest::measure(img, Rect(760, 100, 400, 150), [](const Color4B& px) {
+        return px.r > 120 && px.b > 100 && px.g < 90;
+    });
+    EXPECT_GT(word.coverage, 0.05) << "remark word colour";
+    // By day the number is dark text; by night it keeps the strip's light digits.
+    const auto digits = gametest::measure(img, Rect(860, 20, 200, 80), [&](const Color4B& px) {
+        return night() ? px.r + px.g + px.b > 450 : px.r + px.g + px.b < 150;
+    });
+    EXPECT_GT(digits.coverage, 0.05) << "remark number";
     EXPECT_GT(off(Rect(250, 250, 500, 500)), 0.02) << "blast";
 }
 
@@ -339,6 +358,37 @@ TEST_P(DrillLookTest, TargetsStayVisibleAmongTheDrillsPieces) {
         ++checked;
     }
     EXPECT_GT(checked, 0);
+}
+
+TEST_P(LookTest, MovingTargetsGuideLineShows) {
+    const Color3B bg = night() ? Color3B(0, 0, 0) : Color3B(244, 244, 244);
+    Screen* screen = Screen::create();
+    scene->addChild(screen);
+    playing(Yidong, 1);
+    map = screen->createGameBackground(false, false);
+    creator = EnemyCreator::createEnemyCreator(Yidong);
+    map->addChild(creator);
+    creator->startCreateEnemy();
+    run(1.25f);  // the target at the far end of its 250-point leg
+    ASSERT_EQ(seen.size(), 1u);
+    Image* img = frame();
+    ASSERT_NE(img, nullptr);
+    keep(img, "guide_line");
+    const Vec2 from = seen[0].world, to = seen[0].target->getWorldPosition();
+    ASSERT_NEAR(from.distance(to), 250, 3);
+    // Between the ends, clear of the target's disc, the dashes stand out.
+    const float r = radiusOf(seen[0].target.get());
+    int marked = 0, samples = 0;
+    for (float t = 0.05f; t < 1.f - (r + 10) / 250; t += 0.02f) {
+        const Vec2 p = from + (to - from) * t;
+        ++samples;
+        const auto box = gametest::measure(img, Rect(p.x - 3, p.y - 3, 6, 6), [&](const Color4B& px) {
+            return colourDistance(px, bg) > 80;
+        });
+        if (box.coverage > 0.1) ++marked;
+    }
+    ASSERT_GT(samples, 5);
+    EXPECT_GT(marked, samples / 3) << marked << " of " << samples;
 }
 
 INSTANTIATE_TEST_SUITE_P(Drills, DrillLookTest,

@@ -2,6 +2,7 @@
 #include "TargetsFixture.h"
 
 #include "effect/CircleFrame.h"
+#include "effect/EffectPlayer.h"
 #include "effect/MusicManager.h"
 #include "render/ProgressTimer.h"
 #include "render/SpriteBatchNode.h"
@@ -245,6 +246,29 @@ TEST_F(TargetsTest, ChangingThePictureKeepsTheDisplayedWidth) {
     EXPECT_NEAR(e->getEnemySize().width, width, 0.01f);
     e->setScale(0.5f);
     EXPECT_NEAR(e->getEnemySize().width, width / 2, 0.01f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TargetsTest, MissingPicturesAndBadKindsAreLoggedAndHarmless) {
+    // No "enemy_9.png" and no ring table for kind 9: an empty, unhittable target.
+    EnemyNode* e = makeTarget(9, false);
+    ASSERT_NE(e, nullptr);
+    RefPtr<EnemyNode> hold(e);
+    int score = 0, remark = 0;
+    bool bull = false;
+    EXPECT_FALSE(e->shootedByGun(Vec2(960, 540), score, remark, bull));
+    EXPECT_GE(logLinesContaining("enemy_9.png"), 1);
+    e->runEnemyAction(0.1f, 0.1f);
+    advance(2.5f);  // the whole attack, with its pictures
+    EXPECT_EQ(e->getParent(), nullptr);
+    // Effects with nothing to show say so and add nothing.
+    EffectPlayer::getInstance()->showRemark(9, 10, Vec2(100, 100));
+    EXPECT_EQ(EffectPlayer::getInstance()->getCurrentRemarkNode(), nullptr);
+    EXPECT_GE(logLinesContaining("remark level 9"), 1);
+    EffectPlayer::getInstance()->showEnemyBlast(nullptr, Vec2::ZERO);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "core/Scene.h"
 #include "physics/PhysicsBody.h"
 #include "physics/PhysicsShape.h"
+#include "render/SpriteBatchNode.h"
 #include "scene/games/Enemy/EnemyCreatorZhangaiwu.h"
 #include "util/PhysicsUtil.h"
 
@@ -98,6 +99,11 @@ TEST_F(TargetsTest, ObstacleGroupsComeEveryFiveSecondsUpToFour) {
     }
     EXPECT_EQ(held->getParent(), nullptr);
     EXPECT_EQ(obstacles->getGroupCount(), 3);
+    // Its blast stays behind in the obstacle layer although the block went.
+    bool blastShown = false;
+    for (Node* n : obstacles->getObstacleLayer()->getChildren())
+        blastShown = blastShown || dynamic_cast<SpriteBatchNode*>(n) != nullptr;
+    EXPECT_TRUE(blastShown);
     run(5, freeze);
     EXPECT_EQ(obstacles->getGroupCount(), 4);
 }

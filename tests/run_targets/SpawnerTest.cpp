@@ -278,10 +278,19 @@ TEST_F(TargetsTest, DefendAndCounterPlacesBeyondTheEdgeAndPointsTheArrow) {
     const float g = std::atan2(p.y - 540, p.x - 960);
     EXPECT_NEAR(arrow->getRotation(), -g * 180 / kPi, 0.01f);
     EXPECT_NEAR(creator->convertToWorldSpace(arrow->getPosition()).distance(Vec2(960, 540)), 250, 0.1f);
-    // Bring the target into view: the arrow hides.
-    map->setPosition(map->getPosition() + (Vec2(960, 540) - p));
-    step();
-    EXPECT_FALSE(arrow->isVisible());
+    // The arrow hides once the centre is inside the window grown by a quarter
+    // of the target's size on each side.
+    EnemyNode* target = seen[0].target.get();
+    const float quarter = target->getEnemySize().width / 4;
+    auto centreAtX = [&](float x) {
+        map->setPosition(map->getPosition() + (Vec2(x, 540) - target->getWorldPosition()));
+        step();
+        return arrow->isVisible();
+    };
+    EXPECT_TRUE(centreAtX(-quarter - 2));
+    EXPECT_FALSE(centreAtX(-quarter + 2));
+    EXPECT_FALSE(centreAtX(1920 + quarter - 2));
+    EXPECT_TRUE(centreAtX(1920 + quarter + 2));
 }
 
 TEST_F(TargetsTest, RouletteTurnsSixTargetsOnItsRing) {

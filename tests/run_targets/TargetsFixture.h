@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/EnemyModeDataManager.h"
+#include "effect/EffectPlayer.h"
 #include "data/GlobalData.h"
 #include "physics/PhysicsWorld.h"
 #include "scene/games/Enemy/EnemyCreator.h"
@@ -24,6 +25,8 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         GameData::getInstance()->clearData();
+        // Remark and combo nodes of an earlier test's scene are gone.
+        EffectPlayer::getInstance()->clear();
     }
 
     void TearDown() override {

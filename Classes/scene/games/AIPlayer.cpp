@@ -45,7 +45,8 @@ void AIPlayer::step() {
         float best = kMaxDistance;
         for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
             EnemyNode* e = it->get();
-            if (!e || e->getDead()) continue;
+            // Decoys can never be hit: aiming at one only wastes shots.
+            if (!e || e->getDead() || !e->getCanBeShot()) continue;
             if (e->getDanger()) {
                 chosen = e;
                 break;

@@ -1,8 +1,9 @@
 #pragma once
 // The auto-player: picks the attacking target, else the one nearest the
-// crosshair, swings the map onto a random point inside it at 1200 units per
-// second, fires, waits a human-like moment and goes again. Used by headless
-// runs, screenshots and benchmarks.
+// crosshair (decoys, which cannot be hit, are left alone), swings the map
+// onto a random point inside it at 1200 units per second, fires, waits a
+// human-like moment and goes again. Used by headless runs, screenshots and
+// benchmarks.
 #include "core/Node.h"
 
 class AIPlayer : public eng::Node {

@@ -34,7 +34,9 @@ bool DownTimeNode::init() {
     if (!timeLabel) return false;
     timeLabel->setAnchorPoint(Vec2(1.f, 0.5f));
     timeLabel->setTextColor(global->getNight() ? Color4B(148, 151, 152, 255) : Color4B(102, 102, 102, 255));
-    timeLabel->setOpacity(100);
+    // Fainter than this the grey digits all but vanish into the style's
+    // background, and the last seconds are what the player looks up for.
+    timeLabel->setOpacity(global->getNight() ? kNightLabelOpacity : 255);
     addChild(timeLabel);
     refreshLabel();
     return true;

@@ -2,6 +2,7 @@
 // The run's countdown clock "mm:ss", ticking once a second once started.
 // Six seconds before the end it starts the warning sound; at zero it tells
 // the session that the time is over.
+#include <cstdint>
 #include <vector>
 
 #include "view/GLNode.h"
@@ -32,6 +33,7 @@ public:
 
     static constexpr int kWarningSeconds = 6;
     static constexpr int kWarningSoundCount = 4;
+    static constexpr uint8_t kNightLabelOpacity = 190;
 
 private:
     void tick(float dt);

@@ -6,6 +6,7 @@
 #include "core/EventListener.h"
 #include "core/GLView.h"
 #include "data/UserData.h"
+#include "platform/SdlInput.h"
 #include "scene/games/GameLayerBase.h"
 #include "scene/games/GameMap.h"
 
@@ -17,8 +18,11 @@ GameAcceleration* GameAcceleration::create() {
 
 bool GameAcceleration::init() {
     if (!Node::init()) return false;
-    // The phone's or gamepad's sensor, else the arrow keys, start feeding readings.
+    // The phone's or gamepad's sensor, else the arrow keys, start feeding
+    // readings. The input layer follows the view's switch once it exists;
+    // make sure it does, also without a window (headless runs poll nothing).
     if (GLView* view = Director::getInstance()->getOpenGLView()) view->setAccelerometerEnabled(true);
+    SdlInput::getInstance();
     return true;
 }
 

@@ -272,6 +272,8 @@ void GameLayerBase::showEndMark(int endType) {
         // The mark outlives nothing but its scene; still, a newer run is not ours to end.
         if (GameLayerBase::instance == self) self->gameover(kGameOverDelay);
     });
+    // The crosshair would poke out between the mark's text and its logo.
+    if (aimNode) aimNode->runAction(FadeOut::create(0.2f));
     if (mark) {
         mark->show();
         scheduleOnce([](float) { RunDriver::getInstance()->saveRunScreenshot("end"); }, kEndShotDelay, "runShotEnd");
@@ -437,7 +439,11 @@ void GameLayerBase::onEnter() {
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(contact, this);
 }
 
-void GameLayerBase::onExit() { SceneBaseLayer::onExit(); }
+void GameLayerBase::onExit() {
+    // Off the stage the run is over for the parts that ask; a newer run has already taken over.
+    if (instance == this) instance = nullptr;
+    SceneBaseLayer::onExit();
+}
 
 void GameLayerBase::onEnterTransitionDidFinish() {
     SceneBaseLayer::onEnterTransitionDidFinish();

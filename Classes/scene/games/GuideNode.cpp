@@ -60,7 +60,9 @@ bool GuideNode::init() {
     row.push_back(icon);
     if (RvLabel* after = guideLabel("中可切换操作方式", 40)) row.push_back(after);
     for (Node* n : row) addChild(n);
-    GameCommon::adjustNodesPointWithCenter(row, {}, Vec2(0, 350));
+    // A little air around the icon, or the words run into it.
+    GameCommon::adjustNodesPointWithCenter(row, std::vector<float>(row.size() > 1 ? row.size() - 1 : 0, 14.f),
+                                           Vec2(0, 350));
 
     Sprite* line = Sprite::create("guide_splitline.png");
     line->setPosition(0, 0);

@@ -21,7 +21,10 @@ bool ScoreNode::init() {
     if (!scoreLabel) return false;
     scoreLabel->setTextColor(GlobalData::getInstance()->getNight() ? Color4B(148, 151, 152, 255)
                                                                    : Color4B(102, 102, 102, 255));
-    scoreLabel->setOpacity(180);
+    // Half-hidden grey is lost on the light day background; by night it
+    // keeps its softer look.
+    plainOpacity = GlobalData::getInstance()->getNight() ? 180 : 255;
+    scoreLabel->setOpacity(plainOpacity);
     scoreLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
     addChild(scoreLabel);
 
@@ -44,6 +47,11 @@ void ScoreNode::update(float) {
     const bool fever = bar->getFever() && feverScoreLabel;
     if (feverScoreLabel) feverScoreLabel->setVisible(fever);
     scoreLabel->setVisible(!fever);
+}
+
+void ScoreNode::setOpacity(uint8_t opacity) {
+    GLNode::setOpacity(opacity);
+    if (scoreLabel) scoreLabel->setOpacity(static_cast<uint8_t>(opacity * plainOpacity / 255));
 }
 
 void ScoreNode::addScore(int n) {

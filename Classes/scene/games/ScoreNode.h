@@ -1,5 +1,7 @@
 #pragma once
 // The run's score, drawn plain or, while a fever runs, in the fever digits.
+#include <cstdint>
+
 #include "view/GLNode.h"
 
 namespace eng {
@@ -11,6 +13,8 @@ public:
     static ScoreNode* create();
     bool init() override;
     void update(float dt) override;
+    // Fades keep the plain label's own transparency.
+    void setOpacity(uint8_t opacity) override;
 
     virtual int getCurrentScore() { return currentScore; }
 
@@ -27,4 +31,5 @@ private:
     eng::Label* scoreLabel = nullptr;       // child
     eng::Label* feverScoreLabel = nullptr;  // child; null when "fever_score.png" is missing
     int currentScore = 0;
+    uint8_t plainOpacity = 255;
 };

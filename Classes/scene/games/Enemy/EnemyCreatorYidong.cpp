@@ -12,6 +12,7 @@ using namespace eng;
 
 namespace {
 constexpr float kPi = 3.14159265358979323846f;
+const Color3B kDayLineColour(102, 102, 102);
 }  // namespace
 
 EnemyCreatorYidong* EnemyCreatorYidong::create() {
@@ -48,6 +49,9 @@ void EnemyCreatorYidong::createGroup() {
     if (queueLength != 1 || !leader) return;
     SpriteBatchNode* line = GLShapeDrawer::drawVirtualLine(p0, p0 + move, false, 15);
     if (!line) return;
+    // The line picture is white; by day it would vanish into the light field.
+    if (!GlobalData::getInstance()->getNight())
+        for (Node* dash : line->getChildren()) dash->setColor(kDayLineColour);
     addChild(line, -1);
     guideLines[leader] = line;
     leader->setDeadFunc([this](EnemyNode* e) {

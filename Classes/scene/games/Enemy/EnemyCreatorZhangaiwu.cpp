@@ -120,8 +120,10 @@ void EnemyCreatorSaoche::startCreateEnemy() {
         [this](float) {
             ObstacleSprite* car = createGroup();
             if (!car) return;
-            PhysicsUtil::instance()->tiePhysicsCircle(car, GLBitmask{16, 1, 1}, 2,
-                                                      car->getContentSize().height / 2, true);
+            // The body is sized as the car is drawn (scaled), so it turns at the
+            // map's edge rather than half past it.
+            PhysicsUtil::instance()->tiePhysicsCircle(car, GLBitmask{16, 1, 1}, 2, car->getFactSize().height / 2,
+                                                      true);
             PhysicsBody* body = car->getPhysicsBody();
             if (!body) return;
             body->setDynamic(true);
