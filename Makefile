@@ -1,4 +1,4 @@
-# make run   - install what is missing, build, play (headless without a display)
+# make run   - install what is missing, build the game, play (headless without a display)
 # make test  - the same set-up, then every test
 # make bench - benchmarks
 BUILD ?= build
@@ -7,7 +7,7 @@ BUILD_TYPE ?= RelWithDebInfo
 PACKAGES := $(shell sed -e 's/\#.*//' deps/packages.txt)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test bench contact-sheet clean
+.PHONY: all deps configure build game run test bench contact-sheet clean
 
 all: build
 
@@ -26,12 +26,16 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j$(JOBS)
 
-run: build
+# Only the game and its resources: tests and benchmarks are not needed to play.
+game: configure
+	cmake --build $(BUILD) --target veyrant -j$(JOBS)
+
+run: game
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 	  ./$(BUILD)/veyrant; \
 	else \
-	  echo "No display: running headless with the auto-player for 75 s of game time, screenshots in $(BUILD)/screens"; \
-	  ./$(BUILD)/veyrant --headless --autoplay --seconds 75 --screenshot-dir $(BUILD)/screens; \
+	  echo "No display: one main-mode run by the auto-player, headless; screenshots in $(BUILD)/screens"; \
+	  ./$(BUILD)/veyrant --headless --autoplay --mode Main --seconds 75 --screenshot-dir $(BUILD)/screens; \
 	fi
 
 test: build

@@ -1,12 +1,24 @@
 #include "AppDelegate.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include "GameBoot.h"
 #include "GameNotifications.h"
+#include "RunSetup.h"
+#include "SceneManager.h"
+#include "Tour.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/core/GLView.h"
 #include "engine/core/NotificationCenter.h"
+#include "data/UserData.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "platform/GameController.h"
+#include "platform/PlatformUtil.h"
+#include "scene/games/GameData.h"
+#include "scene/games/GameLayerBase.h"
 #ifdef __ANDROID__
 #include "platform/JniHost.h"
 #else
@@ -26,16 +38,68 @@ BootOptions AppDelegate::bootOptionsFor(const AppOptions& o) {
     return b;
 }
 
+namespace {
+
+// VEYRANT_STYLE=night|day picks the style as the settings switch would (stored).
+void applyStyleFromEnvironment() {
+    const char* style = std::getenv("VEYRANT_STYLE");
+    if (!style || !*style) return;
+    if (std::strcmp(style, "night") == 0)
+        UserData::getInstance()->setValue(Night, 1);
+    else if (std::strcmp(style, "day") == 0)
+        UserData::getInstance()->setValue(Night, 0);
+    else
+        log("VEYRANT_STYLE=%s is neither day nor night; the stored style stays", style);
+}
+
+void applyRunOptions(const AppOptions& o) {
+    RunDriver* run = RunDriver::getInstance();
+    GameData::getInstance()->autoPlay = o.autoplay;
+    run->directRun = false;
+    run->quitAfterRun = false;
+    run->runScreenshots = false;
+    run->screenshotDir = o.screenshotDir;
+    if (o.mode.empty()) return;
+    EnemyModeType mode = Main;
+    if (!RunSetup::modeFromName(o.mode, mode)) {
+        // The command line refuses such names; a caller that skipped it gets the home screen.
+        log("unknown mode '%s'; starting at home", o.mode.c_str());
+        return;
+    }
+    run->directRun = true;
+    run->directMode = mode;
+    run->directRank = o.rank;
+    // Without a window nobody can leave the result screen: one run, then quit.
+    run->quitAfterRun = o.headless || o.noRender;
+    run->runScreenshots = o.headless || !o.screenshotDir.empty();
+}
+
+}  // namespace
+
 bool AppDelegate::applicationDidFinishLaunching() {
+    // The style asked for in the environment is stored before boot reads it.
+    applyStyleFromEnvironment();
     bootGame(bootOptionsFor(getOptions()));
     Director* d = Director::getInstance();
-    if (GLView* v = d->getOpenGLView()) v->setViewName("Tarnwick2018");
+    GLView* view = d->getOpenGLView();
+    if (!view) {
+        log("no display view; cannot start");
+        return false;
+    }
+    // The window's title stays the product's; the view carries this name.
+    view->setViewName("Tarnwick2018");
+    d->setDisplayStats(getOptions().stats);
     d->setAnimationInterval(1.0 / 60.0);
-    // The screens come with the scene manager; until then an empty scene runs.
-    d->runWithScene(Scene::createWithPhysics());
-    const AppOptions& o = getOptions();
-    if (!o.mode.empty() || o.autoplay)
-        log("--mode/--rank and --autoplay are not available yet in this build");
+
+    applyRunOptions(getOptions());
+    PlatformUtil::getInstance();
+    GameController::getInstance();
+    SceneManager* manager = SceneManager::getInstance();
+    // A second launch in one process (tests) starts from the stored style again.
+    manager->resetSearchPaths();
+    view->onFrameResized = [](float, float) { SceneManager::getInstance()->onWindowResized(); };
+    manager->gotoScene(Loading);
+    if (getOptions().tour) Tour::getInstance()->start(getOptions().screenshotDir);
     return true;
 }
 
@@ -47,4 +111,11 @@ void AppDelegate::applicationDidEnterBackground() {
 void AppDelegate::applicationWillEnterForeground() {
     Director::getInstance()->startAnimation();
     NotificationCenter::getInstance()->postNotification(GameNotification::EnterForeground);
+}
+
+void AppDelegate::applicationWillTerminate() {
+    // Quitting mid-run (a time limit, the window closed): the figures so far.
+    RunDriver* run = RunDriver::getInstance();
+    if (run->isRunInProgress() && GameLayerBase::instance) GameLayerBase::instance->calculateGameData();
+    run->reportUnfinishedRun();
 }

@@ -12,4 +12,5 @@ public:
     // What the command line asks of the game's boot (language; the host of
     // this platform).
     static BootOptions bootOptionsFor(const eng::AppOptions& options);
+    void applicationWillTerminate() override;
 };

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "AppDelegate.h"
+#include "RunSetup.h"
 #include "Demos.h"
 #include "GameBoot.h"
 #include "engine/base/Log.h"
@@ -29,14 +30,16 @@ void usage() {
         "  --res-dir DIR          folder holding res/ and fonts/ (default: $VEYRANT_RES_ROOT, else next to the binary)\n"
         "  --language CODE        en | zh | ja | zh_TW\n"
         "  --seed N               random seed (default: time)\n"
-        "  --mode NAME --rank N   start a run directly (rank 1 to 6)\n"
+        "  --mode NAME --rank N   start a run directly (mode: JiChu ... SpeedBall, Main; rank 1 to 6)\n"
         "  --autoplay             let the auto-player aim and shoot\n"
+        "  --tour                 press through every screen and board (auto-player runs),\n"
+        "                         a screenshot of each in --screenshot-dir, then quit\n"
         "  --frames N             quit after N frames (N > 0)\n"
         "  --seconds S            quit after S seconds of game time (S > 0)\n"
         "  --screenshot-dir DIR   save a PNG of every screen once it has settled\n"
         "  --screenshot-at S      save a PNG at game time S\n"
         "  --stats                show draw calls and quads per frame\n"
-        "  --window WxH           window size in pixels\n"
+        "  --window WxH           window size in pixels (default: fits the desktop)\n"
         "  --fullscreen           fullscreen window\n"
         "  --verbose              debug lines in the log too (same as VEYRANT_LOG=debug)\n"
         "  --demo NAME            engine demo scene (");
@@ -88,6 +91,7 @@ void reportMissedScreenshot(const eng::AppOptions& o) {
 
 // Returns 0 on success, 2 on a bad command line (message printed).
 int parseArgs(int argc, char** argv, eng::AppOptions& o) {
+    bool windowGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto need = [&](const char* what) -> const char* {
@@ -124,6 +128,7 @@ int parseArgs(int argc, char** argv, eng::AppOptions& o) {
         if (a == "--headless") o.headless = true;
         else if (a == "--no-render") o.noRender = true;
         else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--tour") o.tour = true;
         else if (a == "--stats") o.stats = true;
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--data-dir") { const char* v = need("a folder"); if (!v) return 2; o.dataDir = v; }
@@ -139,7 +144,16 @@ int parseArgs(int argc, char** argv, eng::AppOptions& o) {
             o.language = l;
         }
         else if (a == "--seed") { if (!number("a number", &num)) return 2; o.seed = static_cast<long>(num); }
-        else if (a == "--mode") { const char* v = need("a mode name"); if (!v) return 2; o.mode = v; }
+        else if (a == "--mode") {
+            const char* v = need("a mode name");
+            if (!v) return 2;
+            EnemyModeType type = Main;
+            if (!RunSetup::modeFromName(v, type)) {
+                std::fprintf(stderr, "veyrant: unknown mode '%s' (%s)\n", v, RunSetup::validModeNames().c_str());
+                return 2;
+            }
+            o.mode = v;
+        }
         else if (a == "--rank") {
             if (!number("a rank", &num)) return 2;
             if (num != std::floor(num) || num < kMinRank || num > kMaxRank) {
@@ -174,6 +188,7 @@ int parseArgs(int argc, char** argv, eng::AppOptions& o) {
             }
             o.windowWidth = w;
             o.windowHeight = h;
+            windowGiven = true;
         } else if (a == "--help" || a == "-h") {
             usage();
             return 1;
@@ -184,6 +199,7 @@ int parseArgs(int argc, char** argv, eng::AppOptions& o) {
         }
     }
     if (o.headless && o.noRender) o.headless = false;  // no drawing wins
+    o.fitWindowToDesktop = !windowGiven && !o.fullscreen;
     return 0;
 }
 

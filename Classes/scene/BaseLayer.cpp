@@ -5,6 +5,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "data/GlobalData.h"
 #include "effect/MusicPlayerNode.h"
+#include "SceneManager.h"
 #include "scene/games/GameMap.h"
 #include "scene/games/GameMapSquares.h"
 #include "util/ActionPlayerNode.h"
@@ -64,7 +65,12 @@ RvScaleButton* BaseLayer::createBackButton(const MenuItem::Callback& onBack) {
     const float width = button->getContentSize().width * button->getScaleX();
     button->setPosition((win.width - 1920.f) * 0.25f + 30.f + width * 0.5f, win.height - 100.f);
     actionPlayer->moveNodes[MoveTypeLeft].push_back(ActionNodeInfo{button, 0, false});
+    backButton = button;
     return button;
+}
+
+void BaseLayer::gotoSceneWithAction(SceneType type) {
+    actionPlayer->runDisappearAction([type] { SceneManager::getInstance()->gotoScene(type); }, 0.f);
 }
 
 void SceneBaseLayer::onEnter() {

@@ -4,6 +4,7 @@
 // back key and the screen music.
 #include <functional>
 
+#include "SceneManager.h"
 #include "engine/core/Layer.h"
 #include "engine/ui/Menu.h"
 
@@ -29,10 +30,15 @@ public:
     // "btn_back.png" at the top left, sliding in from the left with the
     // screen. Without `onBack` the button removes this layer (boards).
     RvScaleButton* createBackButton(const eng::MenuItem::Callback& onBack);
+    // The button made by createBackButton, or null.
+    RvScaleButton* getBackButton() const { return backButton; }
+    // Plays the exit animation, then switches to that screen.
+    void gotoSceneWithAction(SceneType type);
 
 protected:
     ActionPlayerNode* actionPlayer = nullptr;
     eng::LayerColor* backgroundColorNode = nullptr;
+    RvScaleButton* backButton = nullptr;
 };
 
 class SceneBaseLayer : public BaseLayer {

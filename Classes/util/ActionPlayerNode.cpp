@@ -83,22 +83,36 @@ float ActionPlayerNode::runNodesAction(bool appear, float delay, const std::func
     return end;
 }
 
+void ActionPlayerNode::holdInput() {
+    holdingInput = true;
+    Director::getInstance()->getEventDispatcher()->setEnabled(false);
+}
+
+void ActionPlayerNode::releaseInput() {
+    if (!holdingInput) return;
+    holdingInput = false;
+    Director::getInstance()->getEventDispatcher()->setEnabled(true);
+}
+
+void ActionPlayerNode::onExit() {
+    releaseInput();
+    Node::onExit();
+}
+
 void ActionPlayerNode::runAppearAction(const std::function<void()>& completion) {
     appearCallback = completion;
-    EventDispatcher* ed = Director::getInstance()->getEventDispatcher();
-    ed->setEnabled(false);
-    runNodesAction(true, 0, [this, ed] {
-        ed->setEnabled(true);
+    holdInput();
+    runNodesAction(true, 0, [this] {
+        releaseInput();
         if (appearCallback) appearCallback();
     });
 }
 
 void ActionPlayerNode::runDisappearAction(const std::function<void()>& completion, float delay) {
     disappearCallback = completion;
-    EventDispatcher* ed = Director::getInstance()->getEventDispatcher();
-    ed->setEnabled(false);
-    runNodesAction(false, delay, [this, ed] {
-        ed->setEnabled(true);
+    holdInput();
+    runNodesAction(false, delay, [this] {
+        releaseInput();
         if (disappearCallback) disappearCallback();
     });
 }

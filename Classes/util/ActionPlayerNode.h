@@ -33,6 +33,9 @@ public:
     float runNodesAction(bool appear, float delay, const std::function<void()>& completion);
     void setNodesVisible(bool visible);
     void clearAll();
+    // A screen dropped in the middle of its animation gives input back.
+    void onExit() override;
+    bool isHoldingInput() const { return holdingInput; }
 
     std::map<int, std::vector<ActionNodeInfo>> moveNodes;
     std::vector<ActionNodeInfo> fadeNodes;
@@ -40,4 +43,9 @@ public:
     std::vector<FunctionInfo> disappearFunctions;
     std::function<void()> appearCallback;
     std::function<void()> disappearCallback;
+
+private:
+    void holdInput();
+    void releaseInput();
+    bool holdingInput = false;
 };

@@ -25,6 +25,10 @@ bool RvTextButton::initWithCaption(const std::string& text, const Callback& call
     if (caption) {
         caption->setTextColor(Color4B(255, 255, 255, 255));
         caption->setPosition(getContentSize().width * 0.5f, getContentSize().height * 0.5f);
+        // A long translation shrinks to the plate instead of running past its edges.
+        const float room = size.width - 2 * kCaptionMargin;
+        const float width = caption->getContentSize().width;
+        if (room > 0 && width > room) caption->setScale(room / width);
         addChild(caption, 1);
     }
     return true;

@@ -13,6 +13,8 @@ public:
 
     void activate() override;
     RvLabel* getCaptionLabel() const { return caption; }
+    // Space kept between the caption and each side of the plate.
+    static constexpr float kCaptionMargin = 20.f;
 
 protected:
     bool initWithCaption(const std::string& text, const Callback& callback, float fontSize, const eng::Size& size);

@@ -113,6 +113,7 @@ int Application::run(const AppOptions& options) {
         if (frameLimit >= 0 && frames >= frameLimit) break;
         if (timeLimit >= 0 && gameTime + 1e-9 >= timeLimit) break;
     }
+    applicationWillTerminate();
     tearDown();
     return 0;
 }

@@ -16,12 +16,15 @@ struct AppOptions {
     std::string mode;           // start a run directly
     int rank = -1;
     bool autoplay = false;
+    bool tour = false;          // walk every screen and board, then quit
     long frames = -1;           // quit after N frames
     double seconds = -1;        // quit after S seconds of game time
     std::string screenshotDir;  // PNG of every settled screen
     double screenshotAt = -1;   // one PNG at this game time
     bool stats = false;
     int windowWidth = 1920, windowHeight = 1080;
+    // A window (not headless) sized to fit the desktop instead of the size above.
+    bool fitWindowToDesktop = false;
     bool fullscreen = false;
     std::string demo;           // engine demo scene name
     std::string resRoot;        // resource root override
@@ -39,6 +42,8 @@ public:
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
+    // The frame loop of run() has ended; the scene is still there.
+    virtual void applicationWillTerminate() {}
 
     // Creates the view for the options, calls applicationDidFinishLaunching
     // and loops until the director ends or the frame/time limit is reached.

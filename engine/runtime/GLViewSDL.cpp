@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/render/ViewTarget.h"
 #include "engine/runtime/SdlInput.h"
@@ -28,6 +30,14 @@ bool GLViewSDL::init(const std::string& title, int width, int height, bool fulls
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (width <= 0 || height <= 0) {
+        SDL_Rect usable{0, 0, 0, 0};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+            log("GLViewSDL: desktop size unknown (%s); fitting a 1600x900 desktop", SDL_GetError());
+            usable = SDL_Rect{0, 0, 1600, 900};
+        }
+        fitToDesktop(usable.w, usable.h, width, height);
+    }
     _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!_window) {
         log("GLViewSDL: cannot open a %dx%d window: %s", width, height, SDL_GetError());
@@ -52,6 +62,20 @@ bool GLViewSDL::init(const std::string& title, int width, int height, bool fulls
     updateDesignResolution();
     setFullViewport(dw, dh);
     return true;
+}
+
+void GLViewSDL::fitToDesktop(int usableWidth, int usableHeight, int& width, int& height) {
+    const double w = usableWidth * 0.8, h = usableHeight * 0.8;
+    // The largest 16:9 inside that box.
+    if (w / h > 16.0 / 9.0) {
+        height = static_cast<int>(h);
+        width = static_cast<int>(h * 16.0 / 9.0);
+    } else {
+        width = static_cast<int>(w);
+        height = static_cast<int>(w * 9.0 / 16.0);
+    }
+    width = std::max(width, 320);
+    height = std::max(height, 180);
 }
 
 void GLViewSDL::makeCurrent() {
@@ -87,10 +111,7 @@ void GLViewSDL::pollEvents() {
     }
 }
 
-void GLViewSDL::setViewName(const std::string& n) {
-    GLView::setViewName(n);
-    if (_window) SDL_SetWindowTitle(_window, n.c_str());
-}
+void GLViewSDL::setViewName(const std::string& n) { GLView::setViewName(n); }
 
 void GLViewSDL::end() { GLView::end(); }
 

@@ -113,6 +113,11 @@ void SdlInput::cancelAllTouches() {
 
 bool SdlInput::handleEvent(const SDL_Event& e, GLView* view) {
     GLView* v = view ? view : Director::getInstance()->getOpenGLView();
+    // An app in the background takes no input (its frame loop is stopped; a
+    // tap would act on a frozen screen).
+    if (_inBackground && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN || e.type == SDL_KEYDOWN ||
+                          e.type == SDL_KEYUP))
+        return false;
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -120,6 +125,12 @@ bool SdlInput::handleEvent(const SDL_Event& e, GLView* view) {
             // Touch screens also send made-up mouse events; the fingers count.
             const Uint32 which = e.type == SDL_MOUSEMOTION ? e.motion.which : e.button.which;
             if (which == SDL_TOUCH_MOUSEID) return false;
+            if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_RIGHT) {
+                // A mouse has one pointer: the right button is the desktop's second trigger.
+                EventCustom ev(kSecondaryFireEvent);
+                dispatcher()->dispatchEvent(&ev);
+                return true;
+            }
             if (e.type != SDL_MOUSEMOTION && e.button.button != SDL_BUTTON_LEFT) return false;
             if (e.type == SDL_MOUSEMOTION && !_mouseTouch) return false;
             if (!v) {

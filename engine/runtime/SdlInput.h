@@ -1,6 +1,7 @@
 #pragma once
 // Turns SDL events into engine events: the left mouse button is touch 0,
-// fingers are touches with their own ids, Escape/AC_Back are key code 6,
+// fingers are touches with their own ids, the right button sends the custom
+// event kSecondaryFireEvent, Escape/AC_Back are key code 6,
 // accelerometer (phone or controller sensor) arrives in g, arrow keys tilt
 // when there is no sensor. Window hidden/minimised/focus lost sends the
 // application to the background; restored brings it back.
@@ -50,6 +51,8 @@ public:
     static constexpr float kKeyTiltMax = 0.5f;
     static constexpr float kKeyTiltRampSeconds = 0.25f;
     static constexpr int kMaxFingers = 10;
+    // Custom event sent when the right mouse button goes down (no touch is made).
+    static constexpr const char* kSecondaryFireEvent = "input_secondary_fire";
 
 private:
     SdlInput() = default;

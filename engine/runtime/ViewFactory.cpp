@@ -34,7 +34,9 @@ GLView* createGLViewForOptions(const AppOptions& options) {
     }
     GLView* view = nullptr;
     if (!options.headless) {
-        view = GLViewSDL::create("Veyrant", w, h, options.fullscreen);
+        // Without a size asked for, the window fits the desktop it opens on.
+        const bool fit = options.fitWindowToDesktop;
+        view = GLViewSDL::create("Veyrant", fit ? 0 : w, fit ? 0 : h, options.fullscreen);
         if (!view) log("ViewFactory: no window could be opened; drawing offscreen instead");
     }
     if (!view) view = GLViewOffscreen::create(w, h);

@@ -651,4 +651,16 @@ TEST_F(Player, BounceOvershootsAndExitFunctionsRunOnTheirStep) {
     EXPECT_NEAR(t, 0.6f, 0.03f);
 }
 
+TEST_F(Player, AScreenDroppedMidAnimationGivesInputBack) {
+    Node* n = widget(100, Vec2(500, 500));
+    player->moveNodes[MoveTypeLeft].push_back({n, 0, false});
+    player->runAppearAction(nullptr);
+    until([&] { return n->getPositionX() > 0; });
+    ASSERT_FALSE(Director::getInstance()->getEventDispatcher()->isEnabled());
+    // The scene goes before the animation ends (a switch, a rebuild).
+    Director::getInstance()->replaceScene(Scene::create());
+    Director::getInstance()->mainLoop(1.f / 60);
+    EXPECT_TRUE(Director::getInstance()->getEventDispatcher()->isEnabled());
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "view/RvCheckBox.h"
 #include "view/RvLabel.h"
 #include "view/RvScaleButton.h"
+#include "view/RvTextButton.h"
 
 using namespace eng;
 using uitest::UiTest;
@@ -49,6 +50,21 @@ TEST_F(Buttons, LabelLooksAndLength) {
     EXPECT_TRUE(l->isOutlineEnabled());
     l->changeToTitleType();
     EXPECT_EQ(l->getTextColor(), Color4B(255, 0, 0, 255));
+}
+
+TEST_F(Buttons, TextButtonCaptionStaysInsideItsPlate) {
+    // The English "Custom Layout" at 35 points is wider than its 299-wide plate.
+    for (const char* caption : {"Custom Layout", "OK", "A much longer caption than any plate holds"}) {
+        RvTextButton* b = RvTextButton::create(caption, nullptr, 35, Size(299, 94));
+        ASSERT_NE(b, nullptr);
+        RvLabel* label = b->getCaptionLabel();
+        const float shown = label->getContentSize().width * label->getScaleX();
+        EXPECT_LE(shown, 299 - 2 * RvTextButton::kCaptionMargin + 0.5f) << caption;
+        // Short captions keep their size.
+        if (label->getContentSize().width <= 299 - 2 * RvTextButton::kCaptionMargin) {
+            EXPECT_FLOAT_EQ(label->getScaleX(), 1.f) << caption;
+        }
+    }
 }
 
 TEST_F(Buttons, ScaleButtonSwellsFromItsInitScaleAndPlaysItsSound) {

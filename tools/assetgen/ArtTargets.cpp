@@ -307,6 +307,12 @@ CanvasPtr drawShard(const Variant&) {
     polygonPath(cr, {6, 20, 44, 4, 34, 30});
     setColour(cr, rgb(255, 255, 255, 0.8));
     cairo_fill(cr);
+    // A warm edge keeps the untinted shards visible on the light day background.
+    polygonPath(cr, {6, 20, 44, 4, 60, 40, 22, 60});
+    setColour(cr, rgb(196, 128, 40));
+    cairo_set_line_width(cr, 5);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
     return c;
 }
 

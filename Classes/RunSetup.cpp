@@ -1,0 +1,141 @@
+#include "RunSetup.h"
+
+#include <cstdio>
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/GLView.h"
+#include "data/GlobalData.h"
+#include "data/LanguageService.h"
+#include "data/UserData.h"
+#include "engine/platform/FileUtils.h"
+#include "platform/PlatformUtil.h"
+#include "engine/render/Screenshots.h"
+#include "scene/games/GameData.h"
+
+namespace {
+
+const char* const kModeNames[] = {"JiChu",  "Fangshoufanji", "Yali", "Yidong",    "Duilie",    "Ganrao", "Zhangaiwu",
+                                  "Saoche", "ZenMode",       "Boss", "Sensivity", "SpeedBall", "Main"};
+const char* const kModeTextKeys[] = {"基础", "防守反击", "压力", "基础移动靶", "队列移动靶", "干扰", "障碍物",
+                                     "扫车", "Zen",  "俄罗斯轮盘", "测试灵敏度", "速度球", "主模式"};
+constexpr int kModeCount = static_cast<int>(sizeof(kModeNames) / sizeof(kModeNames[0]));
+// The rank a drill is played at when it was asked for without one and none is stored.
+constexpr int kSensitivityTestRank = 3;
+
+int playedRank = 1;
+
+}  // namespace
+
+namespace RunSetup {
+
+const char* modeName(EnemyModeType type) {
+    const int i = static_cast<int>(type);
+    return i >= 0 && i < kModeCount ? kModeNames[i] : "?";
+}
+
+bool modeFromName(const std::string& name, EnemyModeType& out) {
+    for (int i = 0; i < kModeCount; ++i) {
+        if (name == kModeNames[i]) {
+            out = static_cast<EnemyModeType>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string modeTitle(EnemyModeType type) {
+    const int i = static_cast<int>(type);
+    if (i < 0 || i >= kModeCount) return "?";
+    std::string t = LanguageService::getInstance()->getText(kModeTextKeys[i]);
+    return t.empty() ? kModeNames[i] : t;
+}
+
+std::string validModeNames() {
+    std::string s;
+    for (int i = 0; i < kModeCount; ++i) {
+        if (i) s += ", ";
+        s += kModeNames[i];
+    }
+    return s;
+}
+
+void prepare(EnemyModeType type, int rank) {
+    GlobalData* g = GlobalData::getInstance();
+    g->setEnemyModeType(type);
+    if (type == Main) {
+        g->setTrainingMode(false);
+        g->setEnemyModeRank(1);
+        return;
+    }
+    g->setTrainingMode(true);
+    if (type == Sensivity) {
+        g->setEnemyModeRank(kSensitivityTestRank);
+        return;
+    }
+    int r = rank > 0 ? rank : UserData::getInstance()->getEnemyModeRank(type);
+    if (r < 1 || r > 6) {
+        eng::log("RunSetup: rank %d of mode %s is outside 1..6; playing rank 1", r, modeName(type));
+        r = 1;
+    }
+    g->setEnemyModeRank(r);
+}
+
+std::string figuresLine() {
+    const GameData* d = GameData::getInstance();
+    const GlobalData* g = GlobalData::getInstance();
+    // The main mode's rank is its level, which rises during the run.
+    const int rank = g->getTrainingMode() ? playedRank : g->getEnemyModeRank();
+    char buf[320];
+    std::snprintf(buf, sizeof buf,
+                  "run: mode=%s rank=%d score=%d kills=%d shots=%d hits=%d misses=%d combos=%d play_time=%d "
+                  "average_time=%.3f",
+                  modeName(g->getEnemyModeType()), rank, d->score, d->killCount, d->shotCount, d->hitCount,
+                  d->missCount, d->comboCount, d->playTime, static_cast<double>(d->averageTime));
+    return buf;
+}
+
+}  // namespace RunSetup
+
+RunDriver* RunDriver::getInstance() {
+    static RunDriver driver;
+    return &driver;
+}
+
+void RunDriver::runStarted() {
+    runInProgress = true;
+    playedRank = GlobalData::getInstance()->getEnemyModeRank();
+}
+
+void RunDriver::reportRun() {
+    runInProgress = false;
+    ++runsReported;
+    std::printf("%s\n", RunSetup::figuresLine().c_str());
+    std::fflush(stdout);
+}
+
+void RunDriver::reportUnfinishedRun() {
+    if (!runInProgress) return;
+    runInProgress = false;
+    std::printf("%s\n", RunSetup::figuresLine().c_str());
+    std::fflush(stdout);
+}
+
+void RunDriver::saveRunScreenshot(const std::string& tag) {
+    if (!runScreenshots) return;
+    eng::GLView* view = eng::Director::getInstance()->getOpenGLView();
+    if (!view || !view->isOpenGLReady()) return;
+    std::string dir = screenshotDir;
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    if (!dir.empty()) eng::FileUtils::getInstance()->createDirectory(dir);
+    const std::string path = dir + "run_" + tag + ".png";
+    if (eng::saveScreenshot(path))
+        eng::log("screenshot: %s", path.c_str());
+    else
+        eng::log("screenshot: could not save %s", path.c_str());
+}
+
+void RunDriver::resultShown() {
+    if (!quitAfterRun || runsReported == 0) return;
+    PlatformUtil::getInstance()->quitGame();
+}

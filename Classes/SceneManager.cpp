@@ -1,0 +1,163 @@
+#include "SceneManager.h"
+
+#include <string>
+#include <vector>
+
+#include "RunSetup.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/GLView.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "data/LanguageService.h"
+#include "data/UserData.h"
+#include "effect/AnimManager.h"
+#include "effect/MusicManager.h"
+#include "engine/platform/FileUtils.h"
+#include "platform/PlatformUtil.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "scene/LoadingScene.h"
+#include "scene/GameOverLayer.h"
+#include "scene/HomeLayer.h"
+#include "scene/TrainingGameOverLayer.h"
+#include "scene/TrainingModeLayer.h"
+#include "scene/TestLayer.h"
+#include "scene/games/GameLayerBase.h"
+
+using namespace eng;
+
+namespace {
+// The single-precision 16:9 the shape test compares against.
+constexpr float kWideAspect = 16.f / 9.f;
+constexpr float kDesignWidth = 1920.f;
+constexpr float kDesignHeight = 1080.f;
+constexpr float kQuitAfterResultDelay = 2.5f;
+}  // namespace
+
+SceneManager* SceneManager::getInstance() {
+    static SceneManager* manager = new SceneManager();
+    return manager;
+}
+
+SceneManager::SceneManager() {
+    resetSearchPaths();
+    PlatformUtil::getInstance()->readyGetSeverData();
+}
+
+void SceneManager::resetSearchPaths() {
+    TextureCache::getInstance()->removeAllTextures();
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
+    const bool night = UserData::getInstance()->getValue(Night) != 0;
+    std::vector<std::string> paths = {night ? "res/style/style_night" : "res/style/style_day",
+                                      "res", "fonts", "res/helper", "res/global", "res/home", "res/game",
+                                      "res/plist", "res/setting", "res/gameover", "res/train", "res/music",
+                                      "res/effect", "res/game/bonus", "res/game/combo", "res/game/effect",
+                                      "res/game/ui", "res/game/enemy", "res/game/fever"};
+    paths.push_back(LanguageService::getInstance()->isChinese() ? "res/language/cn" : "res/language/en");
+    Director::getInstance()->setContentScaleFactor(1.f);
+    FileUtils* fu = FileUtils::getInstance();
+    fu->setSearchPaths(paths);
+    // A lookup cached under the old order would keep the old style's picture.
+    fu->purgeCachedEntries();
+}
+
+void SceneManager::loadResource() {
+    LanguageService::getInstance()->load();
+    AnimManager::getInstance()->load();
+    MusicManager::getInstance()->preloadEffects();
+    UserData::getInstance();
+}
+
+void SceneManager::changeDesignResolution(DesignResolutionType type) {
+    GLView* view = Director::getInstance()->getOpenGLView();
+    if (!view) return;
+    const Size frame = view->getFrameSize();
+    if (frame.width <= 0 || frame.height <= 0) return;
+    if (type == FixedHeight)
+        view->setDesignResolutionSize(frame.width * kDesignHeight / frame.height, kDesignHeight,
+                                      ResolutionPolicy::EXACT_FIT);
+    else
+        view->setDesignResolutionSize(kDesignWidth, frame.height * kDesignWidth / frame.width,
+                                      ResolutionPolicy::EXACT_FIT);
+}
+
+void SceneManager::adaptScreen() {
+    GLView* view = Director::getInstance()->getOpenGLView();
+    if (!view) return;
+    const Size frame = view->getFrameSize();
+    if (frame.width <= 0 || frame.height <= 0) return;
+    changeDesignResolution(frame.width / frame.height > kWideAspect ? FixedHeight : FixedWidth);
+}
+
+const char* SceneManager::sceneTypeName(SceneType type) {
+    switch (type) {
+        case Test: return "test";
+        case Loading: return "loading";
+        case Home: return "home";
+        case Game: return "game";
+        case GameOver: return "gameover";
+        case TrainingGameOver: return "training_gameover";
+        case TrainingMode: return "training_mode";
+    }
+    return "unknown";
+}
+
+Layer* SceneManager::getLayer(SceneType type) {
+    switch (type) {
+        case Test: return TestLayer::create();
+        case Loading: return LoadingScene::create();
+        case Home: return HomeLayer::create();
+        case Game: return GameLayerBase::create();
+        case GameOver: return GameOverLayer::create();
+        case TrainingGameOver: return TrainingGameOverLayer::create();
+        case TrainingMode: return TrainingModeLayer::create();
+    }
+    return nullptr;
+}
+
+void SceneManager::gotoScene(SceneType type) {
+    const SceneType oldCurrent = sceneType, oldPrevious = preSceneType;
+    preSceneType = sceneType;
+    sceneType = type;
+    adaptScreen();
+    // Screens turn input off while they animate; a switch in the middle of
+    // that must not leave the new screen deaf (its own entry animation may
+    // turn it off again).
+    Director::getInstance()->getEventDispatcher()->setEnabled(true);
+    Layer* layer = getLayer(type);
+    if (!layer) {
+        // Stay on the screen we have rather than show an empty one.
+        log("SceneManager: no screen for scene type %d", static_cast<int>(type));
+        sceneType = oldCurrent;
+        preSceneType = oldPrevious;
+        return;
+    }
+    Scene* scene = Scene::createWithPhysics();
+    scene->setName(sceneTypeName(type));
+    scene->addChild(layer);
+    if ((type == GameOver || type == TrainingGameOver) && RunDriver::getInstance()->quitAfterRun) {
+        // Long enough for the result screen to settle and be captured.
+        scene->scheduleOnce([](float) { RunDriver::getInstance()->resultShown(); }, kQuitAfterResultDelay,
+                            "quitAfterRun");
+    }
+    Director* d = Director::getInstance();
+    if (d->getRunningScene() || d->getNextScene())
+        d->replaceScene(scene);
+    else
+        d->runWithScene(scene);
+}
+
+void SceneManager::onWindowResized() {
+    GLView* view = Director::getInstance()->getOpenGLView();
+    if (!view) return;
+    if (sceneType == Game) {
+        const Size design = view->getDesignResolutionSize();
+        view->setDesignResolutionSize(design.width, design.height, ResolutionPolicy::SHOW_ALL);
+        return;
+    }
+    const SceneType previous = preSceneType;
+    gotoScene(sceneType);
+    preSceneType = previous;
+}

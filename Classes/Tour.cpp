@@ -1,0 +1,293 @@
+#include "Tour.h"
+
+#include <cstdio>
+
+#include "RunSetup.h"
+#include "SceneManager.h"
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/core/Director.h"
+#include "engine/core/Event.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Scheduler.h"
+#include "data/EnemyModeDataManager.h"
+#include "platform/AskShareBoard.h"
+#include "engine/render/Screenshots.h"
+#include "scene/AchievementChart.h"
+#include "scene/GameOverLayer.h"
+#include "scene/GameSettingLayer.h"
+#include "scene/HomeLayer.h"
+#include "scene/TrainingGameOverLayer.h"
+#include "scene/TrainingModeLayer.h"
+#include "scene/games/GameData.h"
+#include "view/RecycleScrollLayer.h"
+#include "view/RvCheckBox.h"
+#include "view/RvScaleButton.h"
+
+using namespace eng;
+
+namespace {
+
+// The topmost child of the running scene of type T (boards open over screens).
+template <class T>
+T* top() {
+    Scene* s = Director::getInstance()->getRunningScene();
+    if (!s) return nullptr;
+    const auto& children = s->getChildren();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (auto* t = dynamic_cast<T*>(*it)) return t;
+    return nullptr;
+}
+
+bool inputOpen() { return Director::getInstance()->getEventDispatcher()->isEnabled(); }
+
+}  // namespace
+
+Tour* Tour::getInstance() {
+    static Tour tour;
+    return &tour;
+}
+
+void Tour::start(const std::string& screenshotDir) {
+    dir = screenshotDir;
+    saved.clear();
+    failure.clear();
+    index = 0;
+    stepTime = 0;
+    running = true;
+    GameData::getInstance()->autoPlay = true;
+    build();
+    Director::getInstance()->getScheduler()->schedule([this](float dt) { tick(dt); }, this, 0.f, false, "tour");
+    log("Tour: %zu steps", steps.size());
+}
+
+void Tour::finish(const std::string& why) {
+    running = false;
+    failure = why;
+    Director::getInstance()->getScheduler()->unschedule("tour", this);
+    if (why.empty())
+        log("Tour: done, %zu screenshots", saved.size());
+    else
+        log("Tour: stopped at step %zu: %s", index, why.c_str());
+    Director::getInstance()->end();
+}
+
+void Tour::tick(float dt) {
+    if (!running) return;
+    if (index >= steps.size()) {
+        finish("");
+        return;
+    }
+    stepTime += dt;
+    if (steps[index].second()) {
+        ++index;
+        stepTime = 0;
+        seenScene = nullptr;
+    } else if (stepTime > kStepTimeout) {
+        finish("timed out waiting for " + steps[index].first);
+    }
+}
+
+void Tour::shot(const std::string& name) {
+    if (dir.empty()) return;
+    char file[32];
+    std::snprintf(file, sizeof file, "tour_%02zu_", saved.size() + 1);
+    std::string path = dir + (dir.back() == '/' ? "" : "/") + file + name + ".png";
+    if (saveScreenshot(path)) {
+        saved.push_back(path);
+        log("Tour: saved %s", path.c_str());
+    }
+}
+
+void Tour::tapAt(const Vec2& point) {
+    RefPtr<Touch> touch(createAutoreleased<Touch>([](Touch*) { return true; }));
+    touch->setTouchInfo(0, point);
+    EventDispatcher* ed = Director::getInstance()->getEventDispatcher();
+    for (auto code : {EventTouch::EventCode::BEGAN, EventTouch::EventCode::ENDED}) {
+        EventTouch ev;
+        ev.setEventCode(code);
+        ev.setTouches({touch.get()});
+        ed->dispatchEvent(&ev);
+    }
+}
+
+void Tour::tapNode(Node* node) {
+    if (!node || !node->getParent()) return;
+    tapAt(node->getParent()->convertToWorldSpace(node->getPosition()));
+}
+
+void Tour::swipe(const Vec2& from, const Vec2& to) {
+    RefPtr<Touch> touch(createAutoreleased<Touch>([](Touch*) { return true; }));
+    EventDispatcher* ed = Director::getInstance()->getEventDispatcher();
+    const int steps = 8;
+    for (int i = 0; i <= steps + 1; ++i) {
+        EventTouch ev;
+        if (i == 0) {
+            touch->setTouchInfo(0, from);
+            ev.setEventCode(EventTouch::EventCode::BEGAN);
+        } else if (i <= steps) {
+            touch->setTouchInfo(0, from + (to - from) * (static_cast<float>(i) / steps));
+            ev.setEventCode(EventTouch::EventCode::MOVED);
+        } else {
+            ev.setEventCode(EventTouch::EventCode::ENDED);
+        }
+        ev.setTouches({touch.get()});
+        ed->dispatchEvent(&ev);
+    }
+}
+
+void Tour::backKey() {
+    EventKeyboard ev(KeyCode::KEY_BACK, false);
+    Director::getInstance()->getEventDispatcher()->dispatchEvent(&ev);
+}
+
+void Tour::build() {
+    steps.clear();
+    // Waits until `type` has been on stage `settle` seconds with input open.
+    auto screen = [this](SceneType type, float settle) {
+        return [this, type, settle] {
+            Scene* running = Director::getInstance()->getRunningScene();
+            if (SceneManager::getInstance()->getSceneType() != type || !running) return false;
+            if (running == markedScene) return false;
+            if (running != seenScene) {
+                seenScene = running;
+                seenSince = stepTime;
+            }
+            if (stepTime - seenSince < settle || !inputOpen()) return false;
+            markedScene = nullptr;
+            return true;
+        };
+    };
+    // The scene on stage now; the next screen wait skips it.
+    auto mark = [this] {
+        return [this] {
+            markedScene = Director::getInstance()->getRunningScene();
+            return true;
+        };
+    };
+    auto pause = [this](float seconds) { return [this, seconds] { return stepTime >= seconds; }; };
+    auto act = [](std::function<void()> fn) {
+        return [fn] {
+            fn();
+            return true;
+        };
+    };
+    auto add = [this](const std::string& what, Step s) { steps.emplace_back(what, std::move(s)); };
+    auto homeButton = [](const char* image) -> Node* {
+        HomeLayer* home = top<HomeLayer>();
+        return home ? home->getButton(image) : nullptr;
+    };
+    auto closeBoard = [this](const std::string& what) {
+        return [this, what] {
+            KelDialog* board = top<KelDialog>();
+            if (board && board->getBackButton()) tapNode(board->getBackButton());
+            return true;
+        };
+    };
+
+    add("home", screen(Home, 1.5f));
+    add("home shot", act([this] { shot("home"); }));
+    add("settings strip", act([this, homeButton] { tapNode(homeButton("btn_setting.png")); }));
+    add("settings wait", pause(0.5f));
+    add("settings shot", act([this] { shot("home_settings_open"); }));
+    add("sound off", act([this] { tapNode(top<HomeLayer>()->getSettingMenu()->getSoundToggle()); }));
+    add("sound wait", pause(0.3f));
+    add("sound on", act([this] { tapNode(top<HomeLayer>()->getSettingMenu()->getSoundToggle()); }));
+    add("style mark", mark());
+    add("style switch", act([this] { tapNode(top<HomeLayer>()->getSettingMenu()->getNightToggle()); }));
+    add("home other style", screen(Home, 2.5f));
+    add("home other style shot", act([this] { shot("home_other_style"); }));
+    add("strip again", act([this, homeButton] { tapNode(homeButton("btn_setting.png")); }));
+    add("style back mark", mark());
+    add("style back", act([this] { tapNode(top<HomeLayer>()->getSettingMenu()->getNightToggle()); }));
+    add("home style back", screen(Home, 2.5f));
+
+    add("chart", act([this, homeButton] { tapNode(homeButton("btn_chart.png")); }));
+    add("chart wait", pause(1.f));
+    add("chart shot", act([this] { shot("chart"); }));
+    add("chart close", closeBoard("chart"));
+    add("chart closed", pause(0.5f));
+    add("controls", act([this, homeButton] { tapNode(homeButton("btn_operation.png")); }));
+    add("controls wait", pause(1.f));
+    add("controls shot", act([this] { shot("control_settings"); }));
+    add("controls close", closeBoard("controls"));
+    add("controls closed", pause(0.5f));
+    add("credits", act([this, homeButton] { tapNode(homeButton("btn_info.png")); }));
+    add("credits wait", pause(1.f));
+    add("credits shot", act([this] { shot("credits"); }));
+    add("credits close", closeBoard("credits"));
+    add("credits closed", pause(0.5f));
+
+    add("training", act([this, homeButton] { tapNode(homeButton("btn_trainmode.png")); }));
+    add("training screen", screen(TrainingMode, 1.5f));
+    const std::vector<EnemyModeType>& drills = TrainingModeLayer::offeredDrills();
+    for (size_t i = 0; i < drills.size(); ++i) {
+        if (i > 0) {
+            add("swipe", act([this] {
+                    const Size win = Director::getInstance()->getWinSize();
+                    swipe(Vec2(win.width / 4, win.height / 2 - 100), Vec2(win.width / 4, win.height / 2 + 100));
+                }));
+            add("swipe wait", pause(0.8f));
+        }
+        const std::string name = "training_selection_" + std::to_string(i) + "_" + RunSetup::modeName(drills[i]);
+        add(name, act([this, name] { shot(name); }));
+    }
+    for (size_t i = 1; i < drills.size(); ++i) {
+        add("swipe back", act([this] {
+                const Size win = Director::getInstance()->getWinSize();
+                swipe(Vec2(win.width / 4, win.height / 2 + 100), Vec2(win.width / 4, win.height / 2 - 100));
+            }));
+        add("swipe back wait", pause(0.8f));
+    }
+    add("drill play", act([this] {
+            if (TrainingModeLayer* t = top<TrainingModeLayer>()) tapNode(t->getPlayButton());
+        }));
+    add("drill run", screen(Game, 8.f));
+    add("drill run shot", act([this] { shot("training_run"); }));
+    add("drill result", screen(TrainingGameOver, 3.f));
+    add("drill result shot", act([this] { shot("training_result"); }));
+    add("drill result mark", mark());
+    add("drill result back", act([this] {
+            if (TrainingGameOverLayer* r = top<TrainingGameOverLayer>()) tapNode(r->getBackButton());
+        }));
+    add("selection again", screen(TrainingMode, 1.f));
+    add("selection mark", mark());
+    add("selection back key", act([this] { backKey(); }));
+
+    add("home for main", screen(Home, 1.f));
+    add("main play", act([this, homeButton] { tapNode(homeButton("btn_playmode.png")); }));
+    add("main run", screen(Game, 12.f));
+    add("main run shot", act([this] { shot("main_run"); }));
+    add("main result", [this] {
+        GameOverLayer* r = top<GameOverLayer>();
+        return r && r->getRowsFinished() && stepTime > 0.5f;
+    });
+    add("main result settle", pause(2.5f));
+    // A new best can open the share board by itself (Chinese players).
+    add("share prompt", [this] {
+        if (AskShareBoard* b = top<AskShareBoard>()) {
+            shot("share_board_new_record");
+            tapNode(b->getBackButton());
+        }
+        return true;
+    });
+    add("share prompt closed", pause(0.5f));
+    add("main result shot", act([this] { shot("result"); }));
+    add("share board", act([this] {
+            if (GameOverLayer* r = top<GameOverLayer>()) tapNode(r->getShareButton());
+        }));
+    add("share board wait", pause(2.f));
+    add("share board shot", act([this] { shot("share_board"); }));
+    add("share board close", [this] {
+        if (AskShareBoard* b = top<AskShareBoard>()) tapNode(b->getBackButton());
+        return true;
+    });
+    add("share board closed", pause(0.5f));
+    add("result mark", mark());
+    add("result back", act([this] {
+            if (GameOverLayer* r = top<GameOverLayer>()) tapNode(r->getBackButton());
+        }));
+    add("home again", screen(Home, 1.5f));
+    add("home again shot", act([this] { shot("home_again"); }));
+}

@@ -1,0 +1,350 @@
+#include "effect/EffectPlayer.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "GameCommon.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "data/GlobalData.h"
+#include "data/LanguageService.h"
+#include "data/UserData.h"
+#include "platform/PlatformUtil.h"
+#include "engine/render/Label.h"
+#include "engine/render/Scale9Sprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteBatchNode.h"
+#include "engine/render/Texture2D.h"
+#include "scene/games/FeverEnergyBar.h"
+#include "scene/games/GameLayerBase.h"
+#include "scene/games/GameMap.h"
+#include "util/RvAction.h"
+#include "util/RvMathUtil.h"
+#include "util/Util.h"
+#include "view/GLNode.h"
+#include "view/GLSprite.h"
+#include "view/RvLabel.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr float kPi = 3.14159265358979323846f;
+
+std::string format(const char* fmt, int n) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, fmt, n);
+    return buf;
+}
+
+// Displayed-width scale for a sprite; 0 when the picture is empty.
+float scaleForWidth(Sprite* s, float width) {
+    const float w = s->getContentSize().width;
+    return w > 0 ? width / w : 0.f;
+}
+
+// Lightened copies of the remark and digit pictures, by source texture. A
+// remark per kill would otherwise read the picture back every time. The
+// source is held too, so a purged texture cache gives new keys, never a
+// stale match.
+struct LitEntry {
+    RefPtr<Texture2D> source;
+    RefPtr<Texture2D> lit;
+};
+std::vector<LitEntry>& litCache() {
+    static std::vector<LitEntry> cache;
+    return cache;
+}
+constexpr size_t kLitCacheLimit = 32;
+
+Texture2D* litTexture(Sprite* sprite) {
+    Texture2D* source = sprite ? sprite->getTexture() : nullptr;
+    if (!source) return nullptr;
+    std::vector<LitEntry>& cache = litCache();
+    for (const LitEntry& e : cache)
+        if (e.source.get() == source) return e.lit.get();
+    Texture2D* lit = Util::graylightWithSprite(sprite, true, 0);
+    if (!lit) return nullptr;
+    if (cache.size() >= kLitCacheLimit) cache.clear();
+    cache.push_back({source, lit});
+    return lit;
+}
+
+}  // namespace
+
+Label* createLabelAtlas(const std::string& text, const std::string& digitImage, int glyphWidth, int glyphHeight,
+                        const std::string& firstCharacter) {
+    Sprite* strip = Sprite::create(digitImage);
+    if (!strip) return nullptr;
+    Texture2D* texture = litTexture(strip);
+    // Without a readable strip the engine's own copy of the picture still draws.
+    if (!texture) texture = strip->getTexture();
+    if (!texture) {
+        log("createLabelAtlas: no picture for %s", digitImage.c_str());
+        return nullptr;
+    }
+    const int first = firstCharacter.empty() ? '0' : static_cast<unsigned char>(firstCharacter[0]);
+    Label* label = Label::createWithCharMap(texture, glyphWidth, glyphHeight, first);
+    if (!label) return nullptr;
+    label->setString(text);
+    return label;
+}
+
+namespace {
+// The pop-rise-fade; `blackByDay` is the day style's dark text.
+void runTextEffect(Node* node, float delay, bool blackByDay) {
+    if (!node) return;
+    node->setVisible(false);
+    node->setScale(0.f);
+    if (blackByDay && !GlobalData::getInstance()->getNight()) node->setColor(Color3B(0, 0, 0));
+    node->runAction(Sequence::create(DelayTime::create(delay), Show::create(),
+                                     EaseBackOut::create(ScaleTo::create(0.25f, 1.f)), DelayTime::create(0.5f),
+                                     Spawn::create(MoveBy::create(0.5f, Vec2(0, 100)), FadeOut::create(0.5f)),
+                                     RemoveSelf::create()));
+}
+}  // namespace
+
+void showTextEffect(Node* node, float delay) { runTextEffect(node, delay, true); }
+
+EffectPlayer* EffectPlayer::getInstance() {
+    static EffectPlayer* s = new EffectPlayer();
+    return s;
+}
+
+EffectPlayer::EffectPlayer() {
+    levelColors = {Color3B(32, 163, 3), Color3B(4, 58, 202), Color3B(237, 9, 9), Color3B(207, 3, 197),
+                   Color3B(255, 106, 10)};
+    levelWords = {"Yes!", "Good!", "Great!", "Perfect!", "Bullseye!!!"};
+}
+
+Color3B EffectPlayer::getLevelColor(int level) const {
+    if (level < 1 || level > static_cast<int>(levelColors.size())) return Color3B(255, 255, 255);
+    return levelColors[level - 1];
+}
+
+std::string EffectPlayer::getLevelWord(int level) const {
+    if (level < 1 || level > static_cast<int>(levelWords.size())) return "";
+    return levelWords[level - 1];
+}
+
+Color3B EffectPlayer::getRankColor(int rank) {
+    static const std::vector<Color3B> colors = {Color3B(99, 127, 43), Color3B(34, 107, 34), Color3B(21, 97, 173),
+                                                Color3B(137, 9, 9),   Color3B(109, 5, 77),  Color3B(175, 119, 8)};
+    if (rank < 1 || rank > static_cast<int>(colors.size())) return Color3B(255, 255, 255);
+    return colors[rank - 1];
+}
+
+Node* EffectPlayer::effectParent() {
+    if (GameLayerBase::instance) return GameLayerBase::instance;
+    return Director::getInstance()->getRunningScene();
+}
+
+void EffectPlayer::clear() {
+    currentRemark = nullptr;
+    currentCombo = nullptr;
+    litCache().clear();
+}
+
+void EffectPlayer::showRemark(int level, int score, const Vec2& position) {
+    Node* parent = effectParent();
+    if (!parent) return;
+    if (level < 1 || level > 5) {
+        log("EffectPlayer: remark level %d out of 1..5", level);
+        return;
+    }
+    if (currentRemark) {
+        currentRemark->removeFromParent();
+        currentRemark = nullptr;
+    }
+    Node* node = Node::create();
+    parent->addChild(node, 5);
+    node->setPosition(position);
+    currentRemark = node;
+
+    bool fever = false;
+    if (GameLayerBase::instance) {
+        if (FeverEnergyBar* bar = GameLayerBase::instance->getFeverEnergyBar()) fever = bar->getFever();
+    }
+    const std::string pictureName = format(fever ? "fever_bonustext_%d.png" : "normal_bonustext_%d.png", level);
+    const std::string digits = fever ? "fever_number_bonus.png" : "normal_number_bonus.png";
+    const int glyphW = fever ? 50 : 49, glyphH = fever ? 57 : 56;
+
+    GLSPrite* source = GLSPrite::create(pictureName);
+    Sprite* picture = nullptr;
+    if (Texture2D* lit = litTexture(source))
+        picture = Sprite::createWithTexture(lit);
+    if (!picture) picture = source;
+    if (picture) {
+        node->addChild(picture);
+        picture->setScale(1.f);
+        picture->setGlobalZOrder(10);
+        picture->setAnchorPoint(Vec2(0.5f, 0.f));
+        picture->setPosition(20, 5);
+        // The word pictures carry their own colours, outline and shadow: tinted
+        // black they fill into one blot (Chinese strokes worst), so by day the
+        // word keeps its colours, which read on the light field.
+        runTextEffect(picture, 0.f, false);
+    }
+    if (Label* number = createLabelAtlas("", digits, glyphW, glyphH, "0")) {
+        node->addChild(number);
+        number->setPosition(0, -5);
+        number->setGlobalZOrder(10);
+        number->setString(format(":%d", score));
+        number->setAnchorPoint(Vec2(0.5f, 1.f));
+        showTextEffect(number, 0.2f);
+    }
+}
+
+void EffectPlayer::showComboScore(int count) {
+    Node* parent = effectParent();
+    if (!parent) return;
+    if (currentCombo) {
+        currentCombo->removeFromParent();
+        currentCombo = nullptr;
+    }
+    const Size win = Director::getInstance()->getWinSize();
+    GLNode* node = GLNode::create();
+    parent->addChild(node);
+    node->setPosition(win.width * 0.5f, win.height - 220);
+    currentCombo = node;
+
+    std::vector<Node*> row;
+    Sprite* logo = Sprite::create("combo_logo.png");
+    Sprite* text = Sprite::create(count == 1 ? "combo_critical_text.png" : "combo_text.png");
+    Label* number = createLabelAtlas(format(":%d", count), "combo_number.png", 28, 39, "0");
+    for (Node* n : {static_cast<Node*>(logo), static_cast<Node*>(text), static_cast<Node*>(number)}) {
+        if (!n) continue;
+        node->addChild(n);
+        row.push_back(n);
+    }
+    if (number) number->setAnchorPoint(Vec2(0.5f, 0.5f));
+    // The gaps belong between logo and text (10) and text and number (30).
+    std::vector<float> gaps;
+    if (logo && text) gaps.push_back(10);
+    if (text && number) gaps.push_back(30);
+    else if (logo && number) gaps.push_back(30);
+    gaps.resize(row.empty() ? 0 : row.size() - 1, 0.f);
+    GameCommon::adjustNodesPointWithCenter(row, gaps, Vec2::ZERO);
+
+    node->setScale(0.f);
+    node->runAction(Sequence::create(ScaleTo::create(0.2f, 1.44f), ScaleTo::create(0.1f, 1.2f),
+                                     DelayTime::create(0.5f), ScaleTo::create(0.1f, 1.44f),
+                                     Spawn::create(ScaleTo::create(0.2f, 0.f), FadeOut::create(0.2f))));
+}
+
+void EffectPlayer::showShootedAction() {
+    Node* parent = effectParent();
+    if (!parent) return;
+    const Size win = Director::getInstance()->getWinSize();
+    Scale9Sprite* flash = Scale9Sprite::create("effect_shooted.png");
+    if (flash) {
+        flash->setContentSize(win);
+        flash->setPosition(win.width / 2, win.height / 2);
+        flash->setOpacity(0);
+        // Above the run's displays: the flash covers the whole window.
+        parent->addChild(flash, 100);
+        flash->runAction(Sequence::create(FadeIn::create(0.5f), FadeOut::create(0.5f), RemoveSelf::create()));
+    }
+    if (UserData::getInstance()->getValue(VibrationOn)) PlatformUtil::getInstance()->shakePhone();
+}
+
+void EffectPlayer::showEnemyBlast(Node* parent, const Vec2& position) {
+    if (!parent) return;
+    SpriteBatchNode* batch = SpriteBatchNode::create("enemy_particle.png", 29);
+    parent->addChild(batch);
+    batch->setPosition(position);
+    for (int i = 0; i < kBlastParticles; ++i) {
+        Sprite* p = Sprite::createWithTexture(batch->getTexture());
+        if (!p) continue;
+        batch->addChild(p);
+        if (i % 2 == 1) p->setColor(Color3B(190, 9, 9));
+        const float scale = scaleForWidth(p, random01() * 15 + 45);
+        p->setScale(scale);
+        const float angle = static_cast<float>(i) * kPi / 6;
+        const float distance = random01() * 300 + 100;
+        const float turn = random01() * 90 + 180;
+        p->runAction(Sequence::create(
+            Spawn::create(RvMoveVarBy::create(0.5f, Vec2(std::cos(angle), std::sin(angle)) * distance,
+                                              RvVar::VarTypeSlowDown),
+                          RvRotateVarBy::create(0.5f, turn, RvVar::VarTypeSlowDown),
+                          ScaleTo::create(0.5f, scale / 4)),
+            RemoveSelf::create()));
+    }
+    batch->runAction(Sequence::create(DelayTime::create(2.f), RemoveSelf::create()));
+}
+
+void EffectPlayer::showUpgradeEffect(Node* parent, const Vec2& position, int rank, const Size& size) {
+    if (!parent) return;
+    static const float centres[kUpgradeBursts][2] = {{0.5f, 0.5f}, {0.8f, 0.7f}, {0.3f, 0.2f}, {0.6f, 0.3f},
+                                                     {0.2f, 0.8f}, {0.4f, 0.6f}, {0.6f, 0.4f}};
+    SpriteBatchNode* batch = SpriteBatchNode::create("enemy_particle.png", 29);
+    parent->addChild(batch);
+    batch->setPosition(position);
+    const Rect badge(-size.width / 2, -size.height / 2, size.width, size.height);
+    const Color3B tint = getRankColor(rank);
+    for (int k = 0; k < kUpgradeBursts; ++k) {
+        const Vec2 c(badge.origin.x + size.width * centres[k][0], badge.origin.y + size.height * centres[k][1]);
+        for (int j = 0; j < 12; ++j) {
+            Sprite* p = Sprite::createWithTexture(batch->getTexture());
+            if (!p) continue;
+            batch->addChild(p);
+            p->setVisible(false);
+            const float scale = scaleForWidth(p, random01() * 15 + 30);
+            p->setScale(scale);
+            p->setRotation(random01() * 360);
+            if (j % 2 == 1) p->setColor(tint);
+            const float a = static_cast<float>(j) * kPi / 6;
+            p->setPosition(c);
+            float distance = random01() * 200 + 200;
+            Vec2 edgeStart, edgeEnd, hit;
+            if (RvMathUtil::getInstance()->getRectIntersect(badge, c, a, edgeStart, edgeEnd, hit))
+                distance += hit.distance(c);
+            const float turn = random01() * 90 + 180;
+            p->runAction(Sequence::create(
+                DelayTime::create(static_cast<float>(k) * 0.4f + 0.25f), Show::create(),
+                Spawn::create(RvMoveVarBy::create(0.75f, Vec2(std::cos(a), std::sin(a)) * distance,
+                                                  RvVar::VarTypeSlowDown),
+                              RvRotateVarBy::create(0.75f, turn, RvVar::VarTypeSlowDown),
+                              ScaleTo::create(0.75f, scale / 4)),
+                RemoveSelf::create()));
+        }
+    }
+}
+
+void EffectPlayer::showBonusScore(int level, int score, const std::string& text, const Vec2& position) {
+    if (level < 1 || level > 5) {
+        log("EffectPlayer: bonus level %d out of 1..5", level);
+        return;
+    }
+    Node* map = GameLayerBase::instance ? static_cast<Node*>(GameLayerBase::instance->getGameMap()) : nullptr;
+    if (!map) map = effectParent();
+    if (!map) return;
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "%s +%d", text.c_str(), score);
+    RvLabel* label = RvLabel::create(buf, 70, Size(800, 0), TextHAlignment::CENTER, TextVAlignment::CENTER,
+                                     RvLabel::getLanguageFontName());
+    if (!label) return;
+    map->addChild(label);
+    label->setPosition(position);
+    label->setColor(getLevelColor(level));
+    label->runAction(Sequence::create(DelayTime::create(0.7f), ScaleTo::create(0.1f, 2.f),
+                                      ScaleTo::create(0.2f, 0.5f), RemoveSelf::create()));
+}
+
+void EffectPlayer::showDoubleScore() {
+    Node* parent = effectParent();
+    if (!parent) return;
+    const std::string text = LanguageService::getInstance()->getText("分数x2");
+    RvLabel* label = RvLabel::create(text, 100, Size::ZERO, TextHAlignment::CENTER, TextVAlignment::CENTER,
+                                     RvLabel::getLanguageFontName());
+    if (!label) return;
+    const Size win = Director::getInstance()->getWinSize();
+    parent->addChild(label);
+    label->setPosition(win.width * 0.5f, 200);
+    label->setColor(GlobalData::getInstance()->getNight() ? Color3B(148, 151, 152) : Color3B(102, 102, 102));
+    label->runAction(Sequence::create(Spawn::create(MoveBy::create(1.f, Vec2(0, 200)), FadeOut::create(1.f)),
+                                      RemoveSelf::create()));
+}

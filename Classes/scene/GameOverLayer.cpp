@@ -1,0 +1,397 @@
+#include "scene/GameOverLayer.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "data/GlobalData.h"
+#include "data/LanguageService.h"
+#include "data/UserData.h"
+#include "effect/MusicManager.h"
+#include "platform/AskShareBoard.h"
+#include "platform/PlatformUtil.h"
+#include "engine/render/Sprite.h"
+#include "scene/games/GameData.h"
+#include "util/ActionPlayerNode.h"
+#include "util/Util.h"
+#include "view/GLSprite.h"
+#include "view/RvLabel.h"
+#include "view/RvNumberLabel.h"
+
+using namespace eng;
+
+namespace {
+
+// The screen's two number labels; the rows change the score directly. Not
+// retained: the screen owns them and clears these when it goes.
+RvNumberLabel* _scoreNumberLabel = nullptr;
+RvNumberLabel* _bestScoreNumberLabel = nullptr;
+
+const Color4B kHighlight(255, 212, 0, 255);
+
+void setLabelColor(Label* label, const Color4B& c) {
+    if (label) label->setTextColor(c);
+}
+
+}  // namespace
+
+RvNumberLabel* getScoreNumberLabel() { return _scoreNumberLabel; }
+RvNumberLabel* getBestScoreNumberLabel() { return _bestScoreNumberLabel; }
+
+// --- rewards ------------------------------------------------------------------
+// Single precision throughout: the ratio, the power and the product are floats.
+
+int GameOverLayer::hitRateReward(int h) {
+    if (h < 70) return 0;
+    if (h >= 100) return 35;
+    const float ratio = static_cast<float>(h - 70) / 30.f;
+    return static_cast<int>(std::ceil(std::pow(ratio, 1.5f) * 30.f));
+}
+
+int GameOverLayer::averageTimeReward(float a) {
+    int g = 0;
+    if (a > 0.f && a <= 1.f) g = 100 - static_cast<int>(std::ceil(a * 100.f));
+    if (g <= 0) return 0;
+    return static_cast<int>(std::ceil(std::pow(static_cast<float>(g) / 30.f, 1.5f) * 30.f));
+}
+
+int GameOverLayer::playTimeReward(int playTime) { return playTime >= 40 ? playTime - 40 : 0; }
+
+// --- screen -----------------------------------------------------------------
+
+GameOverLayer* GameOverLayer::create() {
+    return createAutoreleased<GameOverLayer>([](GameOverLayer* l) { return l->init(); });
+}
+
+bool GameOverLayer::init() {
+    if (!GameOverLayerBase::init()) return false;
+    rowsFinished = false;
+    achievementContainer = nullptr;
+    shareAction = [] {
+        if (AskShareBoard* board = AskShareBoard::create(false)) board->runEnter();
+    };
+    initScore();
+    scheduleUpdate();
+    const int playTime = GameData::getInstance()->playTime;
+    PlatformUtil::getInstance()->eventNew(playTime == 60 ? "正常模式_时间到" : "正常模式_被击败");
+    return true;
+}
+
+void GameOverLayer::onEnter() {
+    GameOverLayerBase::onEnter();
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](Touch*, Event*) {
+        onTouchDown();
+        return true;
+    };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    touchListener = listener;
+}
+
+void GameOverLayer::onExit() {
+    if (touchListener) {
+        getEventDispatcher()->removeEventListener(touchListener);
+        touchListener = nullptr;
+    }
+    GameOverLayerBase::onExit();
+    unscheduleUpdate();
+    if (_scoreNumberLabel && _scoreNumberLabel->getParent() == this) _scoreNumberLabel = nullptr;
+    if (_bestScoreNumberLabel && _bestScoreNumberLabel->getParent() == this) _bestScoreNumberLabel = nullptr;
+}
+
+void GameOverLayer::initScore() {
+    const Size win = Director::getInstance()->getWinSize();
+    const bool night = GlobalData::getInstance()->getNight();
+    const float L = win.width / 2 - 640, T = win.height / 2 + 400;
+    const int score = GameData::getInstance()->score;
+
+    _scoreNumberLabel = RvNumberLabel::create(score, 200, 1);
+    _scoreNumberLabel->setAnchorPoint(Vec2(0, 0.5f));
+    _scoreNumberLabel->setPosition(L - 20, T - _scoreNumberLabel->getContentSize().height / 2);
+    _scoreNumberLabel->setTextColor(textColor());
+    addChild(_scoreNumberLabel, 1);
+    actionPlayer->moveNodes[MoveTypeTop].push_back(ActionNodeInfo{_scoreNumberLabel, 0, false});
+    const int digits = static_cast<int>(std::to_string(score).size());
+    if (digits > 4) _scoreNumberLabel->setScale(4.f / static_cast<float>(digits));
+
+    const int best = UserData::getInstance()->getValue(BestScore);
+    _bestScoreNumberLabel = RvNumberLabel::create(best > score ? best : score, 60, 1);
+    _bestScoreNumberLabel->setPrependString("Best ");
+    _bestScoreNumberLabel->setPosition(L, T - _scoreNumberLabel->getContentSize().height - 40);
+    _bestScoreNumberLabel->setAnchorPoint(Vec2(0, 0.5f));
+    _bestScoreNumberLabel->setTextColor(night ? Color4B(148, 151, 152, 255) : Color4B(102, 102, 102, 255));
+    addChild(_bestScoreNumberLabel, 1);
+    actionPlayer->moveNodes[MoveTypeTop].push_back(ActionNodeInfo{_bestScoreNumberLabel, 0, false});
+
+    actionPlayer->runAppearAction([this] {
+        actionPlayer->clearAll();
+        initAchievement(true);
+    });
+}
+
+void GameOverLayer::update(float) {
+    if (_scoreNumberLabel && _bestScoreNumberLabel &&
+        _bestScoreNumberLabel->getCurNumber() < _scoreNumberLabel->getCurNumber())
+        _bestScoreNumberLabel->setNumber(_scoreNumberLabel->getCurNumber());
+}
+
+void GameOverLayer::initAchievement(bool animate) {
+    const Size win = Director::getInstance()->getWinSize();
+    GameData* d = GameData::getInstance();
+    LanguageService* lang = LanguageService::getInstance();
+    achievementContainer = Node::create();
+    addChild(achievementContainer, 2);
+    const float x = _bestScoreNumberLabel->getPositionX();
+    const float y0 = win.height / 2 - 100;
+
+    const int hitRate = d->shotCount > 0
+                            ? static_cast<int>(static_cast<float>(d->killCount) / static_cast<float>(d->shotCount) * 100.f)
+                            : 0;
+    struct Row {
+        const char* key;
+        int number;
+        const char* unit;
+        float factor;
+        float offset;
+        int reward;
+    };
+    const Row rows[] = {
+        {"击杀数量", d->killCount, "", 1.f, 0, 0},
+        {"命中率", hitRate, "%", 1.f, 70, hitRateReward(hitRate)},
+        {"平均反应时间", static_cast<int>(d->averageTime * 100.f), "s", 0.01f, 140, averageTimeReward(d->averageTime)},
+        {"Combo", d->comboCount, "", 1.f, 210, d->comboCount},
+        {"游戏时间", d->playTime, "s", 1.f, 280, playTimeReward(d->playTime)},
+    };
+    std::vector<AchItemActionPlayer::Step> steps;
+    for (const Row& r : rows) {
+        AchievementItem* item = AchievementItem::create(lang->getText(r.key), r.number, r.unit, r.factor);
+        item->setPosition(x, y0 - r.offset);
+        achievementContainer->addChild(item);
+        if (std::string(r.key) == "平均反应时间" && d->averageTime == 0.f) item->getConntentLabel()->setString("--");
+        const int reward = r.reward;
+        steps.push_back([item, reward, animate] { return item->show(reward, animate); });
+    }
+    gameTimeRowY = y0 - rows[4].offset;
+    steps.push_back([this] {
+        rowsFinished = true;
+        showAchievementEnd();
+        return 0.f;
+    });
+    AchItemActionPlayer* player = AchItemActionPlayer::create(steps, 0);
+    player->showNextFunction();
+    achievementContainer->addChild(player);
+}
+
+void GameOverLayer::onTouchDown() {
+    if (!achievementContainer || rowsFinished) return;
+    _scoreNumberLabel->stopChangeNumber();
+    // The tick belongs to a row that goes with the container.
+    _scoreNumberLabel->setUpdateChangeFunc(nullptr);
+    _scoreNumberLabel->setNumber(GameData::getInstance()->score);
+    achievementContainer->removeFromParent();
+    achievementContainer = nullptr;
+    _scoreNumberLabel->setTextColor(textColor());
+    initAchievement(false);
+}
+
+void GameOverLayer::showAchievementEnd() {
+    UserData* user = UserData::getInstance();
+    GameData* d = GameData::getInstance();
+    // A tap grows the score within one frame; the best label must catch up
+    // before it is read, or a new best reached by skipping would be lost.
+    update(0);
+    const int best = _bestScoreNumberLabel->getCurNumber();
+    const bool newRecord = user->getValue(BestScore) < best;
+    if (newRecord) user->setValue(BestScore, best);
+    const int final = _scoreNumberLabel->getCurNumber();
+    d->score = final;
+    PlatformUtil::getInstance()->reportScore(static_cast<long long>(final));
+    if (d->killCount > 0) {
+        GlobalData::getInstance()->pushReactionTime(d->averageTime);
+        GlobalData::getInstance()->pushScore(static_cast<float>(final));
+    }
+    initBox();
+    initMenu(gameTimeRowY, true);
+    actionPlayer->runAppearAction([this, newRecord] {
+        if (newRecord)
+            showNewrecord();
+        else
+            checkRateAndAD(true);
+    });
+}
+
+void GameOverLayer::initBox() {
+    const Size win = Director::getInstance()->getWinSize();
+    const std::string picture = GlobalData::getInstance()->getRemarkCardImage(_scoreNumberLabel->getCurNumber());
+    weaponCard = GLSPrite::create(picture);
+    weaponCard->setPosition(win.width / 2 + 450, win.height / 2 + 200);
+    addChild(weaponCard, 1);
+    RvLabel* caption =
+        RvLabel::create(LanguageService::getInstance()->getText("根据您的水平\n推荐了这个武器"), 50,
+                        Size(win.width, 0), TextHAlignment::CENTER, TextVAlignment::CENTER,
+                        RvLabel::getLanguageFontName());
+    caption->setTextColor(textColor());
+    caption->setPosition(weaponCard->getPositionX(),
+                         weaponCard->getPositionY() - weaponCard->getContentSize().height / 2 - 30 -
+                             caption->getContentSize().height / 2);
+    addChild(caption, 1);
+    actionPlayer->moveNodes[MoveTypeTop].push_back(ActionNodeInfo{weaponCard, 0, false});
+    actionPlayer->moveNodes[MoveTypeTop].push_back(ActionNodeInfo{caption, 0, false});
+}
+
+void GameOverLayer::showNewrecord() {
+    newRecordStamp = Sprite::create("newrecord.png");
+    if (!newRecordStamp) newRecordStamp = Sprite::create();
+    newRecordStamp->setPosition(_scoreNumberLabel->getPositionX() +
+                                    _scoreNumberLabel->getContentSize().width * _scoreNumberLabel->getScaleX() + 100,
+                                _scoreNumberLabel->getPositionY());
+    newRecordStamp->setScale(10);
+    newRecordStamp->setOpacity(0);
+    addChild(newRecordStamp, 3);
+    newRecordStamp->runAction(Sequence::create(
+        Spawn::create(ScaleTo::create(0.25f, 1.f), FadeIn::create(0.25f)), DelayTime::create(0.2f),
+        CallFunc::create([this] {
+            bool asked = false;
+            const int current = _scoreNumberLabel->getCurNumber();
+            if (LanguageService::getInstance()->isChinese() && current >= 1000) {
+                PlatformUtil::getInstance()->eventNew("正常模式_弹出分享请求");
+                if (AskShareBoard* board = AskShareBoard::create(true)) board->runEnter();
+                asked = true;
+            }
+            if (current >= 1000) showFires(9);
+            if (!asked) checkRateAndAD(true);
+        })));
+    scheduleOnce([](float) { MusicManager::getInstance()->playEffect(EffectType::Seal); }, 0.125f, "playSealSound");
+}
+
+// --- rows -------------------------------------------------------------------
+
+AchievementItem* AchievementItem::create(const std::string& title, int number, const std::string& unit,
+                                         float factor) {
+    return createAutoreleased<AchievementItem>(
+        [&](AchievementItem* item) { return item->initWithRow(title, number, unit, factor); });
+}
+
+bool AchievementItem::initWithRow(const std::string& title, int number, const std::string& unit, float factor) {
+    if (!Node::init()) return false;
+    const Color4B color = GameOverLayerBase::textColor();
+    titleLabel = RvLabel::create(title, 40, Size::ZERO, TextHAlignment::LEFT, TextVAlignment::TOP,
+                                 RvLabel::getLanguageFontName());
+    titleLabel->setTextColor(color);
+    titleLabel->setAnchorPoint(Vec2::ZERO);
+    titleLabel->setPosition(0, 5);
+    addChild(titleLabel);
+    contentLabel = RvNumberLabel::create(number, 40, factor);
+    contentLabel->setTextColor(color);
+    contentLabel->setAnchorPoint(Vec2::ZERO);
+    contentLabel->setAppendString(unit);
+    contentLabel->setPosition(320, 5);
+    addChild(contentLabel);
+    if (Sprite* line = Sprite::create("line.png")) {
+        const Size s = line->getContentSize();
+        if (s.width > 0 && s.height > 0) line->setScale(420.f / s.width, 2.f / s.height);
+        line->setPosition(210, 0);
+        line->setColor(Color3B(color.r, color.g, color.b));
+        addChild(line);
+    }
+    titleLabel->setScale(0);
+    contentLabel->setScale(0);
+    return true;
+}
+
+float AchievementItem::show(int rewardPercent, bool animate) {
+    float d = 0;
+    if (animate) {
+        for (Node* n : {static_cast<Node*>(titleLabel), static_cast<Node*>(contentLabel)}) {
+            Util::changeAnchorPoint(n, Vec2(0.5f, 0.5f));
+            n->runAction(Sequence::create(EaseBackOut::create(ScaleTo::create(0.2f, 1.f)),
+                                          CallFuncN::create([](Node* m) { Util::changeAnchorPoint(m, Vec2::ZERO); })));
+        }
+        d = 0.2f;
+    } else {
+        titleLabel->setScale(1);
+        contentLabel->setScale(1);
+    }
+    if (rewardPercent <= 0) return d;
+    RvNumberLabel* score = getScoreNumberLabel();
+    if (!score) return d;
+
+    rewardBadge = RvNumberLabel::create(0, 25, 1);
+    rewardBadge->setPrependString("+");
+    rewardBadge->setAppendString("%");
+    rewardBadge->setAnchorPoint(Vec2(0, 1));
+    rewardBadge->setPosition(460, 60);
+    rewardBadge->setTextColor(Color4B(0, 0, 0, 255));
+    addChild(rewardBadge, 1);
+    if (Sprite* bg = Sprite::create("rewardscore_bg.png")) {
+        bg->setColor(Color3B(255, 212, 0));
+        const Size b = rewardBadge->getContentSize();
+        bg->setPosition(b.width / 2, b.height / 2);
+        rewardBadge->addChild(bg, -1);
+    }
+
+    const int current = score->getCurNumber();
+    const int bonus = static_cast<int>(static_cast<float>(current) * (static_cast<float>(rewardPercent) / 100.f));
+    const int target = current + bonus;
+    log("@ action:%d, targetScore:%d", animate ? 1 : 0, target);
+    if (animate && bonus > 0) {
+        rewardBadge->setVisible(false);
+        rewardBadge->setNumber(rewardPercent);
+        float t = score->changeNumberWithDuration(target, 1.f, d);
+        score->setUpdateChangeFunc([this] {
+            if (!tickAllowed) return;
+            tickAllowed = false;
+            MusicManager::getInstance()->playEffect(EffectType::UpdateScore);
+            scheduleOnce([this](float) { tickAllowed = true; }, 0.1f, "enablePlaySoundFunc");
+        });
+        if (t < 1.f) t = 1.f;
+        RvLabel* title = titleLabel;
+        RvNumberLabel* content = contentLabel;
+        rewardBadge->runAction(Sequence::create(
+            DelayTime::create(d), CallFunc::create([title, content] {
+                setLabelColor(title, kHighlight);
+                setLabelColor(content, kHighlight);
+                setLabelColor(getScoreNumberLabel(), kHighlight);
+            }),
+            Show::create(), DelayTime::create(t), CallFunc::create([title, content] {
+                const Color4B c = GameOverLayerBase::textColor();
+                setLabelColor(title, c);
+                setLabelColor(content, c);
+                setLabelColor(getScoreNumberLabel(), c);
+            })));
+        return d + t;
+    }
+    rewardBadge->setNumber(rewardPercent);
+    score->setNumber(target);
+    return d;
+}
+
+// --- sequencer --------------------------------------------------------------
+
+AchItemActionPlayer* AchItemActionPlayer::create(const std::vector<Step>& steps, int index) {
+    return createAutoreleased<AchItemActionPlayer>([&](AchItemActionPlayer* p) {
+        if (!p->init()) return false;
+        p->steps = steps;
+        p->index = index;
+        return true;
+    });
+}
+
+void AchItemActionPlayer::showNextFunction() {
+    if (index < 0 || index >= static_cast<int>(steps.size())) return;
+    const float r = steps[static_cast<size_t>(index)]();
+    if (index + 1 >= static_cast<int>(steps.size())) return;
+    ++index;
+    if (r == 0.f) {
+        showNextFunction();
+        return;
+    }
+    char key[48];
+    std::snprintf(key, sizeof key, "showNextFunction%d", index);
+    scheduleOnce([this](float) { showNextFunction(); }, r + 0.1f, key);
+}

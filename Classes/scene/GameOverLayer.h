@@ -1,0 +1,90 @@
+#pragma once
+// The main-mode result screen: the score flies in, then five achievement
+// rows appear one by one and each reward grows the score as it counts up
+// with a tick; a tap applies everything at once. Then the best score, the
+// leaderboard and the histories are written, the weapon card and the menu
+// fly in, and a new best gets its stamp and fireworks.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "scene/GameOverLayerBase.h"
+
+namespace eng {
+class EventListener;
+class Sprite;
+}
+class RvLabel;
+class RvNumberLabel;
+class GLSPrite;
+
+class GameOverLayer : public GameOverLayerBase {
+public:
+    static GameOverLayer* create();
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    void update(float dt) override;
+
+    void initScore();
+    void initAchievement(bool animate);
+    void showAchievementEnd();
+    void initBox();
+    void showNewrecord();
+    // Every touch down on the screen (always swallowed): skips the counting.
+    void onTouchDown();
+
+    eng::Node* getAchievementContainer() const { return achievementContainer; }
+    GLSPrite* getWeaponCard() const { return weaponCard; }
+    bool getRowsFinished() const { return rowsFinished; }
+    eng::Sprite* getNewRecordStamp() const { return newRecordStamp; }
+
+    // The reward percentage of each row for the run's figures.
+    static int hitRateReward(int hitRate);
+    static int averageTimeReward(float averageTime);
+    static int playTimeReward(int playTime);
+
+protected:
+    eng::Node* achievementContainer = nullptr;
+    GLSPrite* weaponCard = nullptr;
+    float gameTimeRowY = 0;
+    bool rowsFinished = false;
+    eng::Sprite* newRecordStamp = nullptr;
+    eng::EventListener* touchListener = nullptr;
+};
+
+// The score labels of the main-mode result screen (the rows change them).
+RvNumberLabel* getScoreNumberLabel();
+RvNumberLabel* getBestScoreNumberLabel();
+
+// One row of the main-mode result screen.
+class AchievementItem : public eng::Node {
+public:
+    static AchievementItem* create(const std::string& title, int number, const std::string& unit, float factor);
+    // Reveals the row and applies its reward to the score; the seconds it takes.
+    float show(int rewardPercent, bool animate);
+    RvNumberLabel* getConntentLabel() const { return contentLabel; }
+    RvLabel* getTitleLabel() const { return titleLabel; }
+    RvNumberLabel* getRewardBadge() const { return rewardBadge; }
+
+protected:
+    bool initWithRow(const std::string& title, int number, const std::string& unit, float factor);
+
+    RvLabel* titleLabel = nullptr;
+    bool tickAllowed = true;
+    RvNumberLabel* contentLabel = nullptr;
+    RvNumberLabel* rewardBadge = nullptr;
+};
+
+// Runs the rows' steps one after another, each when the last has finished.
+class AchItemActionPlayer : public eng::Node {
+public:
+    using Step = std::function<float()>;
+    static AchItemActionPlayer* create(const std::vector<Step>& steps, int index);
+    void showNextFunction();
+    int getIndex() const { return index; }
+
+protected:
+    int index = 0;
+    std::vector<Step> steps;
+};

@@ -1,0 +1,37 @@
+#pragma once
+// What both result screens share: the background, the bottom menu (back,
+// share, replay or next), the banner while on stage, fireworks, the rating
+// prompt or full-page advert check, and a share action set by each screen.
+#include <functional>
+
+#include "scene/BaseLayer.h"
+
+namespace eng {
+class Menu;
+}
+class RvScaleButton;
+
+class GameOverLayerBase : public SceneBaseLayer {
+public:
+    bool init() override;
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
+    void onExit() override;
+
+    void showFires(int count);
+    void checkRateAndAD(bool withAdvert);
+    void initMenu(float y, bool replay);
+
+    const std::function<void()>& getShareAction() const { return shareAction; }
+    void setShareAction(const std::function<void()>& action) { shareAction = action; }
+    RvScaleButton* getShareButton() const { return shareButton; }
+    RvScaleButton* getSecondButton() const { return secondButton; }
+
+    // The text colour of the style: white by night, black by day.
+    static eng::Color4B textColor();
+
+protected:
+    std::function<void()> shareAction;
+    RvScaleButton* shareButton = nullptr;
+    RvScaleButton* secondButton = nullptr;
+};

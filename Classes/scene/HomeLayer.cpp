@@ -1,0 +1,312 @@
+#include "scene/HomeLayer.h"
+
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "data/GlobalData.h"
+#include "data/LanguageService.h"
+#include "data/UserData.h"
+#include "effect/MusicManager.h"
+#include "platform/PlatformUtil.h"
+#include "platform/ShareText.h"
+#include "engine/render/Scale9Sprite.h"
+#include "engine/render/Sprite.h"
+#include "SceneManager.h"
+#include "scene/AchievementChart.h"
+#include "scene/GameSettingLayer.h"
+#include "scene/games/GameMap.h"
+#include "scene/games/GameMapSquares.h"
+#include "engine/ui/Menu.h"
+#include "util/ActionPlayerNode.h"
+#include "view/RvCheckBox.h"
+#include "view/RvScaleButton.h"
+
+using namespace eng;
+
+bool HomeLayer::homeShown = false;
+bool HomeLayer::homeReadyPending = true;
+
+void HomeLayer::resetFlags() {
+    homeShown = false;
+    homeReadyPending = true;
+}
+
+HomeLayer* HomeLayer::create() {
+    return createAutoreleased<HomeLayer>([](HomeLayer* l) { return l->init(); });
+}
+
+bool HomeLayer::init() {
+    if (!SceneBaseLayer::init()) return false;
+    GameMap* map = createGameBackground(true, false);
+    initTitle();
+    initButtons();
+    GameMapSquares* squares = map ? map->getGameMapSquares() : nullptr;
+    if (!homeShown) {
+        homeShown = true;
+        if (squares) squares->fadeInSoon();
+    } else if (SceneManager::getInstance()->getPreSceneType() == SceneType::Home) {
+        // Rebuilt after a style switch: everything flies in, then the strip sweeps again.
+        actionPlayer->runAppearAction([this] {
+            if (titleAnimation) titleAnimation();
+        });
+    } else if (squares) {
+        squares->fadeInSoon();
+    }
+    return true;
+}
+
+void HomeLayer::onEnter() {
+    // SceneBaseLayer binds the back-key handler.
+    SceneBaseLayer::onEnter();
+}
+
+void HomeLayer::onExit() { SceneBaseLayer::onExit(); }
+
+void HomeLayer::onEnterTransitionDidFinish() {
+    SceneBaseLayer::onEnterTransitionDidFinish();
+    if (homeReadyPending) {
+        homeReadyPending = false;
+        PlatformUtil::getInstance()->onHomeReady();
+    }
+    playSceneBackgroundMusic(0);
+}
+
+void HomeLayer::onKeyReleased(KeyCode code, Event*) {
+    if (code == KeyCode::KEY_BACK) PlatformUtil::getInstance()->quitGame();
+}
+
+void HomeLayer::initTitle() {
+    const Size win = Director::getInstance()->getWinSize();
+    LanguageService* lang = LanguageService::getInstance();
+    title = Sprite::create("title.png");
+    if (!title) title = Sprite::create();
+    Vec2 at(win.width / 2, win.height / 2 + 190);
+    if (lang->isEnglish()) at.x += 50;
+    title->setPosition(at);
+    addChild(title, 1);
+    actionPlayer->moveNodes[MoveTypeTop].push_back(ActionNodeInfo{title, 0, false});
+
+    neonStrip = Sprite::create("title_nihongdeng.png");
+    if (!neonStrip) neonStrip = Sprite::create();
+    const Size t = title->getContentSize();
+    Vec2 stripAt = at + Vec2(t.width / 2 - 200, t.height / 2 - 70);
+    if (lang->isChinese()) stripAt.x += 150;
+    neonStrip->setPosition(stripAt);
+    addChild(neonStrip, 0);
+    Sprite* strip = neonStrip;
+    titleAnimation = [strip] {
+        strip->stopAllActions();
+        strip->runAction(RepeatForever::create(
+            Sequence::create(MoveBy::create(2.f, Vec2(-320, 0)), MoveBy::create(2.f, Vec2(320, 0)))));
+    };
+    titleAnimation();
+    actionPlayer->moveNodes[MoveTypeTop].push_back(ActionNodeInfo{neonStrip, 0, false});
+}
+
+void HomeLayer::initButtons() {
+    const Size win = Director::getInstance()->getWinSize();
+    const float W = win.width, H = win.height;
+    buttonMenu = Menu::create();
+    buttonMenu->setPosition(Vec2::ZERO);
+    addChild(buttonMenu, 1);
+
+    const float left = (W - 1920.f) / 4.f + 260.f;
+    const float right = W - (W - 1920.f) / 4.f - 205.f;
+    auto row = [H](int r) { return H / 2 - 370.f + 200.f * r; };
+    auto add = [this](const std::string& image, const Vec2& at, int moveType,
+                      const std::function<void()>& action) {
+        RvScaleButton* b = RvScaleButton::create(image, [action](Ref*) { action(); });
+        b->setTagString(image);
+        b->setPosition(at);
+        buttonMenu->addChild(b);
+        actionPlayer->moveNodes[moveType].push_back(ActionNodeInfo{b, 0, false});
+        return b;
+    };
+
+    RvScaleButton* play = add("btn_playmode.png", Vec2(W / 2, H / 2 - 170), MoveTypeBottom, [this] { startMainMode(); });
+    play->setSoundType(4);
+    add("btn_trainmode.png", Vec2(left, row(0)), MoveTypeLeft, [this] { startTraining(); });
+    add("btn_operation.png", Vec2(left, row(1)), MoveTypeLeft, [] {
+        if (GameSettingLayer* board = GameSettingLayer::create()) board->runEnter();
+    });
+    add("btn_chart.png", Vec2(left, row(2)), MoveTypeLeft, [this] { openChart(); });
+    sensitivityButton = add("btn_sensivity.png", Vec2(left, row(3)), MoveTypeLeft, [this] { startSensitivityTest(); });
+    RvScaleButton* setting = add("btn_setting.png", Vec2(right, row(0)), MoveTypeRight, [this] {
+        settingMenu->setShowing(!settingMenu->getShowing());
+        settingMenu->updateUI();
+    });
+    add("btn_rate.png", Vec2(right, row(1)), MoveTypeRight, [] { PlatformUtil::getInstance()->evaluate(); });
+    add("btn_share.png", Vec2(right, row(2)), MoveTypeRight, [] { ShareText::shareInvitation(); });
+    RvScaleButton* info = add("btn_info.png", Vec2(right, row(3)), MoveTypeRight, [] {
+        if (DeveloperBoard* board = DeveloperBoard::create()) board->runEnter();
+    });
+    info->setInitScale(1.2f);
+
+    settingMenu = SettingMenu::create();
+    settingMenu->setPosition(setting->getPosition());
+    // Behind the buttons: the strip grows out from under the settings button.
+    addChild(settingMenu, 0);
+    actionPlayer->moveNodes[MoveTypeRight].push_back(ActionNodeInfo{settingMenu, 0, false});
+    SettingMenu* menu = settingMenu;
+    actionPlayer->disappearFunctions.push_back(FunctionInfo{[menu] { menu->hide(); }, 0});
+
+    UserData* user = UserData::getInstance();
+    sensitivityTriedAtBuild = user->getValue(SensitivityTestTried) != 0;
+    if (!sensitivityTriedAtBuild && user->getValue(NormalGameCount) > 0)
+        createSensiButtonFrame(sensitivityButton->getPosition());
+}
+
+RvScaleButton* HomeLayer::getButton(const std::string& image) const {
+    if (!buttonMenu) return nullptr;
+    for (Node* child : buttonMenu->getChildren()) {
+        auto* b = dynamic_cast<RvScaleButton*>(child);
+        if (b && b->getTagString() == image) return b;
+    }
+    return nullptr;
+}
+
+void HomeLayer::createSensiButtonFrame(const Vec2& position) {
+    sensitivityMarker = Sprite::create("btn_redframe.png");
+    if (!sensitivityMarker) return;
+    sensitivityButton->addChild(sensitivityMarker, 2);
+    // The button's own coordinates: the position relative to its bottom-left corner.
+    const Vec2 world = buttonMenu->convertToWorldSpace(position);
+    sensitivityMarker->setPosition(sensitivityButton->convertToNodeSpace(world));
+    sensitivityMarker->setOpacity(0);
+    sensitivityMarker->runAction(
+        RepeatForever::create(Sequence::create(FadeIn::create(0.4f), FadeOut::create(0.4f))));
+}
+
+void HomeLayer::startMainMode() {
+    GlobalData::getInstance()->setTrainingMode(false);
+    GlobalData::getInstance()->setEnemyModeType(Main);
+    gotoSceneWithAction(SceneType::Game);
+}
+
+void HomeLayer::startTraining() {
+    GlobalData::getInstance()->setTrainingMode(true);
+    SceneManager::getInstance()->gotoScene(SceneType::TrainingMode);
+}
+
+void HomeLayer::openChart() {
+    AchievementChart* chart = AchievementChart::create();
+    if (!chart) return;
+    GlobalData* g = GlobalData::getInstance();
+    chart->setChartData(g->getScores(), g->getReactionTimes());
+    chart->setBackCloses(true);
+    chart->runEnter();
+    PlatformUtil::getInstance()->eventNew("打开成绩记录表");
+}
+
+void HomeLayer::startSensitivityTest() {
+    GlobalData* g = GlobalData::getInstance();
+    g->setTrainingMode(true);
+    g->setEnemyModeRank(3);
+    g->setEnemyModeType(Sensivity);
+    const bool triedBefore = sensitivityTriedAtBuild;
+    Sprite* marker = sensitivityMarker;
+    sensitivityMarker = nullptr;
+    // The switch drops this scene at the end of the frame; the store and the
+    // marker are dealt with first.
+    if (!triedBefore) UserData::getInstance()->setValue(SensitivityTestTried, 1);
+    if (marker) marker->removeFromParent();
+    SceneManager::getInstance()->gotoScene(SceneType::Game);
+}
+
+void HomeLayer::changeSceneStyle() {
+    actionPlayer->runDisappearAction(
+        [this] {
+            const bool night = GlobalData::getInstance()->getNight();
+            LayerColor* fresh = LayerColor::create(night ? Color4B(0, 0, 0, 255) : Color4B(244, 244, 244, 255));
+            fresh->setOpacity(0);
+            addChild(fresh, -100);
+            if (backgroundColorNode) backgroundColorNode->runAction(FadeOut::create(0.1f));
+            fresh->runAction(Sequence::create(FadeIn::create(0.1f), CallFunc::create([] {
+                                                  SceneManager::getInstance()->gotoScene(SceneType::Home);
+                                              })));
+        },
+        0.f);
+}
+
+// --- settings strip ---------------------------------------------------------
+
+SettingMenu* SettingMenu::create() {
+    return createAutoreleased<SettingMenu>([](SettingMenu* m) { return m->init(); });
+}
+
+bool SettingMenu::init() {
+    if (!Node::init()) return false;
+    showing = false;
+    toggleMenu = Menu::create();
+    toggleMenu->setPosition(Vec2::ZERO);
+    addChild(toggleMenu);
+    UserData* user = UserData::getInstance();
+    MusicManager* music = MusicManager::getInstance();
+
+    auto toggle = [this](const char* on, const char* off, float x, bool state, const RvCheckBox::CheckCallback& cb) {
+        RvCheckBox* box = RvCheckBox::create(on, off, off, cb);
+        if (!box) return static_cast<RvCheckBox*>(nullptr);
+        box->setStatus(state);
+        box->setPosition(x, 0);
+        toggleMenu->addChild(box);
+        return box;
+    };
+    musicToggle = toggle("btn_music_on.png", "btn_music_off.png", -200, music->getMusicOpen(),
+                         [](RvCheckBox*, bool s) { MusicManager::getInstance()->changeMusicState(s); });
+    soundToggle = toggle("btn_sound_on.png", "btn_sound_off.png", -400, music->getEffectOpen(),
+                         [](RvCheckBox*, bool s) { MusicManager::getInstance()->changeEffectState(s); });
+    shakeToggle = toggle("btn_shake_on.png", "btn_shake_off.png", -600, user->getValue(VibrationOn) != 0,
+                         [](RvCheckBox*, bool s) { UserData::getInstance()->setValue(VibrationOn, s ? 1 : 0); });
+    nightToggle = toggle("btn_night_on.png", "btn_night_off.png", -800, user->getValue(Night) != 0,
+                         [this](RvCheckBox*, bool s) {
+                             UserData::getInstance()->setValue(Night, s ? 1 : 0);
+                             SceneManager::getInstance()->resetSearchPaths();
+                             for (Node* n = getParent(); n; n = n->getParent()) {
+                                 if (auto* home = dynamic_cast<HomeLayer*>(n)) {
+                                     home->changeSceneStyle();
+                                     break;
+                                 }
+                             }
+                         });
+
+    background = Scale9Sprite::create("btn_empty_light.png");
+    if (!background) background = Scale9Sprite::create();
+    background->setAnchorPoint(Vec2(1, 0.5f));
+    const Size own = background->getContentSize();
+    background->setPosition(own.width / 2, 0);
+    addChild(background, -1);
+    closedWidth = own.width;
+    openWidth = 800.f + own.width;
+    hide();
+    return true;
+}
+
+void SettingMenu::updateUI() {
+    toggleMenu->setVisible(showing);
+    const Size s = background->getContentSize();
+    background->setContentSize(Size(showing ? openWidth : closedWidth, s.height));
+}
+
+void SettingMenu::hide() {
+    showing = false;
+    updateUI();
+}
+
+// --- credits ------------------------------------------------------------------
+
+DeveloperBoard* DeveloperBoard::create() {
+    return createAutoreleased<DeveloperBoard>([](DeveloperBoard* b) { return b->init(); });
+}
+
+bool DeveloperBoard::init() {
+    if (!KelDialog::init()) return false;
+    addGrayLayer();
+    createBackButton(nullptr);
+    setBackCloses(true);
+    const Size win = Director::getInstance()->getWinSize();
+    if (Sprite* picture = Sprite::create("developer.png")) {
+        picture->setPosition(win.width / 2, win.height / 2);
+        addChild(picture);
+    }
+    return true;
+}

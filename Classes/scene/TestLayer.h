@@ -1,0 +1,9 @@
+#pragma once
+// Debug screen: one button that shows the life-lost end mark.
+#include "scene/BaseLayer.h"
+
+class TestLayer : public SceneBaseLayer {
+public:
+    static TestLayer* create();
+    bool init() override;
+};

@@ -1,0 +1,44 @@
+#pragma once
+// The result screen of a training drill: the verdict, the drill's rank
+// badge, the goal of the current (maybe new) rank and, at the top rank,
+// the drill's best result.
+#include "scene/GameOverLayerBase.h"
+
+class RvLabel;
+class RvNumberLabel;
+class TrainingModeItem;
+class TrainingItemInfo;
+
+class TrainingGameOverLayer : public GameOverLayerBase {
+public:
+    static TrainingGameOverLayer* create();
+    bool init() override;
+
+    void initScore();
+    void initTrainingResult();
+    void initTrainingModeTargetInfo();
+    void showBestScore();
+
+    RvNumberLabel* getScoreLabel() const { return scoreLabel; }
+    RvLabel* getVerdictLabel() const { return verdictLabel; }
+    RvLabel* getNoteLabel() const { return noteLabel; }
+    RvLabel* getMissLabel() const { return missLabel; }
+    RvNumberLabel* getBestLabel() const { return bestLabel; }
+    TrainingModeItem* getRankBadge() const { return rankBadge; }
+    TrainingItemInfo* getTargetInfo() const { return targetInfo; }
+    bool getNewRankShown() const { return newRankShown; }
+
+    // The invitation text of the training share.
+    static std::string shareText();
+
+protected:
+    RvNumberLabel* scoreLabel = nullptr;
+    float menuHeight = 0;
+    bool newRankShown = false;
+    TrainingModeItem* rankBadge = nullptr;
+    RvLabel* verdictLabel = nullptr;
+    RvLabel* noteLabel = nullptr;
+    RvLabel* missLabel = nullptr;
+    RvNumberLabel* bestLabel = nullptr;
+    TrainingItemInfo* targetInfo = nullptr;
+};

@@ -1,0 +1,75 @@
+#include "scene/games/AIPlayer.h"
+
+#include <cmath>
+
+#include "engine/actions/Actions.h"
+#include "engine/base/Random.h"
+#include "engine/core/Director.h"
+#include "scene/games/AimNode.h"
+#include "scene/games/Enemy/EnemyCreator.h"
+#include "scene/games/Enemy/EnemyNode.h"
+#include "scene/games/GameLayerBase.h"
+#include "scene/games/GameMap.h"
+
+using namespace eng;
+
+namespace {
+constexpr float kIdleWait = 0.1f;
+constexpr float kShotPause = 0.2f;
+constexpr float kAimSpread = 0.7f;
+}  // namespace
+
+AIPlayer* AIPlayer::create() {
+    return createAutoreleased<AIPlayer>([](AIPlayer* p) { return p->init(); });
+}
+
+bool AIPlayer::init() { return Node::init(); }
+
+void AIPlayer::start() { step(); }
+
+void AIPlayer::step() {
+    GameLayerBase* run = GameLayerBase::instance;
+    GameMap* map = run ? run->getGameMap() : nullptr;
+    if (!map) return;
+    RefPtr<AIPlayer> self(this);
+    auto next = CallFunc::create([self, run] {
+        // The run is over for us once its layer is no longer the current one.
+        if (GameLayerBase::instance == run && self->getParent() == run) self->step();
+    });
+
+    EnemyNode* chosen = nullptr;
+    if (EnemyCreator* creator = run->getEnemyCreator()) {
+        const Size win = Director::getInstance()->getWinSize();
+        const Vec2 centre(win.width * 0.5f, win.height * 0.5f);
+        const EnemyCreator::EnemyList targets = creator->getEnemyNodes();
+        float best = kMaxDistance;
+        for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
+            EnemyNode* e = it->get();
+            // Decoys can never be hit: aiming at one only wastes shots.
+            if (!e || e->getDead() || !e->getCanBeShot()) continue;
+            if (e->getDanger()) {
+                chosen = e;
+                break;
+            }
+            const float d = e->getWorldPosition().distance(centre);
+            if (d < best) {
+                best = d;
+                chosen = e;
+            }
+        }
+        if (chosen) {
+            const float a = 2.f * static_cast<float>(M_PI) * random01();
+            const float r = chosen->getEnemySize().width * 0.5f * kAimSpread * random01();
+            const Vec2 aim = chosen->getWorldPosition() + Vec2(r * std::cos(a), r * std::sin(a));
+            const Vec2 d = aim - centre;
+            map->runAction(Sequence::create(MoveBy::create(d.length() / kSwingSpeed, -d), CallFunc::create([] {
+                                                if (GameLayerBase::instance)
+                                                    if (AimNode* aimNode = GameLayerBase::instance->getAimNode())
+                                                        aimNode->shoot();
+                                            }),
+                                            DelayTime::create(kShotPause * (0.7f + 0.3f * random01())), next));
+            return;
+        }
+    }
+    map->runAction(Sequence::create(DelayTime::create(kIdleWait), next));
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The auto-player: picks the attacking target, else the one nearest the
+// crosshair (decoys, which cannot be hit, are left alone), swings the map
+// onto a random point inside it at 1200 units per second, fires, waits a
+// human-like moment and goes again. Used by headless runs, screenshots and
+// benchmarks.
+#include "engine/core/Node.h"
+
+class AIPlayer : public eng::Node {
+public:
+    static AIPlayer* create();
+    bool init() override;
+
+    void start();
+
+    static constexpr float kSwingSpeed = 1200.f;
+    // Targets this far or farther from the crosshair are never chosen.
+    static constexpr float kMaxDistance = 10000.f;
+
+private:
+    void step();
+};

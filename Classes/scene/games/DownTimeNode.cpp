@@ -1,0 +1,90 @@
+#include "scene/games/DownTimeNode.h"
+
+#include <cstdio>
+
+#include "data/GlobalData.h"
+#include "effect/MusicManager.h"
+#include "engine/render/Label.h"
+#include "scene/games/GameLayerBase.h"
+#include "view/RvLabel.h"
+
+using namespace eng;
+
+namespace {
+const char* kTickKey = "downTimeTick";
+constexpr EffectType kWarningEffect = EffectType::DownTime;
+constexpr unsigned kNoSound = static_cast<unsigned>(-1);
+}  // namespace
+
+DownTimeNode* DownTimeNode::create() {
+    return createAutoreleased<DownTimeNode>([](DownTimeNode* n) { return n->init(); });
+}
+
+bool DownTimeNode::init() {
+    if (!GLNode::init()) return false;
+    GlobalData* global = GlobalData::getInstance();
+    paused = false;
+    timeOverReached = false;
+    initTime = global->getTrainingMode() ? static_cast<int>(global->getCurrentEnemyModeData().timeLimit) : 60;
+    if (initTime < 0) initTime = 0;
+    currentTime = initTime;
+
+    timeLabel = RvLabel::create("00:00", 60, Size::ZERO, TextHAlignment::RIGHT, TextVAlignment::CENTER,
+                                "en_content.ttf");
+    if (!timeLabel) return false;
+    timeLabel->setAnchorPoint(Vec2(1.f, 0.5f));
+    timeLabel->setTextColor(global->getNight() ? Color4B(148, 151, 152, 255) : Color4B(102, 102, 102, 255));
+    // Fainter than this the grey digits all but vanish into the style's
+    // background, and the last seconds are what the player looks up for.
+    timeLabel->setOpacity(global->getNight() ? kNightLabelOpacity : 255);
+    addChild(timeLabel);
+    refreshLabel();
+    return true;
+}
+
+void DownTimeNode::refreshLabel() {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d", currentTime / 60, currentTime % 60);
+    timeLabel->setString(text);
+}
+
+void DownTimeNode::start() {
+    paused = false;
+    if (timeOverReached) return;
+    schedule([this](float dt) { tick(dt); }, 1.0f, kTickKey);
+}
+
+void DownTimeNode::tick(float) {
+    if (paused || timeOverReached) return;
+    if (currentTime > 0) currentTime -= 1;
+    refreshLabel();
+    if (currentTime == kWarningSeconds) {
+        // Four voices at once make the warning loud enough over the run.
+        for (int i = 0; i < kWarningSoundCount; ++i) {
+            const unsigned id = MusicManager::getInstance()->playEffect(kWarningEffect);
+            if (id != kNoSound) warningSoundIds.push_back(id);
+        }
+    }
+    if (currentTime <= 0) {
+        unschedule(kTickKey);
+        timeOverReached = true;
+        timeOver();
+    }
+}
+
+void DownTimeNode::pauseTime() { paused = true; }
+
+void DownTimeNode::resumeTime() { paused = false; }
+
+void DownTimeNode::timeOver() {
+    if (GameLayerBase* layer = GameLayerBase::instance) layer->onTimeOver();
+}
+
+void DownTimeNode::onExit() {
+    // Leaving a run early silences the countdown warning.
+    if (!timeOverReached) {
+        for (unsigned id : warningSoundIds) MusicManager::getInstance()->stopEffect(id);
+        warningSoundIds.clear();
+    }
+    GLNode::onExit();
+}

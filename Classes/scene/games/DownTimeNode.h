@@ -1,0 +1,48 @@
+#pragma once
+// The run's countdown clock "mm:ss", ticking once a second once started.
+// Six seconds before the end it starts the warning sound; at zero it tells
+// the session that the time is over.
+#include <cstdint>
+#include <vector>
+
+#include "view/GLNode.h"
+
+namespace eng {
+class Label;
+}
+
+class DownTimeNode : public GLNode {
+public:
+    static DownTimeNode* create();
+    bool init() override;
+    void onExit() override;
+
+    virtual int getInitTime() { return initTime; }
+    virtual int getCurrentTime() { return currentTime; }
+
+    void start();
+    // The tick stays scheduled and does nothing while paused.
+    void pauseTime();
+    void resumeTime();
+    void timeOver();
+
+    bool isPaused() const { return paused; }
+    bool isTimeOverReached() const { return timeOverReached; }
+    eng::Label* getTimeLabel() const { return timeLabel; }
+    const std::vector<unsigned>& getWarningSoundIds() const { return warningSoundIds; }
+
+    static constexpr int kWarningSeconds = 6;
+    static constexpr int kWarningSoundCount = 4;
+    static constexpr uint8_t kNightLabelOpacity = 190;
+
+private:
+    void tick(float dt);
+    void refreshLabel();
+
+    eng::Label* timeLabel = nullptr;  // child
+    bool paused = false;
+    bool timeOverReached = false;
+    int initTime = 60;
+    int currentTime = 60;
+    std::vector<unsigned> warningSoundIds;
+};

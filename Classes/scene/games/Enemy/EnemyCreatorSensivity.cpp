@@ -1,0 +1,14 @@
+#include "scene/games/Enemy/EnemyCreatorSensivity.h"
+
+using namespace eng;
+
+EnemyCreatorSensivity* EnemyCreatorSensivity::create() {
+    return createAutoreleased<EnemyCreatorSensivity>([](EnemyCreatorSensivity* c) { return c->init(); });
+}
+
+void EnemyCreatorSensivity::update(float) {
+    if (stopped) return;
+    const int missing = kLiveTargets - getCurrentEnemyCount();
+    for (int i = 0; i < missing; ++i)
+        if (!spawnOne()) break;
+}

@@ -1,0 +1,37 @@
+#include "scene/games/Enemy/EnemyCreatorZenMode.h"
+
+#include <cstdio>
+
+#include "engine/base/Random.h"
+#include "scene/games/Enemy/EnemyNode.h"
+
+using namespace eng;
+
+namespace {
+std::string timerKey(int n) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "createNextEnemy%d", n);
+    return buf;
+}
+}  // namespace
+
+EnemyCreatorZenMode* EnemyCreatorZenMode::create() {
+    return createAutoreleased<EnemyCreatorZenMode>([](EnemyCreatorZenMode* c) { return c->init(); });
+}
+
+void EnemyCreatorZenMode::startCreateEnemy() {
+    unschedule(timerKey(spawnCount));
+    spawnCount = 0;
+    armCheck(random01() * 1.5f + 0.5f);
+}
+
+void EnemyCreatorZenMode::armCheck(float delay) {
+    scheduleOnce([this](float) { check(); }, delay, timerKey(spawnCount));
+}
+
+void EnemyCreatorZenMode::check() {
+    if (stopped) return;
+    if (getCurrentEnemyCount() == 0) createEnemyWithPoint(windowCentreInSpawner(), false);
+    ++spawnCount;
+    armCheck(random01() + 1.f);
+}

@@ -1,0 +1,317 @@
+#include "scene/games/Enemy/EnemyNode.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "effect/CircleFrame.h"
+#include "effect/EffectPlayer.h"
+#include "effect/MusicManager.h"
+#include "engine/render/ProgressTimer.h"
+#include "engine/render/Sprite.h"
+#include "scene/games/Enemy/EnemyCreator.h"
+#include "scene/games/Enemy/ObstacleSprite.h"
+#include "scene/games/GameData.h"
+#include "scene/games/GameLayerBase.h"
+#include "util/Util.h"
+#include "view/GLSprite.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr float kPi = 3.14159265358979323846f;
+constexpr EffectType kBlastSound = EffectType::Hit;
+
+struct RingRow {
+    float rates[5];
+    int scores[5];
+};
+
+// Innermost slot first; a rate of 0 is an empty slot.
+const RingRow kRings[6] = {
+    {{0, 0, 0, 0, 1.0f}, {0, 0, 0, 0, 1}},
+    {{0, 0, 0, 0.42f, 1.0f}, {0, 0, 0, 3, 2}},
+    {{0, 0, 0.35f, 0.7f, 1.0f}, {0, 0, 6, 4, 2}},
+    {{0, 0.25f, 0.5f, 0.75f, 1.0f}, {0, 12, 8, 5, 2}},
+    {{0.25f, 0.5f, 0.75f, 1.0f, 0}, {20, 15, 10, 5, 0}},
+    {{0.25f, 0.6f, 1.0f, 0, 0}, {30, 20, 10, 0, 0}},
+};
+
+std::string pictureName(int kind, bool interference, int variant) {
+    char buf[64];
+    if (interference)
+        std::snprintf(buf, sizeof buf, "enemy_int_%d_%d.png", variant, kind);
+    else
+        std::snprintf(buf, sizeof buf, "enemy_%d.png", kind);
+    return buf;
+}
+
+}  // namespace
+
+EnemyNode* EnemyNode::create(int kind, bool interference) {
+    return createAutoreleased<EnemyNode>([&](EnemyNode* e) { return e->initEnemy(kind, interference); });
+}
+
+EnemyNode::~EnemyNode() = default;
+
+bool EnemyNode::initEnemy(int k, bool decoy) {
+    if (!Node::init()) return false;
+    kind = k;
+    interference = decoy;
+    maxHp = 4;
+    hp = 1;
+    countdownRing = nullptr;
+    canBeShot = !interference;
+    deadFunc = nullptr;
+    isDead = false;
+    danger = false;
+
+    if (interference) interferenceVariant = 1 + static_cast<int>(randomInt(2));
+    picture = GLSPrite::create(pictureName(kind, interference, interferenceVariant));
+    if (!picture) return false;
+    addChild(picture, 1);
+    if (interference && interferenceVariant == 1) picture->setScale(0.9f);
+
+    const float halfWidth = picture->getFactSize().width * 0.5f;
+    for (int i = 1; i <= 3; ++i) {
+        Sprite* marker = Sprite::create("enemy_hp.png");
+        if (!marker) marker = Sprite::create();
+        addChild(marker, 2);
+        marker->setScale(0.25f);
+        marker->setVisible(false);
+        marker->setPosition(halfWidth, 30.f * static_cast<float>(i) - 100.f);
+        hpMarkers.push_back(marker);
+    }
+    refreshHPUI();
+    bornTime = Util::getMicroSecond();
+    return true;
+}
+
+void EnemyNode::getRadiusRateAndScore(int k, std::vector<float>& rates, std::vector<int>& scores) {
+    rates.clear();
+    scores.clear();
+    ENG_ASSERT_LOG(k >= 1 && k <= 6, "target kind outside 1..6");
+    if (k < 1 || k > 6) return;
+    const RingRow& row = kRings[k - 1];
+    rates.assign(row.rates, row.rates + 5);
+    scores.assign(row.scores, row.scores + 5);
+}
+
+void EnemyNode::getRadiusRateAndScore(std::vector<float>& rates, std::vector<int>& scores) const {
+    getRadiusRateAndScore(kind, rates, scores);
+}
+
+void EnemyNode::runEnemyAction(float waitTime, float countdownTime) {
+    std::vector<FiniteTimeAction*> steps;
+    const float s = picture->getScale();
+    picture->setScale(0.f);
+    steps.push_back(EaseBackOut::create(ScaleTo::create(0.25f, s)));
+    if (waitTime > 0) {
+        steps.push_back(DelayTime::create(waitTime));
+        steps.push_back(CallFunc::create([this, countdownTime] { showCountdownRing(countdownTime); }));
+        steps.push_back(DelayTime::create(countdownTime));
+        if (interference) {
+            steps.push_back(FadeOut::create(0.25f));
+            steps.push_back(CallFunc::create([this] { dead(); }));
+        } else {
+            steps.push_back(CallFunc::create([this] { startAttack(); }));
+            steps.push_back(ScaleTo::create(0.2f, 0.7f));
+            steps.push_back(CallFunc::create([this] {
+                changeCircleTexture("enemy_skull.png");
+                picture->runAction(ScaleTo::create(0.2f, picture->getScale() * 1.25f));
+            }));
+            steps.push_back(DelayTime::create(0.3f));
+            steps.push_back(CallFunc::create([this] { fire(); }));
+            steps.push_back(CallFunc::create([this] { picture->setOpacity(255); }));
+            steps.push_back(DelayTime::create(0.75f));
+            steps.push_back(FadeOut::create(0.25f));
+            steps.push_back(CallFunc::create([this] { dead(); }));
+        }
+    }
+    picture->runAction(Sequence::create(steps));
+}
+
+void EnemyNode::showCountdownRing(float countdownTime) {
+    danger = true;
+    char name[64];
+    if (interference)
+        std::snprintf(name, sizeof name, "enemy_int_progress_%d.png", interferenceVariant);
+    else
+        std::snprintf(name, sizeof name, "circle.png");
+    Sprite* ring = Sprite::create(name);
+    if (!ring) return;
+    ring->setColor(Color3B(255, 0, 0));
+    ProgressTimer* timer = ProgressTimer::create(ring);
+    if (!timer) return;
+    timer->setType(ProgressTimer::Type::RADIAL);
+    timer->setPercentage(100.f);
+    const float w = ring->getContentSize().width;
+    if (w > 0) timer->setScale((picture->getFactSize().width + 20.f) / w);
+    addChild(timer);
+    timer->runAction(ProgressTo::create(countdownTime, 0.f));
+    timer->setOpacity(0);
+    timer->runAction(FadeIn::create(0.2f));
+    countdownRing = timer;
+}
+
+void EnemyNode::startAttack() {
+    isDead = true;
+    canBeShot = false;
+    if (GameLayerBase* layer = GameLayerBase::instance) layer->onEnemyStartAttacked();
+}
+
+void EnemyNode::fire() {
+    if (GameLayerBase* layer = GameLayerBase::instance) layer->onEnemyAttacked();
+    changeCircleTexture("enemy_gun.png");
+    for (int i = 0; i < 4; ++i) {
+        const float degrees = static_cast<float>(i) * 90.f + 45.f;
+        const float a = degrees * kPi / 180.f;
+        const Vec2 out = Vec2(std::cos(a), std::sin(a)) * 120.f;
+        Sprite* bullet = Sprite::create("enemy_bullet.png");
+        if (!bullet) continue;
+        addChild(bullet, 3);
+        bullet->setPosition(out);
+        bullet->setOpacity(0);
+        bullet->setScale(0.6f);
+        bullet->setRotation(-degrees);
+        bullet->runAction(Spawn::create(FadeIn::create(0.1f),
+                                        Sequence::create(MoveBy::create(0.2f, out), DelayTime::create(0.25f),
+                                                         FadeOut::create(0.1f), RemoveSelf::create())));
+    }
+}
+
+void EnemyNode::runMoveAction(float duration, const Vec2& offset) {
+    runAction(RepeatForever::create(
+        Sequence::create(MoveBy::create(duration, offset), MoveBy::create(duration, Vec2::ZERO - offset))));
+}
+
+bool EnemyNode::shootedByGun(const Vec2& shotPoint, int& score, int& remark, bool& bullseye) {
+    if (!canBeShot || hp <= 0) return false;
+    std::vector<float> rates;
+    std::vector<int> scores;
+    getRadiusRateAndScore(rates, scores);
+    const float d = shotPoint.distance(getWorldPosition());
+    const float w = picture->getFactSize().width;
+    int hitSlot = -1, innermost = -1;
+    for (int n = 0; n < static_cast<int>(rates.size()); ++n) {
+        if (rates[n] <= 0) continue;
+        float tolerance = 0.f;
+        if (innermost < 0) {
+            innermost = n;
+            tolerance = kInnerTolerance;
+        }
+        if (rates[n] * w * 0.5f + tolerance > d) {
+            hitSlot = n;
+            break;
+        }
+    }
+    if (hitSlot < 0) return false;
+    if (kind > 1 && hitSlot == innermost) bullseye = true;
+    --hp;
+    refreshHPUI();
+    if (hp > 0) return true;
+    GameData* data = GameData::getInstance();
+    data->killCount += 1;
+    data->levelKillCount += 1;
+    remark = 5 - hitSlot;
+    score = scores[hitSlot];
+    blast(bullseye);
+    return true;
+}
+
+void EnemyNode::addHP(int n) {
+    hp = std::min(hp + n, maxHp);
+    refreshHPUI();
+}
+
+void EnemyNode::refreshHPUI() {
+    for (size_t i = 0; i < hpMarkers.size(); ++i) hpMarkers[i]->setVisible(static_cast<int>(i) + 1 < hp);
+}
+
+Size EnemyNode::getEnemySize() const {
+    const Size f = picture->getFactSize();
+    return Size(f.width * getScaleX(), f.height * getScaleY());
+}
+
+void EnemyNode::changeCircleTexture(const std::string& name) {
+    const float width = picture->getFactSize().width;
+    picture->setTexture(name);
+    const float content = picture->getContentSize().width * picture->getScaleFactorX();
+    if (content > 0) picture->setScale(width / content);
+}
+
+namespace {
+// Where a target's hit effects go: its parent, unless that is an obstacle,
+// which goes with its last target and would take the effects along.
+Node* effectHost(Node* target) {
+    Node* host = target->getParent();
+    while (host && dynamic_cast<ObstacleSprite*>(host)) host = host->getParent();
+    return host;
+}
+}  // namespace
+
+void EnemyNode::blast(bool bullseye) {
+    MusicManager::getInstance()->playEffect(kBlastSound);
+    isDead = true;
+    GameData::getInstance()->reactionTimeTotal +=
+        static_cast<float>(Util::getMicroSecond() - bornTime) / 1000.f;
+    if (countdownRing) {
+        countdownRing->removeFromParent();
+        countdownRing = nullptr;
+    }
+    picture->stopAllActions();
+    showExpandCircle(bullseye);
+    if (Node* host = effectHost(this)) {
+        const Vec2 at = host->convertToNodeSpace(getWorldPosition());
+        EffectPlayer::getInstance()->showEnemyBlast(host, at);
+    }
+    dead();
+}
+
+void EnemyNode::dead() {
+    if (gone) return;
+    gone = true;
+    isDead = true;
+    // The list and the parent may hold the last references; stay alive until
+    // the callback has run.
+    RefPtr<EnemyNode> keep(this);
+    EnemyCreator* session = GameLayerBase::instance ? GameLayerBase::instance->getEnemyCreator() : nullptr;
+    if (session) session->removeEnemy(this);
+    if (ownerCreator && ownerCreator != session) ownerCreator->removeEnemy(this);
+    ownerCreator = nullptr;
+    removeFromParent();
+    if (deadFunc) {
+        DeadFunc f = deadFunc;
+        f(this);
+    }
+}
+
+void EnemyNode::stopAttacking() { picture->stopAllActions(); }
+
+void EnemyNode::showExpandCircle(bool bullseye) {
+    Node* host = effectHost(this);
+    if (!host) return;
+    const Vec2 at = host->convertToNodeSpace(getWorldPosition());
+    const float r = picture->getFactSize().width * 0.5f;
+    if (bullseye) {
+        Sprite* ring = Sprite::create("combo_circle.png");
+        if (ring && ring->getContentSize().width > 0) {
+            const float s = (r + 35.f) * 2.f / ring->getContentSize().width;
+            host->addChild(ring);
+            ring->setPosition(at);
+            ring->setScale(s);
+            ring->runAction(Sequence::create(Spawn::create(ScaleTo::create(0.3f, 1.7f * s), FadeOut::create(0.3f)),
+                                             RemoveSelf::create()));
+        }
+    }
+    if (CircleFrame* frame = CircleFrame::create("circle_solid_350.png")) {
+        host->addChild(frame);
+        frame->setPosition(at);
+        frame->setRadius(r);
+        frame->runScaleAction(0.3f, 3.4f);
+    }
+}

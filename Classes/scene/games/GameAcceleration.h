@@ -1,0 +1,41 @@
+#pragma once
+// Tilt aiming: the first reading after start is the rest pose; any tilt away
+// from it moves the map on every reading, in proportion (speed, not position).
+// Readings come from a phone's accelerometer or a gamepad's sensor, or from
+// the arrow keys where there is neither.
+#include "engine/base/Types.h"
+#include "engine/core/Node.h"
+
+namespace eng {
+struct Acceleration;
+class Event;
+}
+
+class GameAcceleration : public eng::Node {
+public:
+    static GameAcceleration* create();
+    bool init() override;
+    void onExit() override;
+
+    virtual void onAcceleration(eng::Acceleration* acc, eng::Event* event);
+    virtual float getSensitivity() { return sensitivity; }
+    virtual void setSensitivity(float s) { sensitivity = s; }
+
+    // Starts when the stored tilt switch is on (or in the sensitivity test),
+    // with the stored tilt sensitivity; stops otherwise.
+    void checkAcceleration();
+    void start();
+    void stop();
+
+    bool isStarted() const { return started; }
+    const eng::Vec2& getRestReading() const { return restReading; }
+    const eng::Vec2& getLastReading() const { return lastReading; }
+
+    static constexpr float kTiltFactor = 20.f;
+
+private:
+    eng::Vec2 restReading;
+    eng::Vec2 lastReading;
+    bool started = false;
+    float sensitivity = 1.f;
+};

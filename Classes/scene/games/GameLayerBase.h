@@ -1,0 +1,126 @@
+#pragma once
+// The screen of one run, for the main mode, every drill and the sensitivity
+// test alike. It builds the run's parts, starts and stops them, handles the
+// three ways a run ends and an attack that lands, and completes GameData.
+// The parts reach the run through `instance` and the getters; a part the run
+// does not have is returned as nullptr.
+#include "scene/SceneBaseLayer.h"
+
+namespace eng {
+class Node;
+class PhysicsContact;
+}
+
+class GameMap;
+class GameOperation;
+class ScoreNode;
+class DownTimeNode;
+class AimNode;
+class LifeNode;
+class EnemyCreator;
+class FeverEnergyBar;
+class GuideNode;
+class GameAcceleration;
+class GameSensitivityNode;
+class AIPlayer;
+
+class GameLayerBase : public SceneBaseLayer {
+public:
+    // The layer of the current run while it exists (cleared when it goes).
+    static GameLayerBase* instance;
+
+    static GameLayerBase* create();
+    bool init() override;
+    ~GameLayerBase() override;
+
+    virtual bool eventContactSeparate(eng::PhysicsContact& contact);
+    virtual bool dealWithPhysicsNodeSeparate(eng::Node* a, eng::Node* b, const eng::Vec2& point);
+    virtual bool getGameOver() { return gameOverDone; }
+    virtual bool getGameStopped() { return gameStopped; }
+    virtual GameMap* getGameMap() { return gameMap; }
+    virtual GameOperation* getGameOperation() { return gameOperation; }
+    virtual ScoreNode* getScoreNode() { return scoreNode; }
+    virtual DownTimeNode* getDownTimeNode() { return downTimeNode; }
+    virtual AimNode* getAimNode() { return aimNode; }
+    virtual LifeNode* getLifeNode() { return lifeNode; }
+    virtual EnemyCreator* getEnemyCreator() { return enemyCreator; }
+    virtual FeverEnergyBar* getFeverEnergyBar() { return feverEnergyBar; }
+    virtual GuideNode* getGuideNode() { return guideNode; }
+    virtual GameAcceleration* getGameAcceleration() { return gameAcceleration; }
+
+    // The ready countdown after "GO" (main mode) or readyGame (drills).
+    void startGame();
+    // After the entry animation or the guide: countdown in the main mode,
+    // start at once in a drill.
+    void readyGame();
+    // The guide was touched: drop it, build the rest and ready the run.
+    void hideGuide();
+    // The countdown reached zero; deferred while an attack plays.
+    void onTimeOver();
+    // A shot hit nothing; ends the run only in the Zen drill.
+    void onHitEmpty();
+    // A target begins its attack: no other attack timer runs, nothing spawns.
+    void onEnemyStartAttacked();
+    // The attack landed: shake, flash, the life goes.
+    void onEnemyAttacked();
+    // The end mark has shown: figures, rank, exit to the result screen.
+    void gameover(float delay);
+    void stopGame();
+    void onLoseLife();
+    void calculateGameData();
+    void checkTrainingModeUpgrade();
+
+    bool getTimeUp() const { return timeUp; }
+    bool getUnderAttack() const { return underAttack; }
+    bool getTimeOverPending() const { return timeOverPending; }
+    // startGame has run (the spawner and the countdown are going).
+    bool getRunStarted() const { return runStarted; }
+
+    void onEnter() override;
+    void onExit() override;
+    void onEnterTransitionDidFinish() override;
+    // Escape / the device's back key leaves the run like the back button.
+    void onKeyReleased(eng::KeyCode code, eng::Event* event) override;
+
+private:
+    void initGameMap();
+    void initGameAcceleration();
+    void initTime();
+    void initGameSensivityBar();
+    void initMenu();
+    void initEnemyCreator();
+    void showGuide();
+    void initAfterGuide();
+    void initOperation();
+    void initAimNode();
+    void initScore();
+    void initLife();
+    void initEnergyBar();
+    void startAIPlayer();
+    void leaveRun();
+    void showEndMark(int endType);
+
+    bool timeUp = false;
+    bool underAttack = false;
+    bool timeOverPending = false;
+    bool gameOverDone = false;
+    bool gameStopped = false;
+
+    // Children of this layer (or of the map, for the spawner); the scene
+    // graph owns them.
+    GameMap* gameMap = nullptr;
+    GameOperation* gameOperation = nullptr;
+    ScoreNode* scoreNode = nullptr;
+    DownTimeNode* downTimeNode = nullptr;
+    AimNode* aimNode = nullptr;
+    LifeNode* lifeNode = nullptr;
+    EnemyCreator* enemyCreator = nullptr;
+    FeverEnergyBar* feverEnergyBar = nullptr;
+    GuideNode* guideNode = nullptr;
+    GameAcceleration* gameAcceleration = nullptr;
+    GameSensitivityNode* sensitivityNode = nullptr;
+    AIPlayer* aiPlayer = nullptr;
+    bool leaving = false;
+    bool runStarted = false;
+    float runSeconds = 0;
+};

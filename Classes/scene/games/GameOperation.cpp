@@ -1,0 +1,174 @@
+#include "scene/games/GameOperation.h"
+
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListener.h"
+#include "data/NewShootPointData.h"
+#include "data/UserData.h"
+#include "engine/runtime/SdlInput.h"
+#include "scene/games/AimNode.h"
+#include "scene/games/GameData.h"
+#include "scene/games/GameLayerBase.h"
+#include "scene/games/GameMap.h"
+#include "util/ActionPlayerNode.h"
+#include "view/RvScaleButton.h"
+
+using namespace eng;
+
+namespace {
+constexpr float kMinSensitivity = 0.1f, kMaxSensitivity = 10.f;
+
+void shootWithAim() {
+    if (!GameLayerBase::instance) return;
+    if (AimNode* aim = GameLayerBase::instance->getAimNode()) aim->shoot();
+}
+}  // namespace
+
+GameOperation* GameOperation::create() {
+    return createAutoreleased<GameOperation>([](GameOperation* o) { return o->init(); });
+}
+
+bool GameOperation::init() {
+    if (!Node::init()) return false;
+    UserData* store = UserData::getInstance();
+    shootArea = Rect::ZERO;
+    trackedTouch = nullptr;
+    enableTouch = true;
+    ready = false;
+    setSensivityValue(store->getFloatValue(Sensitivity));
+
+    const Size win = Director::getInstance()->getWinSize();
+    if (store->getValue(OperationType) != 0) {
+        dragArea = Rect(0, 0, win.width / 2, win.height);
+        shootArea = Rect(win.width / 2, 0, win.width / 2, win.height);
+        if (store->getValue(ShootOnLeft) != 0) {
+            dragArea.origin.x = win.width / 2;
+            shootArea.origin.x = 0;
+        }
+        return true;
+    }
+    dragArea = Rect(0, 0, win.width, win.height);
+    NewShootPointData* points = NewShootPointData::getInstance();
+    for (int side = 0; side < 2; ++side) {
+        float sizeRate = 1.f, opacity = 0.f;
+        points->getShootButtonSizeRate(side, sizeRate, opacity);
+        if (opacity != 255.f) continue;
+        createShootButton(points->getShootPoint(side), sizeRate);
+    }
+    // Buttons come left then right: the last one made is the right one when it is on.
+    rightShootButton = lastShootButton;
+    return true;
+}
+
+void GameOperation::createShootButton(const Vec2& p, float sizeRate) {
+    // Below this node in touch order, so a finger on a button still reaches
+    // the drag handler first (the menu swallows what it claims).
+    Menu* menu = Menu::create();
+    menu->setPosition(Vec2::ZERO);
+    addChild(menu, -1);
+    RvScaleButton* button = RvScaleButton::create("btn_shoot.png", [this](Ref*) { shootFromButton(); });
+    if (!button) return;
+    button->setPosition(p);
+    button->setInitScale(sizeRate);
+    button->setSoundType(0);
+    menu->addChild(button);
+    ++shootButtonCount;
+    lastShootButton = button;
+    if (GameLayerBase::instance && GameLayerBase::instance->getActionPlayer())
+        GameLayerBase::instance->getActionPlayer()->fadeNodes.push_back(ActionNodeInfo{button, 0, false});
+}
+
+void GameOperation::shootFromButton() {
+    if (GameData::getInstance()->autoPlay) return;
+    shootWithAim();
+}
+
+void GameOperation::fireSecondTrigger() {
+    if (GameData::getInstance()->autoPlay) return;
+    if (shootArea.size.width > 0) {
+        if (enableTouch && ready) shootWithAim();
+        return;
+    }
+    // The button style: the trigger presses the right button (the left one
+    // when only it is on); with both off there is nothing to press.
+    if (rightShootButton) shootFromButton();
+}
+
+void GameOperation::setEnableTouch(bool e) { enableTouch = e; }
+
+void GameOperation::setSensivityValue(float v) {
+    if (!std::isfinite(v) || v < kMinSensitivity || v > kMaxSensitivity) {
+        const float fixed = std::isfinite(v) ? std::fmin(std::fmax(v, kMinSensitivity), kMaxSensitivity) : 1.f;
+        log("GameOperation: sensitivity %.2f is outside 0.1..10; using %.2f", static_cast<double>(v),
+            static_cast<double>(fixed));
+        v = fixed;
+    }
+    sensivityValue = v;
+}
+
+void GameOperation::onEnter() {
+    Node::onEnter();
+    EventDispatcher* ed = getEventDispatcher();
+    auto* touch = EventListenerTouchOneByOne::create();
+    touch->setSwallowTouches(false);
+    touch->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
+    touch->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
+    touch->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
+    touch->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
+    ed->addEventListenerWithSceneGraphPriority(touch, this);
+
+    // The desktop's second trigger: space bar and right mouse button.
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyPressed = [this](KeyCode code, Event*) {
+        if (code == KeyCode::KEY_SPACE) fireSecondTrigger();
+    };
+    ed->addEventListenerWithSceneGraphPriority(keys, this);
+    auto* right = EventListenerCustom::create(SdlInput::kSecondaryFireEvent, [this](EventCustom*) { fireSecondTrigger(); });
+    ed->addEventListenerWithSceneGraphPriority(right, this);
+}
+
+void GameOperation::onExit() {
+    getEventDispatcher()->removeEventListenersForTarget(this);
+    trackedTouch = nullptr;
+    Node::onExit();
+}
+
+bool GameOperation::onTouchBegan(Touch* touch, Event*) {
+    if (GameData::getInstance()->autoPlay) return false;
+    const Vec2 p = touch->getLocation();
+    if (dragArea.containsPoint(p)) {
+        if (trackedTouch) return false;  // one finger aims
+        trackedTouch = touch;
+        lastTouchPoint = p;
+        return true;
+    }
+    if (shootArea.containsPoint(p) && enableTouch && ready) shootWithAim();
+    return false;
+}
+
+void GameOperation::onTouchMoved(Touch* touch, Event*) {
+    if (touch != trackedTouch) return;
+    const Vec2 p = touch->getLocation();
+    if (enableTouch && ready) {
+        const Vec2 d = p - lastTouchPoint;
+        GameMap* map = GameLayerBase::instance ? GameLayerBase::instance->getGameMap() : nullptr;
+        if (map && d.length() > 0) {
+            const float k = sensivityValue * kDragFactor;
+            map->moveBy(Vec2(-d.x * k, -d.y * k));
+        }
+    }
+    // Followed while touch is off too, so the first move after an attack
+    // does not jump by everything the finger did meanwhile.
+    lastTouchPoint = p;
+}
+
+void GameOperation::onTouchEnded(Touch* touch, Event*) {
+    if (touch == trackedTouch) trackedTouch = nullptr;
+}
+
+void GameOperation::onTouchCancelled(Touch* touch, Event*) {
+    if (touch == trackedTouch) trackedTouch = nullptr;
+}

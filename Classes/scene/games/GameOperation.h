@@ -1,0 +1,64 @@
+#pragma once
+// Aim input by touch: one finger in the drag area moves the map (movement x
+// sensitivity x 1.2, against the finger), a tap in the shoot area or a shoot
+// button fires. On the desktop the right mouse button and the space bar also
+// fire while the left button drags.
+#include "engine/base/Types.h"
+#include "engine/core/Node.h"
+
+namespace eng {
+class Touch;
+class Event;
+class Menu;
+}
+
+class GameOperation : public eng::Node {
+public:
+    static GameOperation* create();
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+
+    virtual bool onTouchBegan(eng::Touch* touch, eng::Event* event);
+    virtual void onTouchMoved(eng::Touch* touch, eng::Event* event);
+    virtual void onTouchEnded(eng::Touch* touch, eng::Event* event);
+    virtual void onTouchCancelled(eng::Touch* touch, eng::Event* event);
+    virtual bool getReady() { return ready; }
+    virtual void setReady(bool r) { ready = r; }
+    virtual bool getEnableTouch() { return enableTouch; }
+    virtual void setEnableTouch(bool e);
+    virtual float getSensivityValue() { return sensivityValue; }
+    virtual void setSensivityValue(float v);
+
+    // One "btn_shoot.png" at p (screen units) with initial scale `sizeRate`.
+    void createShootButton(const eng::Vec2& p, float sizeRate);
+
+    // The desktop's second trigger (right button, space bar): a tap in the
+    // shoot area in the split style, the right shoot button in the button
+    // style. Follows the same rules as the touch it stands for.
+    void fireSecondTrigger();
+
+    const eng::Rect& getDragArea() const { return dragArea; }
+    const eng::Rect& getShootArea() const { return shootArea; }
+    eng::Touch* getTrackedTouch() const { return trackedTouch; }
+    int getShootButtonCount() const { return shootButtonCount; }
+    // The button that the second trigger presses, or nullptr.
+    eng::Node* getRightShootButton() const { return rightShootButton; }
+
+    static constexpr float kDragFactor = 1.2f;
+
+private:
+    void shootFromButton();
+
+    eng::Vec2 lastTouchPoint;
+    eng::Rect dragArea;
+    eng::Rect shootArea;
+    // Not retained: cleared when the touch ends or is cancelled.
+    eng::Touch* trackedTouch = nullptr;
+    bool ready = false;
+    bool enableTouch = true;
+    float sensivityValue = 1.f;
+    int shootButtonCount = 0;
+    eng::Node* rightShootButton = nullptr;  // child of a menu child
+    eng::Node* lastShootButton = nullptr;   // child of a menu child
+};

@@ -1,0 +1,19 @@
+#pragma once
+// The 3-2-1-GO countdown of the main mode: numbers 0.7 s apart, then the
+// run starts (2.8 s after creation) and the effect removes itself.
+#include "engine/core/Node.h"
+
+class GameReadyEffect : public eng::Node {
+public:
+    static GameReadyEffect* create();
+    bool init() override;
+
+    int getReadyNumber() const { return readyNumber; }
+
+    static constexpr float kNumberInterval = 0.7f;
+
+private:
+    void showNumber();
+
+    int readyNumber = 3;
+};

@@ -1,0 +1,71 @@
+#include "scene/games/ScoreNode.h"
+
+#include <string>
+
+#include "data/GlobalData.h"
+#include "engine/render/Label.h"
+#include "scene/games/FeverEnergyBar.h"
+#include "scene/games/GameLayerBase.h"
+#include "view/RvLabel.h"
+
+using namespace eng;
+
+ScoreNode* ScoreNode::create() {
+    return createAutoreleased<ScoreNode>([](ScoreNode* n) { return n->init(); });
+}
+
+bool ScoreNode::init() {
+    if (!GLNode::init()) return false;
+    scoreLabel = RvLabel::create("0", 80, Size::ZERO, TextHAlignment::CENTER, TextVAlignment::CENTER,
+                                 "en_content.ttf");
+    if (!scoreLabel) return false;
+    scoreLabel->setTextColor(GlobalData::getInstance()->getNight() ? Color4B(148, 151, 152, 255)
+                                                                   : Color4B(102, 102, 102, 255));
+    // Half-hidden grey is lost on the light day background; by night it
+    // keeps its softer look.
+    plainOpacity = GlobalData::getInstance()->getNight() ? 180 : 255;
+    scoreLabel->setOpacity(plainOpacity);
+    scoreLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
+    addChild(scoreLabel);
+
+    feverScoreLabel = Label::createWithCharMap("fever_score.png", 57, 126, 48);
+    if (feverScoreLabel) {
+        feverScoreLabel->setString("0");
+        feverScoreLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
+        feverScoreLabel->setVisible(false);
+        addChild(feverScoreLabel);
+    }
+    currentScore = 0;
+    scheduleUpdate();
+    return true;
+}
+
+void ScoreNode::update(float) {
+    GameLayerBase* layer = GameLayerBase::instance;
+    FeverEnergyBar* bar = layer ? layer->getFeverEnergyBar() : nullptr;
+    if (!bar) return;
+    const bool fever = bar->getFever() && feverScoreLabel;
+    if (feverScoreLabel) feverScoreLabel->setVisible(fever);
+    scoreLabel->setVisible(!fever);
+}
+
+void ScoreNode::setOpacity(uint8_t opacity) {
+    GLNode::setOpacity(opacity);
+    if (scoreLabel) scoreLabel->setOpacity(static_cast<uint8_t>(opacity * plainOpacity / 255));
+}
+
+void ScoreNode::addScore(int n) {
+    currentScore += n;
+    refreshLabels();
+}
+
+void ScoreNode::refreshScore() {
+    currentScore = 0;
+    refreshLabels();
+}
+
+void ScoreNode::refreshLabels() {
+    const std::string text = std::to_string(currentScore);
+    scoreLabel->setString(text);
+    if (feverScoreLabel) feverScoreLabel->setString(text);
+}

@@ -1,0 +1,149 @@
+// One main-mode run of 60 s played by the auto-player, the whole game as the
+// binary runs it (loading, home skipped by --mode, ready countdown, the run,
+// end mark, result screen): once without drawing, once drawn offscreen at
+// 1920x1080. Each configuration runs in its own child process so that its
+// peak memory is its own. Reported: game seconds per wall second over the
+// run, peak resident memory, and the resident memory at 10 s and 55 s of
+// the run (flat when nothing grows per target). The last two lines are the
+// headline figures.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "AppDelegate.h"
+#include "RunSetup.h"
+#include "engine/base/Clock.h"
+#include "engine/core/Director.h"
+#include "engine/runtime/Frame.h"
+#include "scene/games/GameData.h"
+#include "scene/games/GameLayerBase.h"
+
+namespace {
+
+struct Figures {
+    double gameSeconds = 0, wallSeconds = 0, runGameSeconds = 0, runWallSeconds = 0;
+    long peakKb = 0, rssAt10Kb = 0, rssAt55Kb = 0;
+    int kills = 0;
+    bool ok = false;
+};
+
+long residentKb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+Figures playOnce(bool render) {
+    Figures fig;
+    namespace fs = std::filesystem;
+    std::string tmpl = (fs::temp_directory_path() / "veyrant-bench-XXXXXX").string();
+    const std::string dir = mkdtemp(tmpl.data());
+    eng::AppOptions o;
+    o.headless = render;
+    o.noRender = !render;
+    o.windowWidth = 1920;
+    o.windowHeight = 1080;
+    o.mode = "Main";
+    o.autoplay = true;
+    o.seed = 9;
+    o.dataDir = dir;
+    o.resRoot = VEYRANT_RES_ROOT;
+    AppDelegate app;
+    if (!app.setUp(o) || !app.applicationDidFinishLaunching()) return fig;
+    eng::Director* d = eng::Director::getInstance();
+    const double dt = 1.0 / 60;
+    using wall = std::chrono::steady_clock;
+    const auto begin = wall::now();
+    wall::time_point runBegin{};
+    double runStartGame = -1;
+    long frames = 0;
+    RunDriver* driver = RunDriver::getInstance();
+    while (!d->isEndRequested() && frames < 120 * 60) {
+        eng::runFrame(static_cast<float>(dt));
+        ++frames;
+        const double t = frames * dt;
+        if (runStartGame < 0 && driver->isRunInProgress()) {
+            runStartGame = t;
+            runBegin = wall::now();
+        }
+        if (runStartGame >= 0 && fig.rssAt10Kb == 0 && t - runStartGame >= 10) fig.rssAt10Kb = residentKb();
+        if (runStartGame >= 0 && fig.rssAt55Kb == 0 && t - runStartGame >= 55) fig.rssAt55Kb = residentKb();
+        if (runStartGame >= 0 && fig.runWallSeconds == 0 && driver->getRunsReported() > 0) {
+            fig.runGameSeconds = t - runStartGame;
+            fig.runWallSeconds = std::chrono::duration<double>(wall::now() - runBegin).count();
+        }
+    }
+    fig.gameSeconds = frames * dt;
+    fig.wallSeconds = std::chrono::duration<double>(wall::now() - begin).count();
+    fig.kills = GameData::getInstance()->killCount;
+    fig.ok = driver->getRunsReported() == 1 && fig.runWallSeconds > 0;
+    app.tearDown();
+    struct rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    fig.peakKb = ru.ru_maxrss;
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    return fig;
+}
+
+// In a child process: its peak memory is its own.
+Figures playInChild(bool render) {
+    int fds[2];
+    Figures fig;
+    if (pipe(fds) != 0) return fig;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        // The game's own figures line goes to stderr here; ours stay on stdout.
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+        Figures f = playOnce(render);
+        if (write(fds[1], &f, sizeof f) != static_cast<ssize_t>(sizeof f)) _exit(1);
+        _exit(0);
+    }
+    close(fds[1]);
+    if (read(fds[0], &fig, sizeof fig) != static_cast<ssize_t>(sizeof fig)) fig.ok = false;
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return fig;
+}
+
+void print(const char* what, const Figures& f) {
+    if (!f.ok) {
+        std::printf("%s: the run did not complete\n", what);
+        return;
+    }
+    std::printf("%s: whole game %.1f s of game time in %.2f s wall; the run %.1f s in %.2f s wall; %d kills; "
+                "resident memory at 10 s %.1f MB, at 55 s %.1f MB\n",
+                what, f.gameSeconds, f.wallSeconds, f.runGameSeconds, f.runWallSeconds, f.kills,
+                f.rssAt10Kb / 1024.0, f.rssAt55Kb / 1024.0);
+}
+
+}  // namespace
+
+int main() {
+    const Figures plain = playInChild(false);
+    const Figures drawn = playInChild(true);
+    print("no-render", plain);
+    print("offscreen 1920x1080", drawn);
+    auto headline = [](const char* what, const Figures& f) {
+        if (!f.ok) {
+            std::printf("main run, %s: failed\n", what);
+            return;
+        }
+        std::printf("main run, %s: %.1fx real time, peak memory %.1f MB\n", what,
+                    f.runGameSeconds / f.runWallSeconds, f.peakKb / 1024.0);
+    };
+    headline("no-render", plain);
+    headline("offscreen 1920x1080", drawn);
+    return plain.ok && drawn.ok ? 0 : 1;
+}

@@ -1,0 +1,151 @@
+// The game binary started for one run from the command line.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "RunSetup.h"
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs the binary with a fresh data folder; stdout and stderr kept apart.
+Result runGame(const std::vector<std::string>& args) {
+    namespace fs = std::filesystem;
+    std::string tmpl = (fs::temp_directory_path() / "veyrant-bin-XXXXXX").string();
+    const std::string dir = mkdtemp(tmpl.data());
+    std::string cmd = std::string("'") + VEYRANT_BINARY + "' --data-dir '" + dir + "'";
+    for (const std::string& a : args) cmd += " '" + a + "'";
+    cmd += " 2>'" + dir + "/stderr.txt'";
+    Result r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    const int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    if (FILE* e = fopen((dir + "/stderr.txt").c_str(), "r")) {
+        while ((n = fread(buf, 1, sizeof buf, e)) > 0) r.err.append(buf, n);
+        fclose(e);
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    return r;
+}
+
+std::vector<std::string> figureLines(const std::string& out) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < out.size()) {
+        size_t end = out.find('\n', start);
+        if (end == std::string::npos) end = out.size();
+        const std::string line = out.substr(start, end - start);
+        if (line.rfind("run: ", 0) == 0) lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+const std::regex kFigures(
+    "run: mode=(\\w+) rank=([1-6]) score=(-?\\d+) kills=(\\d+) shots=(\\d+) hits=(\\d+) misses=(\\d+) "
+    "combos=(\\d+) play_time=(\\d+) average_time=(\\d+\\.\\d{3})");
+
+TEST(RunBinary, EveryModePlaysByItselfAndPrintsItsFigures) {
+    for (int m = 0; m <= static_cast<int>(Main); ++m) {
+        const std::string name = RunSetup::modeName(static_cast<EnemyModeType>(m));
+        SCOPED_TRACE(name);
+        const Result r = runGame({"--no-render", "--autoplay", "--mode", name, "--rank", "3", "--seconds", "40",
+                                  "--seed", "4"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        const std::vector<std::string> lines = figureLines(r.out);
+        ASSERT_EQ(lines.size(), 1u) << r.out;
+        std::smatch f;
+        ASSERT_TRUE(std::regex_match(lines[0], f, kFigures)) << lines[0];
+        EXPECT_EQ(f[1].str(), name);
+        const int shots = std::stoi(f[5].str()), hits = std::stoi(f[6].str()), misses = std::stoi(f[7].str());
+        EXPECT_GT(shots, 0) << lines[0];
+        // The sensitivity test books nothing but the shots.
+        if (m != static_cast<int>(Sensivity)) {
+            EXPECT_EQ(shots, hits + misses) << lines[0];
+        }
+        if (m != static_cast<int>(Main)) {
+            EXPECT_EQ(f[2].str(), "3");
+        }
+    }
+}
+
+TEST(RunBinary, MainRunEndsOnItsOwnWithKillsAndTheSameSeedGivesTheSameFigures) {
+    const std::vector<std::string> args = {"--no-render", "--autoplay", "--mode", "Main", "--seconds", "75",
+                                           "--seed", "21"};
+    const Result a = runGame(args);
+    const Result b = runGame(args);
+    ASSERT_EQ(a.status, 0) << a.err;
+    ASSERT_EQ(b.status, 0) << b.err;
+    const std::vector<std::string> la = figureLines(a.out), lb = figureLines(b.out);
+    ASSERT_EQ(la.size(), 1u);
+    ASSERT_EQ(lb.size(), 1u);
+    EXPECT_EQ(la[0], lb[0]);
+    std::smatch f;
+    ASSERT_TRUE(std::regex_match(la[0], f, kFigures)) << la[0];
+    EXPECT_GT(std::stoi(f[4].str()), 10);
+    EXPECT_EQ(f[9].str(), "60");  // the whole minute: the run ended on its own, then the game quit
+    // Another seed plays another run.
+    const Result c = runGame({"--no-render", "--autoplay", "--mode", "Main", "--seconds", "75", "--seed", "22"});
+    ASSERT_EQ(figureLines(c.out).size(), 1u);
+    EXPECT_NE(figureLines(c.out)[0], la[0]);
+}
+
+TEST(RunBinary, HeadlessRunSavesItsScreenshots) {
+    namespace fs = std::filesystem;
+    std::string tmpl = (fs::temp_directory_path() / "veyrant-shots-XXXXXX").string();
+    const std::string dir = mkdtemp(tmpl.data());
+    const Result r = runGame({"--headless", "--autoplay", "--mode", "JiChu", "--rank", "1", "--seconds", "40",
+                              "--screenshot-dir", dir, "--seed", "3", "--window", "640x360"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(figureLines(r.out).size(), 1u);
+    for (const char* f : {"run_10s.png", "run_end.png"}) EXPECT_TRUE(fs::exists(dir + "/" + f)) << f;
+    // A 20 s drill has no 30 s picture; the screens (home is skipped, the run, the result) do.
+    EXPECT_FALSE(fs::exists(dir + "/run_30s.png"));
+    int screens = 0;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind("screen_", 0) == 0) ++screens;
+    EXPECT_GE(screens, 2);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+TEST(RunBinary, RefusesAnUnknownModeWithTheListOfNames) {
+    for (const char* bad : {"main", "Zen", "", "Mainx"}) {
+        const Result r = runGame({"--no-render", "--mode", bad});
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_NE(r.err.find("JiChu, Fangshoufanji"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("SpeedBall, Main"), std::string::npos) << r.err;
+        EXPECT_TRUE(figureLines(r.out).empty());
+    }
+}
+
+TEST(RunBinary, SensitivityTestRunsUntilTheTimeLimit) {
+    const Result r = runGame({"--no-render", "--autoplay", "--mode", "Sensivity", "--seconds", "30", "--seed", "2"});
+    EXPECT_EQ(r.status, 0);
+    const std::vector<std::string> lines = figureLines(r.out);
+    ASSERT_EQ(lines.size(), 1u);
+    std::smatch f;
+    ASSERT_TRUE(std::regex_match(lines[0], f, kFigures)) << lines[0];
+    EXPECT_EQ(f[2].str(), "3");
+    EXPECT_EQ(f[3].str(), "0");  // no score in the sensitivity test
+    EXPECT_GT(std::stoi(f[5].str()), 10);
+}
+
+}  // namespace

@@ -1,0 +1,399 @@
+// Hit and score effects, and how targets and effects look by day and night.
+#include "TargetsFixture.h"
+
+#include <cstdlib>
+
+#include "effect/EffectPlayer.h"
+#include "engine/render/Label.h"
+#include "engine/render/ProgressTimer.h"
+#include "engine/render/Scale9Sprite.h"
+#include "engine/render/SpriteBatchNode.h"
+#include "engine/render/TextureCache.h"
+#include "scene/BaseLayer.h"
+#include "scene/games/Enemy/EnemyCreatorFangshoufanji.h"
+
+using namespace eng;
+
+namespace {
+
+class Screen : public SceneBaseLayer {
+public:
+    ENG_CREATE_FUNC(Screen)
+};
+
+class EffectsTest : public targets::TargetsTest {
+protected:
+    void TearDown() override {
+        EffectPlayer::getInstance()->clear();
+        TargetsTest::TearDown();
+    }
+};
+
+TEST_F(EffectsTest, ANewRemarkReplacesTheLastOne) {
+    EffectPlayer* fx = EffectPlayer::getInstance();
+    fx->showRemark(3, 8, Vec2(960, 100));
+    RefPtr<Node> first(fx->getCurrentRemarkNode());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->getParent(), scene);
+    EXPECT_EQ(first->getLocalZOrder(), 5);
+    ASSERT_EQ(first->getChildrenCount(), 2u);
+    auto* number = dynamic_cast<Label*>(first->getChildren()[1]);
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->getString(), ":8");
+    EXPECT_EQ(number->getAnchorPoint(), Vec2(0.5f, 1.f));
+    EXPECT_EQ(first->getChildren()[0]->getAnchorPoint(), Vec2(0.5f, 0.f));
+    EXPECT_FLOAT_EQ(first->getChildren()[0]->getGlobalZOrder(), 10.f);
+    advance(0.1f);
+    fx->showRemark(5, 20, Vec2(960, 100));
+    EXPECT_EQ(first->getParent(), nullptr);
+    EXPECT_NE(fx->getCurrentRemarkNode(), first.get());
+    EXPECT_EQ(fx->getLevelWord(5), "Bullseye!!!");
+    EXPECT_EQ(fx->getLevelColor(2), Color3B(4, 58, 202));
+}
+
+TEST_F(EffectsTest, TextEffectPopsHoldsRisesAndGoes) {
+    Sprite* s = Sprite::create("enemy_1.png");
+    scene->addChild(s);
+    s->setPosition(100, 100);
+    showTextEffect(s, 0.2f);
+    EXPECT_FALSE(s->isVisible());
+    EXPECT_EQ(s->getColor(), Color3B(0, 0, 0));  // day style
+    advance(0.25f);
+    EXPECT_TRUE(s->isVisible());
+    advance(0.7f);
+    EXPECT_NEAR(s->getScale(), 1.f, 0.01f);
+    EXPECT_NEAR(s->getPositionY(), 100, 0.5f);
+    advance(0.3f);
+    EXPECT_GT(s->getPositionY(), 120);
+    EXPECT_LT(s->getOpacity(), 200);
+    advance(0.3f);
+    EXPECT_EQ(s->getParent(), nullptr);
+}
+
+TEST_F(EffectsTest, ComboBannerUsesTheCriticalTextOnlyForOne) {
+    EffectPlayer* fx = EffectPlayer::getInstance();
+    Texture2D* critical = TextureCache::getInstance()->addImage("combo_critical_text.png");
+    Texture2D* plain = TextureCache::getInstance()->addImage("combo_text.png");
+    for (int count : {1, 2, 7}) {
+        fx->showComboScore(count);
+        Node* banner = fx->getCurrentComboNode();
+        ASSERT_NE(banner, nullptr);
+        ASSERT_EQ(banner->getChildrenCount(), 3u);
+        auto* text = dynamic_cast<Sprite*>(banner->getChildren()[1]);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->getTexture(), count == 1 ? critical : plain) << count;
+        EXPECT_EQ(dynamic_cast<Label*>(banner->getChildren()[2])->getString(), ":" + std::to_string(count));
+        EXPECT_EQ(banner->getPosition(), Vec2(960, 1080 - 220));
+        // Laid out in a row left to right.
+        EXPECT_LT(banner->getChildren()[0]->getPositionX(), text->getPositionX());
+        EXPECT_LT(text->getPositionX(), banner->getChildren()[2]->getPositionX());
+        advance(0.2f);
+        EXPECT_NEAR(banner->getScale(), 1.44f, 0.02f);
+        advance(0.35f);
+        EXPECT_NEAR(banner->getScale(), 1.2f, 0.02f);
+    }
+    EXPECT_EQ(scene->getChildrenCount(), 1u);  // each banner replaced the one before
+    advance(1.f);
+    EXPECT_NEAR(fx->getCurrentComboNode()->getScale(), 0.f, 0.01f);
+}
+
+TEST_F(EffectsTest, BlastThrowsTwelveShardsAlternatelyRed) {
+    Node* parent = Node::create();
+    scene->addChild(parent);
+    EffectPlayer::getInstance()->showEnemyBlast(parent, Vec2(300, 400));
+    ASSERT_EQ(parent->getChildrenCount(), 1u);
+    auto* batch = dynamic_cast<SpriteBatchNode*>(parent->getChildren()[0]);
+    ASSERT_NE(batch, nullptr);
+    ASSERT_EQ(batch->getChildrenCount(), 12u);
+    std::vector<Vec2> starts;
+    for (size_t i = 0; i < 12; ++i) {
+        auto* p = static_cast<Sprite*>(batch->getChildren()[i]);
+        EXPECT_EQ(p->getColor(), i % 2 ? Color3B(190, 9, 9) : Color3B(255, 255, 255)) << i;
+        const float w = p->getContentSize().width * p->getScale();
+        EXPECT_GE(w, 45.f);
+        EXPECT_LT(w, 60.f);
+    }
+    advance(0.25f);
+    for (size_t i = 0; i < 12; ++i) {
+        const Vec2 d = batch->getChildren()[i]->getPosition();
+        const float angle = std::atan2(d.y, d.x);
+        float expected = static_cast<float>(i) * 3.14159265f / 6;
+        if (expected > 3.14159265f) expected -= 2 * 3.14159265f;
+        EXPECT_NEAR(std::remainder(angle - expected, 2 * 3.14159265f), 0, 0.01f) << i;
+    }
+    advance(0.3f);
+    EXPECT_EQ(batch->getChildrenCount(), 0u);
+    advance(1.5f);
+    EXPECT_EQ(parent->getChildrenCount(), 0u);
+}
+
+TEST_F(EffectsTest, RankUpBurstsSevenWavesOfTwelve) {
+    Node* parent = Node::create();
+    scene->addChild(parent);
+    EffectPlayer::getInstance()->showUpgradeEffect(parent, Vec2(960, 540), 3, Size(300, 200));
+    auto* batch = dynamic_cast<SpriteBatchNode*>(parent->getChildren().at(0));
+    ASSERT_NE(batch, nullptr);
+    ASSERT_EQ(batch->getChildrenCount(), 84u);
+    int tinted = 0;
+    for (Node* n : batch->getChildren()) {
+        tinted += n->getColor() == Color3B(21, 97, 173) ? 1 : 0;
+        EXPECT_FALSE(n->isVisible());
+    }
+    EXPECT_EQ(tinted, 42);
+    auto visible = [&] {
+        int v = 0;
+        for (Node* n : batch->getChildren()) v += n->isVisible() ? 1 : 0;
+        return v;
+    };
+    advance(0.3f);
+    EXPECT_EQ(visible(), 12);
+    advance(0.4f);
+    EXPECT_EQ(visible(), 24);
+    advance(3.0f);
+    EXPECT_EQ(batch->getChildrenCount(), 0u);
+    EXPECT_EQ(batch->getParent(), parent);  // the batch node stays
+}
+
+TEST_F(EffectsTest, HitFlashCoversTheWindowAndGoes) {
+    EffectPlayer::getInstance()->showShootedAction();
+    Scale9Sprite* flash = nullptr;
+    for (Node* n : scene->getChildren())
+        if (auto* s = dynamic_cast<Scale9Sprite*>(n)) flash = s;
+    ASSERT_NE(flash, nullptr);
+    EXPECT_EQ(flash->getContentSize(), Size(1920, 1080));
+    EXPECT_EQ(flash->getOpacity(), 0);
+    advance(0.5f);
+    EXPECT_GT(flash->getOpacity(), 240);
+    advance(0.55f);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
+TEST_F(EffectsTest, LabelAtlasReadsTheDigitStrip) {
+    Label* l = createLabelAtlas(":45", "combo_number.png", 28, 39, "0");
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->getString(), ":45");
+    EXPECT_NEAR(l->getContentSize().width, 3 * 28, 0.5f);
+    EXPECT_NEAR(l->getContentSize().height, 39, 0.5f);
+    EXPECT_EQ(createLabelAtlas("1", "no_such_strip.png", 28, 39, "0"), nullptr);
+}
+
+// How a player sees targets and effects, by day and by night.
+class LookTest : public EffectsTest, public ::testing::WithParamInterface<bool> {
+protected:
+    bool wantsGL() const override { return true; }
+    bool night() const override { return GetParam(); }
+    void keep(Image* img, const std::string& name) {
+        if (const char* dir = std::getenv("VEYRANT_TARGET_SHOTS"))
+            img->saveToFile(std::string(dir) + "/" + name + (night() ? "_night.png" : "_day.png"));
+    }
+};
+
+int colourDistance(const Color4B& a, const Color3B& b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+TEST_P(LookTest, TargetsRingsAndCountdownShowOnTheBackground) {
+    const Color3B bg = night() ? Color3B(0, 0, 0) : Color3B(244, 244, 244);
+    Screen* screen = Screen::create();
+    scene->addChild(screen);
+    screen->createGameBackground(true, false);
+    std::vector<EnemyNode*> row;
+    for (int kind = 1; kind <= 6; ++kind) {
+        EnemyNode* e = makeTarget(kind, false, Vec2(160.f + 300.f * (kind - 1), 760));
+        row.push_back(e);
+    }
+    EnemyNode* hurt = makeTarget(4, false, Vec2(260, 330));
+    hurt->addHP(3);
+    EnemyNode* ringed = makeTarget(3, false, Vec2(660, 330));
+    ringed->runEnemyAction(0.01f, 4);
+    EnemyNode* decoy1 = makeTarget(2, true, Vec2(1060, 330));
+    EnemyNode* attacker = makeTarget(5, false, Vec2(1460, 330));
+    attacker->runEnemyAction(0.01f, 0.01f);
+    (void)decoy1;
+    advance(0.9f);  // the ring runs down; the attacker has fired its bullets
+    Image* img = frame();
+    ASSERT_NE(img, nullptr);
+    keep(img, "targets");
+
+    // Each target stands out from the background over most of its disc.
+    for (EnemyNode* e : row) {
+        const Vec2 c = e->getPosition();
+        const float r = radiusOf(e) * 0.8f;
+        const auto region = gametest::measure(img, Rect(c.x - r / 2, c.y - r / 2, r, r), [&](const Color4B& px) {
+            return colourDistance(px, bg) > 60;
+        });
+        EXPECT_GT(region.coverage, 0.5) << "kind " << e->getKind();
+    }
+    // The countdown ring: red pixels just outside the target's own disc.
+    const float r = radiusOf(ringed);
+    const Vec2 c = ringed->getPosition();
+    const auto band = gametest::measure(img, Rect(c.x - r - 10, c.y - r - 10, 2 * r + 20, 2 * r + 20),
+                                        [](const Color4B& px) { return px.r > 150 && px.g < 90 && px.b < 90; });
+    EXPECT_GT(band.coverage, 0.04) << "countdown ring not visible";
+    // Four bullets fly out diagonally from the attacker's gun.
+    const Vec2 a = attacker->getPosition();
+    int bulletsSeen = 0;
+    for (int i = 0; i < 4; ++i) {
+        const float angle = (90.f * i + 45.f) * 3.14159265f / 180.f;
+        const Vec2 p = a + Vec2(std::cos(angle), std::sin(angle)) * 200.f;
+        const auto box = gametest::measure(img, Rect(p.x - 45, p.y - 45, 90, 90), [](const Color4B& px) {
+            return px.r > 200 && px.g > 140 && px.b < 120;
+        });
+        if (box.coverage > 0.02) ++bulletsSeen;
+    }
+    EXPECT_EQ(bulletsSeen, 4);
+}
+
+TEST_P(LookTest, RemarkComboAndBlastShow) {
+    const Color3B bg = night() ? Color3B(0, 0, 0) : Color3B(244, 244, 244);
+    Screen* screen = Screen::create();
+    scene->addChild(screen);
+    screen->createGameBackground(true, false);
+    EffectPlayer* fx = EffectPlayer::getInstance();
+    fx->showRemark(4, 16, Vec2(960, 100));
+    fx->showComboScore(3);
+    EnemyNode* e = makeTarget(5, false, Vec2(500, 500));
+    advance(0.3f);
+    e->blast(true);
+    advance(0.2f);  // the remark's number has popped, the shards are flying
+    Image* img = frame();
+    ASSERT_NE(img, nullptr);
+    keep(img, "effects");
+    auto off = [&](const Rect& area) {
+        return gametest::measure(img, area, [&](const Color4B& px) { return colourDistance(px, bg) > 60; }).coverage;
+    };
+    EXPECT_GT(off(Rect(760, 100, 400, 150)), 0.05) << "remark word";
+    EXPECT_GT(off(Rect(860, 20, 200, 80)), 0.05) << "remark number";
+    EXPECT_GT(off(Rect(560, 760, 800, 200)), 0.05) << "combo banner";
+    // The word keeps its colours in both styles (level 4 is magenta), so it
+    // reads on either field instead of turning into a black blot by day.
+    const auto word = gametest::measure(img, Rect(760, 100, 400, 150), [](const Color4B& px) {
+        return px.r > 120 && px.b > 100 && px.g < 90;
+    });
+    EXPECT_GT(word.coverage, 0.05) << "remark word colour";
+    // By day the number is dark text; by night it keeps the strip's light digits.
+    const auto digits = gametest::measure(img, Rect(860, 20, 200, 80), [&](const Color4B& px) {
+        return night() ? px.r + px.g + px.b > 450 : px.r + px.g + px.b < 150;
+    });
+    EXPECT_GT(digits.coverage, 0.05) << "remark number";
+    EXPECT_GT(off(Rect(250, 250, 500, 500)), 0.02) << "blast";
+}
+
+TEST_P(LookTest, HitFlashReddensTheWindowAndRankUpBurstsShow) {
+    Screen* screen = Screen::create();
+    scene->addChild(screen);
+    screen->createGameBackground(true, false);
+    EffectPlayer::getInstance()->showShootedAction();
+    Node* badge = Node::create();
+    scene->addChild(badge, 50);
+    EffectPlayer::getInstance()->showUpgradeEffect(badge, Vec2(960, 540), 5, Size(300, 300));
+    advance(0.5f);
+    Image* img = frame();
+    ASSERT_NE(img, nullptr);
+    keep(img, "flash");
+    // The flash is strongest at the window's edges.
+    const auto edge = gametest::measure(img, Rect(0, 0, 1920, 60));
+    EXPECT_GT(edge.r, edge.g + 40);
+    // The first burst flies from the badge's centre.
+    const auto burst = gametest::measure(img, Rect(660, 240, 600, 600), [](const Color4B& px) {
+        return std::abs(px.r - 109) + std::abs(px.g - 5) + std::abs(px.b - 77) < 60;
+    });
+    EXPECT_GT(burst.coverage, 0.001);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, LookTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? std::string("Night") : std::string("Day"); });
+
+}  // namespace
+
+namespace {
+
+// The drills' own pieces on the play field: plate, blocks, cars, guide line, arrow.
+class DrillLookTest : public targets::TargetsTest,
+                      public ::testing::WithParamInterface<std::tuple<bool, EnemyModeType>> {
+protected:
+    bool wantsGL() const override { return true; }
+    bool night() const override { return std::get<0>(GetParam()); }
+};
+
+TEST_P(DrillLookTest, TargetsStayVisibleAmongTheDrillsPieces) {
+    const EnemyModeType mode = std::get<1>(GetParam());
+    Screen* screen = Screen::create();
+    scene->addChild(screen);
+    playing(mode, 4);
+    map = screen->createGameBackground(true, false);
+    creator = EnemyCreator::createEnemyCreator(mode);
+    map->addChild(creator);
+    creator->startCreateEnemy();
+    // Long enough for the first block or car to show its target's countdown ring.
+    run(mode == Saoche || mode == Zhangaiwu ? 6.5f : 1.4f);
+    Image* img = frame();
+    ASSERT_NE(img, nullptr);
+    if (const char* dir = std::getenv("VEYRANT_TARGET_SHOTS"))
+        img->saveToFile(std::string(dir) + "/drill_" + std::to_string(static_cast<int>(mode)) +
+                        (night() ? "_night.png" : "_day.png"));
+    if (mode == Fangshoufanji) {
+        // The arrow at the crosshair points the way; then turn to the target.
+        auto* arrow = static_cast<EnemyCreatorFangshoufanji*>(creator.get())->getArrow();
+        ASSERT_TRUE(arrow->isVisible());
+        const Vec2 a = creator->convertToWorldSpace(arrow->getPosition());
+        const auto red = gametest::measure(img, Rect(a.x - 30, a.y - 30, 60, 60),
+                                           [](const Color4B& px) { return px.r > 150 && px.g < 100; });
+        EXPECT_GT(red.coverage, 0.1) << "arrow";
+        const Vec2 target = creator->getEnemyNodes().front()->getWorldPosition();
+        map->setPosition(map->getPosition() + Vec2(960, 540) - target);
+        img = frame();
+    }
+    int checked = 0;
+    for (const auto& e : creator->getEnemyNodes()) {
+        const Vec2 c = e->getWorldPosition();
+        if (!Rect(0, 0, 1920, 1080).containsPoint(c)) continue;
+        if (e->isInterference()) continue;
+        // The target's own colours show at its centre, not the grey of the
+        // background, the plate or the block.
+        const float r = radiusOf(e) * 0.3f;
+        const auto region = gametest::measure(img, Rect(c.x - r, c.y - r, 2 * r, 2 * r));
+        const double hi = std::max({region.r, region.g, region.b}), lo = std::min({region.r, region.g, region.b});
+        EXPECT_GT(hi - lo, 60) << "target at " << c.x << "," << c.y;
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+}
+
+TEST_P(LookTest, MovingTargetsGuideLineShows) {
+    const Color3B bg = night() ? Color3B(0, 0, 0) : Color3B(244, 244, 244);
+    Screen* screen = Screen::create();
+    scene->addChild(screen);
+    playing(Yidong, 1);
+    map = screen->createGameBackground(false, false);
+    creator = EnemyCreator::createEnemyCreator(Yidong);
+    map->addChild(creator);
+    creator->startCreateEnemy();
+    run(1.25f);  // the target at the far end of its 250-point leg
+    ASSERT_EQ(seen.size(), 1u);
+    Image* img = frame();
+    ASSERT_NE(img, nullptr);
+    keep(img, "guide_line");
+    const Vec2 from = seen[0].world, to = seen[0].target->getWorldPosition();
+    ASSERT_NEAR(from.distance(to), 250, 3);
+    // Between the ends, clear of the target's disc, the dashes stand out.
+    const float r = radiusOf(seen[0].target.get());
+    int marked = 0, samples = 0;
+    for (float t = 0.05f; t < 1.f - (r + 10) / 250; t += 0.02f) {
+        const Vec2 p = from + (to - from) * t;
+        ++samples;
+        const auto box = gametest::measure(img, Rect(p.x - 3, p.y - 3, 6, 6), [&](const Color4B& px) {
+            return colourDistance(px, bg) > 80;
+        });
+        if (box.coverage > 0.1) ++marked;
+    }
+    ASSERT_GT(samples, 5);
+    EXPECT_GT(marked, samples / 3) << marked << " of " << samples;
+}
+
+INSTANTIATE_TEST_SUITE_P(Drills, DrillLookTest,
+                         ::testing::Combine(::testing::Values(false, true),
+                                            ::testing::Values(Boss, Zhangaiwu, Saoche, Yidong, Fangshoufanji,
+                                                              Ganrao, SpeedBall)));
+
+}  // namespace
