@@ -1,7 +1,7 @@
 #include "data/XMLParser.h"
 
 #include "engine/base/Log.h"
-#include "engine/base/Xml.h"
+#include "engine/xml/Xml.h"
 #include "engine/platform/FileUtils.h"
 
 std::vector<XMLParser::Row> XMLParser::praseXml01(const std::string& fileName,

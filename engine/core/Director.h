@@ -64,8 +64,8 @@ public:
     EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
     void setRenderer(Renderer* r) { _renderer = r; }
     Renderer* getRenderer() const { return _renderer; }
-    // Draws one frame of the running scene; installed by the rendering
-    // module together with the GL view (absent with --no-render).
+    // Draws one frame of the running scene; the runtime installs the
+    // renderer's frame drawing together with the GL view (absent with --no-render).
     void setDrawFunction(std::function<void(Scene*)> fn) { _drawFunction = std::move(fn); }
     bool hasDrawFunction() const { return static_cast<bool>(_drawFunction); }
 

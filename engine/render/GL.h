@@ -1,3 +1,4 @@
 #pragma once
-// The one place GL is included from; only render/ and the GL views use it.
+// The one place GL is included from; only render/ makes GL calls (the views
+// reach their framebuffers through ViewTarget.h).
 #include <epoxy/gl.h>

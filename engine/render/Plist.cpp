@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
-#include "engine/base/Xml.h"
+#include "engine/xml/Xml.h"
 #include "engine/platform/FileUtils.h"
 
 namespace eng {

@@ -20,9 +20,10 @@ struct XmlElement {
 };
 
 // Parses `text` into `root` (the document's root element). False when the
-// text is not well-formed XML, nests deeper than kMaxXmlDepth or has no root;
+// text is not well-formed XML, has no root or nests deeper than kMaxXmlDepth
+// levels below the root (kept under the parser's own limit, so the reason is ours);
 // `error` then holds the reason. Callers log it with what they were reading.
-constexpr int kMaxXmlDepth = 256;
+constexpr int kMaxXmlDepth = 64;
 bool parseXml(const std::string& text, XmlElement& root, std::string* error);
 
 }  // namespace eng

@@ -1,4 +1,4 @@
-#include "engine/base/Xml.h"
+#include "engine/xml/Xml.h"
 
 #include <tinyxml2.h>
 
