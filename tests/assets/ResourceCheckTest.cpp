@@ -398,3 +398,87 @@ TEST_F(Resources, EnergyDropIsAParticleDescriptionWithAResolvableTexture) {
     EXPECT_TRUE(fs::exists(fs::path(path).parent_path() / texture)) << texture;
     EXPECT_FALSE(resolve(texture).empty()) << texture;
 }
+
+// The hit flash is stretched over the whole window as nine slices cut at the
+// thirds: the middle must be clear, each edge band the same along its length
+// (or stretching smears it), and the red must fade in from the edge.
+TEST_F(Resources, HitFlashIsAVignetteThatStretchesAsNineSlices) {
+    useLook(kLooks[0]);
+    auto pic = load("effect_shooted.png");
+    ASSERT_TRUE(pic);
+    ASSERT_EQ(pic->w(), pic->h());
+    const int b = pic->w() / 3;
+    ASSERT_GE(b, 120) << "the fade must reach well into a 1080-high window";
+    for (int y = b; y < 2 * b; y += 3)
+        for (int x = b; x < 2 * b; x += 3) ASSERT_EQ(pic->at(x, y).a, 0) << x << "," << y;
+    for (int d = 0; d < b; d += 2) {
+        // top and left bands: one value along the band
+        const SDL_Color top = pic->at(b, d), left = pic->at(d, b);
+        for (int t = b; t < 2 * b; t += 7) {
+            EXPECT_LE(std::abs(pic->at(t, d).a - top.a), 1) << "top band, depth " << d;
+            EXPECT_LE(std::abs(pic->at(d, t).a - left.a), 1) << "left band, depth " << d;
+        }
+        // bottom and right bands mirror them
+        EXPECT_LE(std::abs(pic->at(b + 5, pic->h() - 1 - d).a - top.a), 1) << d;
+        EXPECT_LE(std::abs(pic->at(pic->w() - 1 - d, b + 5).a - left.a), 1) << d;
+        if (d > 0) {
+            EXPECT_LE(top.a, pic->at(b, d - 2).a) << "the red fades towards the middle";
+        }
+    }
+    const SDL_Color edge = pic->at(pic->w() / 2, 0);
+    EXPECT_GT(edge.a, 180);
+    EXPECT_GT(edge.r, 150);
+    EXPECT_LT(edge.g, 60);
+    EXPECT_LT(pic->at(pic->w() / 2, b - 10).a, 10);
+}
+
+// Around a target only the outer edge of a countdown ring shows; by day that
+// edge must be dark so the ring stands out on the light background.
+TEST_F(Resources, DayCountdownRingsHaveADarkOuterEdge) {
+    useLook(kLooks[0]);
+    struct Ring {
+        const char* name;
+        double degrees;  // a ray that meets the ring (the segmented one has gaps)
+    };
+    for (const Ring& r : {Ring{"circle.png", 0}, Ring{"enemy_int_progress_1.png", 15}, Ring{"enemy_int_progress_2.png", 0}}) {
+        auto pic = load(r.name);
+        ASSERT_TRUE(pic) << r.name;
+        const double c = pic->w() / 2.0, ca = std::cos(r.degrees * M_PI / 180), sa = std::sin(r.degrees * M_PI / 180);
+        double hit = -1;
+        for (double rr = c - 0.5; rr > c / 2; rr -= 0.5) {
+            const int x = static_cast<int>(c + rr * ca), y = static_cast<int>(c + rr * sa);
+            if (pic->at(x, y).a > 200) {
+                hit = rr;
+                EXPECT_LT(pic->luma(x, y), 0.3) << r.name << ": first opaque pixel is light";
+                break;
+            }
+        }
+        EXPECT_GT(hit, 0) << r.name << " has no ring on the ray";
+    }
+}
+
+// The game writes the drill's name across the middle of a training plate (up
+// to about 330 picture pixels wide; 80 points left on the selected plate), so
+// that zone holds nothing but the plate's own colour.
+TEST_F(Resources, TrainingPlatesLeaveTheNameZoneClear) {
+    useLook(kLooks[0]);
+    for (int rank = 1; rank <= 6; ++rank) {
+        for (bool selected : {false, true}) {
+            const std::string name = std::string(selected ? "tm_button_selected_" : "tm_button_normal_") +
+                                     std::to_string(rank) + ".png";
+            auto pic = load(name);
+            ASSERT_TRUE(pic) << name;
+            // The selected picture has a glow margin; its plate is centred a little high.
+            const int cx = pic->w() / 2 - (selected ? 94 : 0), cy = selected ? pic->h() / 2 - 4 : (pic->h() - 8) / 2;
+            for (int y = cy - 34; y <= cy + 34; ++y) {
+                const SDL_Color first = pic->at(cx - 165, y);
+                for (int x = cx - 165; x <= cx + 165; ++x) {
+                    const SDL_Color p = pic->at(x, y);
+                    const int diff = std::abs(p.r - first.r) + std::abs(p.g - first.g) + std::abs(p.b - first.b);
+                    ASSERT_EQ(p.a, 255) << name << " at " << x << "," << y;
+                    ASSERT_LE(diff, 12) << name << ": something under the name at " << x << "," << y;
+                }
+            }
+        }
+    }
+}

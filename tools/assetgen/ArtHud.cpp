@@ -237,7 +237,9 @@ CanvasPtr drawEnergyFill(const Variant&) {
 CanvasPtr drawBarFrame(bool fever, const Variant& v) {
     auto c = std::make_unique<Canvas>(kBarW, kBarH);
     cairo_t* cr = c->cr();
-    const RGBA rim = fever ? rgb(255, 200, 30) : (v.night ? rgb(220, 222, 226) : rgb(44, 46, 50));
+    // The fever gold is pale on the light day background; by day it burns deeper.
+    const RGBA feverRim = v.night ? rgb(255, 200, 30) : rgb(232, 112, 0);
+    const RGBA rim = fever ? feverRim : (v.night ? rgb(220, 222, 226) : rgb(44, 46, 50));
     const double r = kBarH / 2.0;
     // the frame only; the inside stays clear so the fill below shows
     cairo_save(cr);
@@ -260,24 +262,38 @@ CanvasPtr drawBarFrame(bool fever, const Variant& v) {
             double x = 40 + i * (kBarW - 80) / 11.0;
             polygonPath(cr, {x - 9, 6.0, x, 0.0, x + 9, 6.0});
         }
-        setColour(cr, rgb(255, 120, 10));
+        setColour(cr, v.night ? rgb(255, 120, 10) : rgb(214, 40, 10));
         cairo_fill(cr);
-        strokeRoundRect(cr, 2, 2, kBarW - 4, kBarH - 4, r - 2, 2, rgb(255, 250, 200));
+        strokeRoundRect(cr, 2, 2, kBarW - 4, kBarH - 4, r - 2, 2, v.night ? rgb(255, 250, 200) : rgb(255, 214, 80));
     }
     return c;
 }
 
-CanvasPtr drawFeverHint(const Variant&) {
+// Blinks over the full energy bar when fever starts. At night a white sweep
+// is enough; by day it needs a saturated rim and a hot orange body to show.
+CanvasPtr drawFeverHint(const Variant& v) {
     auto c = std::make_unique<Canvas>(kEnergyW, kEnergyH);
     cairo_t* cr = c->cr();
     roundRectPath(cr, 0, 0, kEnergyW, kEnergyH, kEnergyH / 2.0);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, kEnergyW, 0);
-    cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0.35);
-    cairo_pattern_add_color_stop_rgba(p, 0.5, 1, 1, 0.85, 0.95);
-    cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0.35);
+    if (v.night) {
+        cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0.35);
+        cairo_pattern_add_color_stop_rgba(p, 0.5, 1, 1, 0.85, 0.95);
+        cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0.35);
+    } else {
+        cairo_pattern_add_color_stop_rgba(p, 0, 0.93, 0.2, 0.04, 0.95);
+        cairo_pattern_add_color_stop_rgba(p, 0.5, 1, 0.93, 0.55, 1);
+        cairo_pattern_add_color_stop_rgba(p, 1, 0.93, 0.2, 0.04, 0.95);
+    }
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
+    if (!v.night) {
+        roundRectPath(cr, 2, 2, kEnergyW - 4, kEnergyH - 4, kEnergyH / 2.0 - 2);
+        setColour(cr, rgb(190, 30, 10));
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+    }
     return c;
 }
 
@@ -568,9 +584,9 @@ void addHudArt(Catalog& c) {
     c.addStyle("Hearts and fever bar", "hp_01.png", [](const Variant& v) { return drawHeart(true, v); });
     c.addStyle("Hearts and fever bar", "hp_02.png", [](const Variant& v) { return drawHeart(false, v); });
     c.addStyle("Hearts and fever bar", "progress_bg.png", [](const Variant& v) { return drawBarFrame(false, v); });
-    c.addCommon("Hearts and fever bar", fever, "progress_bg_fever.png", [](const Variant& v) { return drawBarFrame(true, v); });
+    c.addStyle("Hearts and fever bar", "progress_bg_fever.png", [](const Variant& v) { return drawBarFrame(true, v); });
     c.addCommon("Hearts and fever bar", fever, "progress_energy.png", drawEnergyFill);
-    c.addCommon("Hearts and fever bar", fever, "progress_fever_hint.png", drawFeverHint);
+    c.addStyle("Hearts and fever bar", "progress_fever_hint.png", drawFeverHint);
     c.addCommon("Hearts and fever bar", fever, "fever_tail.png", drawFeverTail);
     c.addCommon("Hearts and fever bar", fever, "fever_lighting.png", drawFeverLightning);
 

@@ -193,17 +193,27 @@ CanvasPtr drawSplitLineTm(const Variant&) {
     return c;
 }
 
+// The game tints the tag and centres it on the "+35%" label, which starts just
+// right of the row's number; the tip is short so the tag stays clear of it.
 CanvasPtr drawRewardBadge(const Variant&) {
-    auto c = std::make_unique<Canvas>(140, 56);
+    const int w = 100, h = 40;
+    const double tip = 9, r = 9;
+    auto c = std::make_unique<Canvas>(w, h);
     cairo_t* cr = c->cr();
-    // a ribbon tag: notched on the left, rounded on the right
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, 0, 0);
-    cairo_line_to(cr, 112, 0);
-    cairo_arc(cr, 112, 28, 28, -kPi / 2, kPi / 2);
-    cairo_line_to(cr, 0, 56);
-    cairo_line_to(cr, 14, 28);
-    cairo_close_path(cr);
+    auto tagPath = [&](double inset) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, inset * 1.8, h / 2.0);
+        cairo_line_to(cr, tip + inset, inset);
+        cairo_arc(cr, w - r, r, r - inset, -kPi / 2, 0);
+        cairo_arc(cr, w - r, h - r, r - inset, 0, kPi / 2);
+        cairo_line_to(cr, tip + inset, h - inset);
+        cairo_close_path(cr);
+    };
+    // a light grey rim turns into a darker shade of the tint
+    tagPath(0);
+    setColour(cr, rgb(196, 196, 196));
+    cairo_fill(cr);
+    tagPath(2);
     setColour(cr, rgb(255, 255, 255));
     cairo_fill(cr);
     return c;
@@ -288,6 +298,30 @@ void rankEmblem(cairo_t* cr, double cx, double cy, double s, int rank, RGBA col)
 
 constexpr int kTmW = 560, kTmH = 170, kTmGlow = 44;
 
+// The rank as a short row: up to three chevrons, then a star per rank above
+// three (the same count as the emblem), drawn left to right from x.
+void rankRow(cairo_t* cr, double x, double cy, int rank, RGBA col) {
+    const int chevrons = std::min(rank, 3), stars = std::max(0, rank - 3);
+    setColour(cr, col);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    for (int i = 0; i < chevrons; ++i) {
+        const double cx = x + 8 + i * 21;
+        cairo_move_to(cr, cx - 7.5, cy + 5);
+        cairo_line_to(cr, cx, cy - 6);
+        cairo_line_to(cr, cx + 7.5, cy + 5);
+    }
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    for (int i = 0; i < stars; ++i) starPath(cr, x + chevrons * 21 + 9 + i * 21, cy, 10, 4.2, 5, -90);
+    cairo_fill(cr);
+}
+
+double rankRowWidth(int rank) { return std::min(rank, 3) * 21 - 5 + std::max(0, rank - 3) * 21; }
+
+// The game writes the drill's name across the middle of the plate (further
+// left on the selected one, which has the play marker on the right), so the
+// rank keeps to the corners: a small tab at the top left, pips at the bottom right.
 void tmPlate(cairo_t* cr, double x, double y, int rank, bool selected) {
     RGBA base = rankColour(rank);
     if (selected) base = lighten(base, 0.12);
@@ -295,9 +329,9 @@ void tmPlate(cairo_t* cr, double x, double y, int rank, bool selected) {
     fillRoundRect(cr, x, y + 8, kTmW, kTmH, r, darken(base, 0.45));
     roundRectPath(cr, x, y, kTmW, kTmH, r);
     fillFlatSheen(cr, y, y + kTmH, base);
-    // emblem well on the left
-    fillRoundRect(cr, x + 16, y + 16, kTmH - 32, kTmH - 32, 24, darken(base, 0.35));
-    rankEmblem(cr, x + kTmH / 2.0, y + kTmH / 2.0, 76, rank, rgb(255, 255, 255));
+    const double tabW = rankRowWidth(rank) + 22, tabH = 32;
+    fillRoundRect(cr, x + 24, y + 10, tabW, tabH, tabH / 2, darken(base, 0.35));
+    rankRow(cr, x + 24 + 10, y + 10 + tabH / 2, rank, rgb(255, 255, 255));
     // rank pips along the bottom right
     for (int i = 0; i < 6; ++i) {
         double px = x + kTmW - 40 - (5 - i) * 22, py = y + kTmH - 24;

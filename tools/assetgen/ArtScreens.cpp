@@ -2,6 +2,7 @@
 // picture, credits, share picture, backdrop squares, particles and the hit flash.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "Catalog.h"
 #include "Icons.h"
@@ -171,10 +172,31 @@ CanvasPtr drawCredits(const Variant& v) {
     TextStyle value = latinStyle(30);
     value.weight = 400;
     value.fill = rgb(238, 240, 242);
-    double y = 300;
+    // The value column starts after the widest label of this wording; if the
+    // two columns would not fit the card, both shrink together.
+    const double left = 80, gap = 44, right = w - 70;
+    double labelW = 0, valueW = 0;
     for (const Line& l : lines) {
-        drawTextLeft(cr, v.cn ? l.zh : l.en, label, 80, y);
-        drawTextLeft(cr, l.value, value, 420, y);
+        labelW = std::max(labelW, measureText(v.cn ? l.zh : l.en, label).w);
+        valueW = std::max(valueW, measureText(l.value, value).w);
+    }
+    const double fit = std::min(1.0, (right - left - gap) / (labelW + valueW));
+    label.size *= fit;
+    value.size *= fit;
+    const double valueX = left + labelW * fit + gap;
+    // Both columns share a baseline: the bottom of an "H" in each face.
+    auto baselineOffset = [](const TextStyle& st) {
+        TextBox h = measureText("H", st);
+        return h.inkY + h.h;
+    };
+    auto onBaseline = [&](const std::string& text, const TextStyle& st, double x, double baseline) {
+        TextBox b = measureText(text, st);
+        drawTextLeft(cr, text, st, x, baseline - baselineOffset(st) + b.inkY + b.h / 2);
+    };
+    double y = 312;
+    for (const Line& l : lines) {
+        onBaseline(v.cn ? l.zh : l.en, label, left, y);
+        onBaseline(l.value, value, valueX, y);
         y += 76;
     }
     TextStyle thanks = wordStyle(v.cn, 32);
@@ -260,37 +282,36 @@ CanvasPtr drawConfetti(const Variant&) {
     return c;
 }
 
-// Red vignette for the hit flash. The border bands are uniform along each
-// edge, so the picture stretches to any window size as nine slices.
+// Red vignette for the hit flash. The game stretches it over the window as
+// nine slices cut at the thirds, so the picture is three bands of 240: the
+// middle is clear, each edge band fades the same way along its whole length and
+// the corners round the fade off. Written pixel by pixel so the slices meet
+// without a seam.
 CanvasPtr drawHitFlash(const Variant&) {
-    const int s = 240, band = 80;
+    const int band = 240, s = 3 * band;
     auto c = std::make_unique<Canvas>(s, s);
-    cairo_t* cr = c->cr();
-    auto edge = [&](double x0, double y0, double x1, double y1, double rx, double ry, double rw, double rh) {
-        cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
-        cairo_pattern_add_color_stop_rgba(p, 0, 0.86, 0.05, 0.05, 0.85);
-        cairo_pattern_add_color_stop_rgba(p, 1, 0.86, 0.05, 0.05, 0);
-        cairo_rectangle(cr, rx, ry, rw, rh);
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
-    };
-    edge(0, 0, 0, band, band, 0, s - 2 * band, band);
-    edge(0, s, 0, s - band, band, s - band, s - 2 * band, band);
-    edge(0, 0, band, 0, 0, band, band, s - 2 * band);
-    edge(s, 0, s - band, 0, s - band, band, band, s - 2 * band);
-    // corners: radial falloff from the outer corner
-    for (int cx : {0, s})
-        for (int cy : {0, s}) {
-            double ox = cx == 0 ? band : s - band, oy = cy == 0 ? band : s - band;
-            cairo_pattern_t* p = cairo_pattern_create_radial(ox, oy, 0, ox, oy, band);
-            cairo_pattern_add_color_stop_rgba(p, 0, 0.86, 0.05, 0.05, 0);
-            cairo_pattern_add_color_stop_rgba(p, 1, 0.86, 0.05, 0.05, 0.85);
-            cairo_rectangle(cr, cx == 0 ? 0 : s - band, cy == 0 ? 0 : s - band, band, band);
-            cairo_set_source(cr, p);
-            cairo_fill(cr);
-            cairo_pattern_destroy(p);
+    cairo_surface_t* surf = c->surface();
+    cairo_surface_flush(surf);
+    unsigned char* data = cairo_image_surface_get_data(surf);
+    const int stride = cairo_image_surface_get_stride(surf);
+    const double red[3] = {206 / 255.0, 16 / 255.0, 20 / 255.0};
+    const double edgeAlpha = 0.9;
+    for (int y = 0; y < s; ++y) {
+        // distance into the band from the picture's edge, 0 in the clear middle
+        const double py = y + 0.5;
+        const double dy = std::max({0.0, band - py, py - (s - band)});
+        uint32_t* row = reinterpret_cast<uint32_t*>(data + y * stride);
+        for (int x = 0; x < s; ++x) {
+            const double px = x + 0.5;
+            const double dx = std::max({0.0, band - px, px - (s - band)});
+            const double t = std::min(1.0, std::sqrt(dx * dx + dy * dy) / band);
+            // slow start, strong edge: the middle of the screen stays readable
+            const double a = edgeAlpha * t * t * (1.6 - 0.6 * t);
+            const auto channel = [&](double v) { return static_cast<uint32_t>(std::lround(v * a * 255)); };
+            row[x] = channel(1) << 24 | channel(red[0]) << 16 | channel(red[1]) << 8 | channel(red[2]);
         }
+    }
+    cairo_surface_mark_dirty(surf);
     return c;
 }
 

@@ -132,55 +132,77 @@ CanvasPtr drawDecoy(int variant, int kind, const Variant& v) {
     return c;
 }
 
-// Countdown rings are white so the game can tint them; a dark hairline on both
-// sides and the segment pattern keep them readable without the tint.
-void ringWithHairlines(cairo_t* cr, double cx, double cy, double rOut, double rIn) {
-    ringFill(cr, cx, cy, rOut, rIn, rgb(255, 255, 255));
-    setColour(cr, rgb(0, 0, 0, 0.55));
-    cairo_set_line_width(cr, 2);
-    circlePath(cr, cx, cy, rOut - 1);
+// Countdown rings are white so the game can tint them (red around a target;
+// the chart draws its points with them untinted on its dark panel). The target
+// covers the inner part, so the rim that shows is the outer one: at night a
+// hairline is enough, on the light day background it is a solid dark edge.
+struct RingEdge {
+    RGBA body;
+    RGBA colour;
+    double outer, inner;  // line widths
+};
+RingEdge ringEdge(bool night) {
+    if (night) return {rgb(255, 255, 255), rgb(0, 0, 0, 0.55), 2, 2};
+    return {rgb(255, 255, 255), rgb(34, 36, 40), 4, 1.5};
+}
+
+void ringWithRims(cairo_t* cr, double cx, double cy, double rOut, double rIn, const RingEdge& e) {
+    ringFill(cr, cx, cy, rOut, rIn, e.body);
+    setColour(cr, e.colour);
+    cairo_set_line_width(cr, e.outer);
+    circlePath(cr, cx, cy, rOut - e.outer / 2);
     cairo_stroke(cr);
-    circlePath(cr, cx, cy, rIn + 1);
+    cairo_set_line_width(cr, e.inner);
+    circlePath(cr, cx, cy, rIn + e.inner / 2);
     cairo_stroke(cr);
 }
 
-CanvasPtr drawCountdownRing(const Variant&) {
+CanvasPtr drawCountdownRing(const Variant& v) {
     const int w = 256;
     auto c = std::make_unique<Canvas>(w, w);
-    ringWithHairlines(c->cr(), w / 2.0, w / 2.0, w / 2.0, w / 2.0 - 22);
+    ringWithRims(c->cr(), w / 2.0, w / 2.0, w / 2.0, w / 2.0 - 22, ringEdge(v.night));
     return c;
 }
 
-CanvasPtr drawDecoyCountdown(int variant, const Variant&) {
+CanvasPtr drawDecoyCountdown(int variant, const Variant& v) {
     const int w = 256;
     auto c = std::make_unique<Canvas>(w, w);
     cairo_t* cr = c->cr();
     const double R = w / 2.0;
+    const RingEdge e = ringEdge(v.night);
+    // The day rim is drawn inside the shape so the outer edge stays where it was.
+    const double inset = v.night ? 1 : e.outer / 2;
+    if (!v.night) cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     if (variant == 1) {
         // twelve segments with gaps
         for (int i = 0; i < 12; ++i) {
             double a0 = (i * 30 + 4) * kPi / 180, a1 = (i * 30 + 26) * kPi / 180;
             cairo_new_sub_path(cr);
-            cairo_arc(cr, R, R, R - 1, a0, a1);
-            cairo_arc_negative(cr, R, R, R - 23, a1, a0);
+            cairo_arc(cr, R, R, R - inset, a0, a1);
+            cairo_arc_negative(cr, R, R, R - 24 + inset, a1, a0);
             cairo_close_path(cr);
-            setColour(cr, rgb(255, 255, 255));
+            setColour(cr, e.body);
             cairo_fill_preserve(cr);
-            setColour(cr, rgb(0, 0, 0, 0.55));
-            cairo_set_line_width(cr, 2);
+            setColour(cr, e.colour);
+            cairo_set_line_width(cr, v.night ? 2 : e.inner + 0.5);
             cairo_stroke(cr);
         }
     } else {
         cairo_save(cr);
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-        regularPolygonPath(cr, R, R, R - 1, 8, 22.5);
-        regularPolygonPath(cr, R, R, R - 24, 8, 22.5);
-        setColour(cr, rgb(255, 255, 255));
+        regularPolygonPath(cr, R, R, R - inset, 8, 22.5);
+        regularPolygonPath(cr, R, R, R - 25 + inset, 8, 22.5);
+        setColour(cr, e.body);
         cairo_fill_preserve(cr);
-        setColour(cr, rgb(0, 0, 0, 0.55));
-        cairo_set_line_width(cr, 2);
+        setColour(cr, e.colour);
+        cairo_set_line_width(cr, v.night ? 2 : e.inner + 0.5);
         cairo_stroke(cr);
         cairo_restore(cr);
+        if (!v.night) {
+            regularPolygonPath(cr, R, R, R - e.outer / 2, 8, 22.5);
+            cairo_set_line_width(cr, e.outer);
+            cairo_stroke(cr);
+        }
     }
     return c;
 }
@@ -299,20 +321,40 @@ CanvasPtr drawBulletHole(const Variant& v) {
     return c;
 }
 
+// One fragment of a blasted target: a jagged, white-hot splinter in a warm
+// glow. Half the shards are tinted dark red by the game, so the rim that keeps
+// them visible on the light background is drawn in the picture itself.
 CanvasPtr drawShard(const Variant&) {
     auto c = std::make_unique<Canvas>(64, 64);
     cairo_t* cr = c->cr();
-    polygonPath(cr, {6, 20, 44, 4, 60, 40, 22, 60});
-    fillFlatSheen(cr, 4, 60, rgb(255, 244, 214));
-    polygonPath(cr, {6, 20, 44, 4, 34, 30});
-    setColour(cr, rgb(255, 255, 255, 0.8));
+    cairo_pattern_t* glow = cairo_pattern_create_radial(32, 32, 4, 32, 32, 32);
+    cairo_pattern_add_color_stop_rgba(glow, 0, 1.0, 0.78, 0.25, 0.7);
+    cairo_pattern_add_color_stop_rgba(glow, 0.55, 1.0, 0.55, 0.1, 0.28);
+    cairo_pattern_add_color_stop_rgba(glow, 1, 1.0, 0.45, 0.05, 0);
+    circlePath(cr, 32, 32, 32);
+    cairo_set_source(cr, glow);
     cairo_fill(cr);
-    // A warm edge keeps the untinted shards visible on the light day background.
-    polygonPath(cr, {6, 20, 44, 4, 60, 40, 22, 60});
-    setColour(cr, rgb(196, 128, 40));
-    cairo_set_line_width(cr, 5);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_pattern_destroy(glow);
+    // the splinter: long point to the top right, broken edge to the bottom left
+    const std::vector<double> outline = {55, 8, 44, 30, 48, 40, 30, 46, 22, 56, 12, 42, 19, 33, 14, 24, 34, 22};
+    polygonPath(cr, outline);
+    cairo_pattern_t* body = cairo_pattern_create_radial(30, 36, 2, 30, 36, 30);
+    cairo_pattern_add_color_stop_rgb(body, 0, 1.0, 1.0, 0.94);
+    cairo_pattern_add_color_stop_rgb(body, 0.45, 1.0, 0.9, 0.5);
+    cairo_pattern_add_color_stop_rgb(body, 1, 1.0, 0.58, 0.12);
+    cairo_set_source(cr, body);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(body);
+    setColour(cr, rgb(196, 74, 16));
+    cairo_set_line_width(cr, 2.5);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
     cairo_stroke(cr);
+    // a lit facet along the long edge
+    polygonPath(cr, {53, 11, 36, 24, 26, 28, 33, 33, 43, 29});
+    setColour(cr, rgb(255, 255, 255, 0.9));
+    cairo_fill(cr);
+    // hot core
+    glowDisc(cr, 31, 37, 9, rgb(255, 255, 255, 0.95));
     return c;
 }
 
@@ -370,28 +412,76 @@ CanvasPtr drawCar(const Variant& v) {
     return c;
 }
 
+// The Boss drill's roulette disc. The targets sit at 30 + 60 i degrees (in the
+// picture), 210 out, one in the middle of each segment; the segment borders run
+// between them so the turn of the disc is easy to follow.
 CanvasPtr drawBossPlate(const Variant& v) {
     const int w = 640;
     auto c = std::make_unique<Canvas>(w, w);
     cairo_t* cr = c->cr();
-    const double R = w / 2.0;
-    const RGBA col = v.night ? rgb(225, 228, 232) : rgb(52, 56, 62);
-    // The targets sit at 90 + 60 i degrees, 210 out; spokes run between them.
+    const double R = w / 2.0, rim = 26, face = R - rim;
+    const RGBA bezel = v.night ? rgb(206, 210, 216) : rgb(40, 42, 48);
+    const RGBA bezelEdge = v.night ? rgb(255, 255, 255) : rgb(20, 21, 24);
+    const RGBA segA = v.night ? rgb(184, 40, 46) : rgb(172, 32, 38);
+    const RGBA segB = v.night ? rgb(64, 68, 78) : rgb(48, 50, 58);
+    const RGBA divider = v.night ? rgb(255, 214, 92) : rgb(250, 196, 30);
+    fillCircle(cr, R, R, R, bezelEdge);
+    circlePath(cr, R, R, R - 3);
+    fillFlatSheen(cr, 3, w - 3, bezel);
+    // ticks on the bezel, every 10 degrees, longer at the segment borders
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    for (int i = 0; i < 6; ++i) {
-        double a = (i * 60.0) * kPi / 180;
-        cairo_move_to(cr, R + 70 * std::cos(a), R - 70 * std::sin(a));
-        cairo_line_to(cr, R + 300 * std::cos(a), R - 300 * std::sin(a));
+    for (int i = 0; i < 36; ++i) {
+        const double a = i * 10 * kPi / 180, len = i % 6 == 0 ? 14 : 7;
+        cairo_move_to(cr, R + (R - 6) * std::cos(a), R - (R - 6) * std::sin(a));
+        cairo_line_to(cr, R + (R - 6 - len) * std::cos(a), R - (R - 6 - len) * std::sin(a));
     }
-    setColour(cr, col);
-    cairo_set_line_width(cr, 16);
+    setColour(cr, v.night ? rgb(60, 62, 70) : rgb(200, 204, 210));
+    cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    circlePath(cr, R, R, R - 8);
-    cairo_set_line_width(cr, 10);
+    // six segments, alternating red and dark
+    for (int i = 0; i < 6; ++i) {
+        const double a0 = -(i + 1) * 60.0 * kPi / 180, a1 = -i * 60.0 * kPi / 180;
+        cairo_move_to(cr, R, R);
+        cairo_arc(cr, R, R, face, a0, a1);
+        cairo_close_path(cr);
+        fillFlatSheen(cr, R - face, R + face, i % 2 ? segB : segA);
+    }
+    // a window over each target: the plate turns above them, so they show
+    // through, framed by a dark ring
+    for (int i = 0; i < 6; ++i) {
+        const double a = (30 + 60 * i) * kPi / 180;
+        const double sx = R + 210 * std::cos(a), sy = R - 210 * std::sin(a);
+        cairo_save(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        circlePath(cr, sx, sy, 80);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        ringFill(cr, sx, sy, 88, 80, rgb(0, 0, 0, 0.45));
+    }
+    // gold dividers and the rim of the face
+    for (int i = 0; i < 6; ++i) {
+        const double a = i * 60.0 * kPi / 180;
+        cairo_move_to(cr, R + 70 * std::cos(a), R - 70 * std::sin(a));
+        cairo_line_to(cr, R + face * std::cos(a), R - face * std::sin(a));
+    }
+    setColour(cr, divider);
+    cairo_set_line_width(cr, 8);
     cairo_stroke(cr);
-    fillCircle(cr, R, R, 84, col);
-    ringFill(cr, R, R, 62, 48, accent::orange);
-    fillCircle(cr, R, R, 26, accent::orange);
+    circlePath(cr, R, R, face);
+    cairo_set_line_width(cr, 6);
+    cairo_stroke(cr);
+    // hub: a bolted cap, not rings, so it never passes for a target
+    const RGBA bolt = v.night ? rgb(110, 114, 124) : divider;
+    fillCircle(cr, R, R, 88, divider);
+    circlePath(cr, R, R, 80);
+    fillFlatSheen(cr, R - 80, R + 80, bezel);
+    for (int i = 0; i < 6; ++i) {
+        const double a = (30 + 60 * i) * kPi / 180;
+        fillCircle(cr, R + 56 * std::cos(a), R - 56 * std::sin(a), 8, bolt);
+    }
+    regularPolygonPath(cr, R, R, 28, 6, 0);
+    setColour(cr, bolt);
+    cairo_fill(cr);
     return c;
 }
 
@@ -419,10 +509,10 @@ void addTargetArt(Catalog& c) {
         for (int k = 1; k <= 6; ++k)
             c.addStyle("Decoys", "enemy_int_" + std::to_string(var) + "_" + std::to_string(k) + ".png",
                        [var, k](const Variant& v) { return drawDecoy(var, k, v); });
-    c.addCommon("Countdown rings", enemy, "circle.png", drawCountdownRing);
+    c.addStyle("Countdown rings", "circle.png", drawCountdownRing);
     for (int var = 1; var <= 2; ++var)
-        c.addCommon("Countdown rings", enemy, "enemy_int_progress_" + std::to_string(var) + ".png",
-                    [var](const Variant& v) { return drawDecoyCountdown(var, v); });
+        c.addStyle("Countdown rings", "enemy_int_progress_" + std::to_string(var) + ".png",
+                   [var](const Variant& v) { return drawDecoyCountdown(var, v); });
     c.addStyle("Target parts", "enemy_hp.png", drawHpMarker);
     c.addStyle("Target parts", "enemy_skull.png", drawSkull);
     c.addStyle("Target parts", "enemy_gun.png", drawGun);
