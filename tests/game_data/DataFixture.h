@@ -20,6 +20,7 @@
 #include "platform/Device.h"
 #include "platform/FileUtils.h"
 #include "platform/UserDefault.h"
+#include "GameState.h"
 
 namespace datatest {
 
@@ -56,7 +57,7 @@ protected:
     void SetUp() override {
         eng::Clock::getInstance()->setMode(eng::Clock::Mode::Manual);
         eng::Device::setLanguageOverride(language());
-        eng::UserDefault::destroyInstance();
+        resetGameState();
         eng::FileUtils::getInstance()->setWritablePath(store.path());
         eng::FileUtils::getInstance()->setSearchPaths({res.path(), std::string(VEYRANT_SOURCE_DIR) + "/res"});
         eng::FileUtils::getInstance()->purgeCachedEntries();
@@ -67,7 +68,7 @@ protected:
         eng::setLogFile("");
         eng::Director::getInstance()->reset();
         eng::AudioEngine::getInstance()->end();
-        eng::UserDefault::destroyInstance();
+        resetGameState();
         eng::Device::setLanguageOverride("");
     }
 

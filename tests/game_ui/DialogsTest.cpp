@@ -1,7 +1,6 @@
 #include "UiFixture.h"
 #include "core/Layer.h"
 #include "data/GlobalData.h"
-#include "data/LanguageService.h"
 #include "render/Scale9Sprite.h"
 #include "ui/Menu.h"
 #include "ui/Slider.h"
@@ -145,7 +144,6 @@ TEST_F(Dialogs, GlobalBackgroundFollowsTheStyle) {
 }
 
 TEST_F(Dialogs, LoadingTextShowsOnceAndHides) {
-    if (!LanguageService::getInstance()->isEnglish()) GTEST_SKIP() << "language fixed earlier in this process";
     LoadingActivity::show();
     LoadingActivity::show();
     ASSERT_NE(LoadingActivity::getShown(), nullptr);
@@ -165,7 +163,6 @@ TEST_F(Dialogs, LoadingTextShowsOnceAndHides) {
 }
 
 TEST_F(Dialogs, TextButtonCaptionAndClick) {
-    if (!LanguageService::getInstance()->isEnglish()) GTEST_SKIP() << "language fixed earlier in this process";
     int calls = 0;
     RvTextButton* b = RvTextButton::create("OK", [&](Ref*) { ++calls; }, 40, Size(300, 100));
     ASSERT_NE(b, nullptr);

@@ -12,6 +12,7 @@
 #include "base/Clock.h"
 #include "base/Log.h"
 #include "core/Director.h"
+#include "GameState.h"
 #include "data/LanguageService.h"
 #include "platform/ADTimeChecker.h"
 #include "platform/DesktopHost.h"
@@ -32,32 +33,24 @@ protected:
     void SetUp() override {
         eng::Clock::getInstance()->setMode(eng::Clock::Mode::Manual);
         eng::Device::setLanguageOverride(language());
-        eng::UserDefault::destroyInstance();
         eng::FileUtils::getInstance()->setWritablePath(dir.path());
         logPath = dir / "log.txt";
         eng::setLogFile(logPath);
         newLaunch();
     }
     void TearDown() override {
-        dropSingletons();
+        resetGameState();
         eng::setLogFile("");
         eng::Director::getInstance()->reset();
-        eng::UserDefault::destroyInstance();
         eng::Device::setLanguageOverride("");
     }
 
-    // The language is fixed at the first use in a process.
     bool languageIs(bool chinese) const { return LanguageService::getInstance()->isChinese() == chinese; }
 
-    void dropSingletons() {
-        PlatformUtil::destroyInstance();
-        GameController::destroyInstance();
-        ADTimeChecker::destroyInstance();
-        RvGLDataUtil::destroyInstance();
-    }
-    // What a new start of the app does to the bridge.
+    // What a new start of the app does: every singleton made afresh from
+    // the stored settings, which stay.
     void newLaunch() {
-        dropSingletons();
+        resetGameState();
         PlatformUtil::getInstance()->setHost(std::make_unique<DesktopHost>(""));
         GameController::getInstance();
     }

@@ -21,7 +21,7 @@ class RemoteConfigTest : public ChineseBridgeTest {
 protected:
     void SetUp() override {
         ChineseBridgeTest::SetUp();
-        if (!languageIs(true)) GTEST_SKIP() << "language fixed earlier in this process";
+        ASSERT_TRUE(languageIs(true));
         server.route("GET", std::string("/1/classes/ReGameInfo/") + kObjectId, [this](const loopback::Request& req) {
             seenAppId = req.header("x-bmob-application-id");
             seenKey = req.header("x-bmob-rest-api-key");

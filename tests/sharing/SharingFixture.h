@@ -21,8 +21,6 @@ protected:
     void SetUp() override {
         gametest::GameGLTest::SetUp();
         if (HasFatalFailure()) return;
-        if (LanguageService::getInstance()->isChinese() != (language() == "zh"))
-            GTEST_SKIP() << "language fixed earlier in this process";
         PlatformUtil::destroyInstance();
         PlatformUtil::getInstance()->setHost(std::make_unique<DesktopHost>(""));
     }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "GameState.h"
 #include "base/Clock.h"
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
@@ -60,7 +61,7 @@ bool AppHarness::boot(std::unique_ptr<Application> app) {
 #ifdef VEYRANT_RES_ROOT
     o.resRoot = VEYRANT_RES_ROOT;
 #endif
-    UserDefault::destroyInstance();
+    resetGameState();
     if (!_app->setUp(o)) return false;
     _running = true;
     if (!_app->applicationDidFinishLaunching()) return false;
@@ -74,7 +75,7 @@ void AppHarness::shutdown() {
     _running = false;
     SdlInput::getInstance()->reset();
     _app->tearDown();
-    UserDefault::destroyInstance();
+    resetGameState();
     Device::setLanguageOverride("");
 }
 

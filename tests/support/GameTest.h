@@ -3,9 +3,9 @@
 // audio engine with null output (its log shows what played), the game's
 // search paths over the generated resources in the chosen style and
 // language, a settings store in a temp folder and, for pixel checks, the
-// offscreen GL view. The language service fixes its language on first use,
-// so a fixture in another language only takes effect in a fresh process
-// (ctest runs each test alone).
+// offscreen GL view. Every case starts from a fresh game state
+// (resetGameState), so the language and the stored settings of one case
+// never reach the next.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,6 +22,7 @@
 #include "core/EventDispatcher.h"
 #include "core/GLView.h"
 #include "core/Scene.h"
+#include "GameState.h"
 #include "data/GlobalData.h"
 #include "data/LanguageService.h"
 #include "platform/Application.h"
@@ -72,7 +73,7 @@ protected:
         eng::Clock::getInstance()->setMode(eng::Clock::Mode::Manual);
         eng::seedRandom(seed());
         eng::Device::setLanguageOverride(language());
-        eng::UserDefault::destroyInstance();
+        resetGameState();
         eng::FileUtils* fu = eng::FileUtils::getInstance();
         fu->setWritablePath(dataDir);
         fu->setResourceRoot(VEYRANT_RES_ROOT);
@@ -126,8 +127,7 @@ protected:
         for (auto* i : held)
             if (i) i->release();
         held.clear();
-        GlobalData::getInstance()->setNight(false);
-        eng::UserDefault::destroyInstance();
+        resetGameState();
         eng::Device::setLanguageOverride("");
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
