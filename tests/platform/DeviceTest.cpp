@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "base/Log.h"
 #include "platform/Device.h"
 #include <fstream>

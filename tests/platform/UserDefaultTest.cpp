@@ -10,7 +10,7 @@
 #include <regex>
 #include <set>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "platform/FileUtils.h"
 #include "platform/UserDefault.h"
 

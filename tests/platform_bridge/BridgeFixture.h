@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,7 +19,9 @@
 #include "platform/GameController.h"
 #include "platform/PlatformUtil.h"
 #include "platform/RvGLDataUtil.h"
-#include "platform/TempDir.h"
+#include "support/HostCalls.h"
+#include "support/LogLines.h"
+#include "support/TempDir.h"
 #include "platform/UserDefault.h"
 
 namespace bridgetest {
@@ -55,39 +55,19 @@ protected:
         GameController::getInstance();
     }
 
-    std::vector<Json::Value> calls() const {
-        std::vector<Json::Value> out;
-        std::ifstream in(DesktopHost::callLogPath());
-        Json::CharReaderBuilder b;
-        for (std::string line; std::getline(in, line);) {
-            Json::Value v;
-            std::string errors;
-            std::istringstream s(line);
-            EXPECT_TRUE(Json::parseFromStream(b, s, &v, &errors)) << line;
-            out.push_back(v);
-        }
-        return out;
-    }
+    std::vector<Json::Value> calls() const { return testsupport::hostCalls(); }
     std::vector<int> messages() const {
         std::vector<int> out;
-        for (const Json::Value& c : calls())
-            if (c["call"].asString() == "handlerMsg") out.push_back(c["code"].asInt());
+        for (const Json::Value& c : testsupport::hostCalls("handlerMsg")) out.push_back(c["code"].asInt());
         return out;
     }
     std::vector<std::string> events() const {
         std::vector<std::string> out;
-        for (const Json::Value& c : calls())
-            if (c["call"].asString() == "event") out.push_back(c["name"].asString());
+        for (const Json::Value& c : testsupport::hostCalls("event")) out.push_back(c["name"].asString());
         return out;
     }
-    void clearCalls() const { std::remove(DesktopHost::callLogPath().c_str()); }
-    int logLinesContaining(const std::string& text) const {
-        std::ifstream in(logPath);
-        int n = 0;
-        for (std::string line; std::getline(in, line);)
-            if (line.find(text) != std::string::npos) ++n;
-        return n;
-    }
+    void clearCalls() const { testsupport::clearHostCalls(); }
+    int logLinesContaining(const std::string& text) const { return testsupport::countLogLines(logPath, text); }
     void advance(double seconds) { eng::Clock::getInstance()->advance(seconds); }
 
     TempDir dir;

@@ -85,7 +85,7 @@ TEST_F(ShareBoardEnglish, TextButtonSharesTheScoreWithTheScreenshot) {
     const Row rows[] = {{false, "Share", false}, {true, "Challenge", true}};
     for (const Row& r : rows) {
         GameData::getInstance()->score = 2340;
-        std::remove(DesktopHost::callLogPath().c_str());
+        testsupport::clearHostCalls();
         AskShareBoard* b = open(r.record);
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->getSessionButton(), nullptr);
@@ -119,7 +119,7 @@ TEST_F(ShareBoardChinese, MessengerButtonsShareThePictureAloneToFriendAndTimelin
         bool record;
     };
     for (const Row r : {Row{false}, Row{true}}) {
-        std::remove(DesktopHost::callLogPath().c_str());
+        testsupport::clearHostCalls();
         AskShareBoard* b = open(r.record);
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->getTextButton(), nullptr);

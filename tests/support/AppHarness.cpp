@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <filesystem>
-
 #include "GameState.h"
 #include "base/Clock.h"
 #include "core/Director.h"
@@ -13,37 +11,23 @@
 #include "platform/Device.h"
 #include "platform/FileUtils.h"
 #include "platform/SdlInput.h"
-#include "platform/UserDefault.h"
 #include "render/Image.h"
 #include "render/Screenshots.h"
+#include "support/TempDir.h"
 
 using namespace eng;
-
-namespace {
-std::string makeTempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "veyrant-app-XXXXXX").string();
-    const char* made = mkdtemp(tmpl.data());
-    return made ? made : "";
-}
-}  // namespace
 
 AppHarness::AppHarness() : AppHarness(Options()) {}
 
 AppHarness::AppHarness(const Options& options) : _options(options) {
     _dataDir = options.dataDir;
     if (_dataDir.empty()) {
-        _dataDir = makeTempDir();
-        _ownDataDir = true;
+        _ownDataDir = std::make_unique<TempDir>("veyrant-app");
+        _dataDir = _ownDataDir->path();
     }
 }
 
-AppHarness::~AppHarness() {
-    shutdown();
-    if (_ownDataDir && !_dataDir.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(_dataDir, ec);
-    }
-}
+AppHarness::~AppHarness() { shutdown(); }
 
 bool AppHarness::boot(std::unique_ptr<Application> app) {
     if (!app) return false;

@@ -31,7 +31,9 @@
 #include "platform/UserDefault.h"
 #include "platform/ViewFactory.h"
 #include "render/Image.h"
+#include "support/LogLines.h"
 #include "support/PixelCheck.h"
+#include "support/TempDir.h"
 #include "render/Screenshots.h"
 #include "render/SpriteFrameCache.h"
 #include "render/TextureCache.h"
@@ -64,11 +66,8 @@ protected:
     virtual bool loadsLanguageTable() const { return false; }
 
     void SetUp() override {
-        namespace fs = std::filesystem;
-        std::string tmpl = (fs::temp_directory_path() / "veyrant-game-XXXXXX").string();
-        const char* made = mkdtemp(tmpl.data());
-        ASSERT_NE(made, nullptr);
-        dataDir = made;
+        ASSERT_FALSE(dataFolder.path().empty());
+        dataDir = dataFolder.path();
 
         eng::Clock::getInstance()->setMode(eng::Clock::Mode::Manual);
         eng::seedRandom(seed());
@@ -129,8 +128,6 @@ protected:
         held.clear();
         resetGameState();
         eng::Device::setLanguageOverride("");
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir, ec);
     }
 
     void step(float dt = 1.f / 60) {
@@ -196,8 +193,9 @@ protected:
         return n;
     }
 
-    int logLinesContaining(const std::string& text) const;
+    int logLinesContaining(const std::string& text) const { return testsupport::countLogLines(logPath, text); }
 
+    TempDir dataFolder{"veyrant-game"};
     std::string dataDir;
     std::string logPath;
     eng::GLView* view = nullptr;
