@@ -1,13 +1,13 @@
 // The remote advert configuration fetched from a loopback backend.
 #include <atomic>
 #include <chrono>
-#include <thread>
 
 #include "BridgeFixture.h"
 #include "core/NotificationCenter.h"
 #include "data/GameDataHelper.h"
 #include "net/LoopbackServer.h"
 #include "platform/GLBmobUtil.h"
+#include "support/Wait.h"
 
 using namespace bridgetest;
 
@@ -43,11 +43,10 @@ protected:
         const size_t before = events().size();
         GLBmobUtil::getInstance()->getServerData();
         advance(secondsBeforeAnswer);
-        for (int i = 0; i < 2000 && events().size() == before; ++i) {
-            eng::Director::getInstance()->drainMainThreadQueue();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        ASSERT_TRUE(testsupport::waitUntil([&] { return events().size() > before; }, std::chrono::seconds(10), drain))
+            << "no answer reached the main thread";
     }
+    static void drain() { eng::Director::getInstance()->drainMainThreadQueue(); }
 
     loopback::Server server;
     int port = 0;
@@ -133,10 +132,7 @@ TEST_F(RemoteConfigTest, UnusableConfigurationIsNotSent) {
 TEST_F(RemoteConfigTest, FirstChineseLaunchFetchesThroughTheBridge) {
     body = R"({"ad_interval": 1000})";
     PlatformUtil::getInstance()->readyGetSeverData();
-    for (int i = 0; i < 2000 && events().size() < 2; ++i) {
-        eng::Director::getInstance()->drainMainThreadQueue();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    ASSERT_TRUE(testsupport::waitUntil([&] { return events().size() >= 2; }, std::chrono::seconds(10), drain));
     EXPECT_EQ(hits.load(), 1);
     EXPECT_EQ(GameDataHelper::getInstance()->getValue(AdIntervalMs), 1000);
 }
