@@ -48,9 +48,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     std::vector<Pending> pending;
 
     static RefPtr<PhysicsContact> makeEvent(PhysicsShape* a, PhysicsShape* b, PhysicsContact::EventCode code) {
-        RefPtr<PhysicsContact> ev(new PhysicsContact(a, b, code));
-        ev->release();
-        return ev;
+        return makeRef<PhysicsContact>(a, b, code);
     }
 
     bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {

@@ -151,8 +151,7 @@ protected:
 
     // A finger (touch id 0) pressed, moved and lifted in design points.
     void touchDown(const eng::Vec2& p) {
-        finger = eng::RefPtr<eng::Touch>(new eng::Touch());
-        finger->release();
+        finger = eng::makeRef<eng::Touch>();
         finger->setTouchInfo(0, p);
         sendTouch(eng::EventTouch::EventCode::BEGAN);
     }
