@@ -1,5 +1,7 @@
 #include "platform/ViewFactory.h"
 
+#include <memory>
+
 #include "base/Log.h"
 #include "core/Director.h"
 #include "core/GLView.h"
@@ -13,6 +15,12 @@
 #include "render/TextureCache.h"
 
 namespace eng {
+
+// The one live renderer; the director only borrows it.
+static std::unique_ptr<Renderer>& liveRenderer() {
+    static std::unique_ptr<Renderer> renderer;
+    return renderer;
+}
 
 static void destroyContextOf(GLView* view) {
     if (auto* o = dynamic_cast<GLViewOffscreen*>(view)) o->destroyContext();
@@ -43,28 +51,28 @@ GLView* createGLViewForOptions(const AppOptions& options) {
         return GLViewNull::create(static_cast<float>(w), static_cast<float>(h));
     }
     view->makeCurrent();
-    Renderer* r = Renderer::create();
+    std::unique_ptr<Renderer> r = Renderer::create();
     if (!r) {
         log("ViewFactory: the renderer could not start; running without drawing");
         destroyContextOf(view);
         return GLViewNull::create(static_cast<float>(w), static_cast<float>(h));
     }
     Director* d = Director::getInstance();
-    d->setRenderer(r);
+    d->setRenderer(r.get());
+    liveRenderer() = std::move(r);
     d->setDrawFunction(drawSceneFrame);
     return view;
 }
 
 void destroyRenderingForView(GLView* view) {
     Director* d = Director::getInstance();
-    Renderer* r = d->getRenderer();
     if (view) view->makeCurrent();
     releaseFrameDrawer();
     SpriteFrameCache::getInstance()->removeSpriteFrames();
     TextureCache::getInstance()->removeAllTextures();
     d->setDrawFunction(nullptr);
     d->setRenderer(nullptr);
-    delete r;
+    liveRenderer().reset();
     destroyContextOf(view);
 }
 
