@@ -16,6 +16,7 @@
 #include "platform/PlatformGlobalData.h"
 #include "platform/PlatformUtil.h"
 #include "platform/RvGLDataUtil.h"
+#include "platform/ShareText.h"
 #include "platform/UserDefault.h"
 #include "scene/games/GameData.h"
 #include "util/LogicUtil.h"
@@ -55,9 +56,11 @@ void resetGameState() {
     };
     for (auto destroy : kDestroy) destroy();
 
-    // Hooks the platform bridge installs on its first use.
+    // Hooks the platform bridge installs on its first use, and settings kept
+    // outside any instance.
     GlobalData::setEventReporter(nullptr);
     PlatformUtil::setPromotionRequester(nullptr);
+    ShareText::resetStoreLinks();
 
     // The store goes last: the destructors above may still have written to it.
     eng::UserDefault::destroyInstance();

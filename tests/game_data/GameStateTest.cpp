@@ -4,6 +4,7 @@
 #include "data/GlobalData.h"
 #include "data/LanguageService.h"
 #include "data/UserData.h"
+#include "platform/ShareText.h"
 #include "platform/Device.h"
 #include "scene/games/GameData.h"
 
@@ -19,12 +20,15 @@ TEST_F(DataTest, ResetGameStateStartsLikeAFreshLaunch) {
     GlobalData::setEventReporter([&](const std::string&) { ++reported; });
     UserData::getInstance()->setValue(BestScore, 77);
     GameData::getInstance()->score = 5;
+    const std::string links = ShareText::getStoreLinksText();
+    ShareText::setStoreLinks("https://example.org/ios", "https://example.org/android");
 
     resetGameState();
     eng::Device::setLanguageOverride("en");
     EXPECT_TRUE(LanguageService::getInstance()->isEnglish());
     EXPECT_FALSE(GlobalData::getInstance()->getTrainingMode());
     EXPECT_EQ(GameData::getInstance()->score, 1800);
+    EXPECT_EQ(ShareText::getStoreLinksText(), links);
     // Without a reporter the event is only logged.
     GlobalData::getInstance()->clearDataForNewGame();
     EXPECT_EQ(reported, 0);
