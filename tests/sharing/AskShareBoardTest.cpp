@@ -47,8 +47,9 @@ TEST_F(ShareBoardEnglish, CreationCapturesFlashesAndPlaysTheCaptureSound) {
     EXPECT_TRUE(std::filesystem::is_regular_file(capture));
     EXPECT_EQ(effectStarts("sound_capture.mp3"), 1);
 
-    // The flash at z-order 1000 with the content built only after it.
-    Node* flash = nullptr;
+    // The flash at z-order 1000 with the content built only after it. Held,
+    // so that it can still be asked for its parent once it removed itself.
+    RefPtr<Node> flash;
     for (Node* c : scene->getChildren())
         if (c->getLocalZOrder() == 1000) flash = c;
     ASSERT_NE(flash, nullptr);
