@@ -89,6 +89,7 @@ TEST_F(ShareBoardEnglish, TextButtonSharesTheScoreWithTheScreenshot) {
         testsupport::clearHostCalls();
         AskShareBoard* b = open(r.record);
         ASSERT_NE(b, nullptr);
+        RefPtr<AskShareBoard> keep(b);  // still asked for its parent once closed
         EXPECT_EQ(b->getSessionButton(), nullptr);
         EXPECT_EQ(b->getTimelineButton(), nullptr);
         ASSERT_NE(b->getTextButton(), nullptr);
