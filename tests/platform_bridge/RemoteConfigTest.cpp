@@ -154,9 +154,7 @@ TEST_F(BridgeTest, RatingAndShareDetectionAcrossTheBackground) {
         advance(r.awaySeconds);
         center->postNotification("EVENT_ENTERFOREGROUND");
         EXPECT_EQ(comments, r.comments);
-        if (languageIs(false)) {
-            EXPECT_EQ(shares, r.shares);
-        }
+        EXPECT_EQ(shares, r.shares);
         EXPECT_EQ(GameController::getInstance()->getCommentCount(), 0);
         EXPECT_EQ(GameController::getInstance()->getShareCount(), 0);
     }
