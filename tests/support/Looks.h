@@ -7,6 +7,7 @@
 //   INSTANTIATE_TEST_SUITE_P(Looks, BoardPixels, gametest::allLooks(), gametest::lookName);
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "data/LanguageService.h"
@@ -19,6 +20,9 @@ struct Look {
     // "day_en", "night_zh", ...: for screenshot names.
     std::string tag() const { return std::string(night ? "night" : "day") + (chinese ? "_zh" : "_en"); }
 };
+
+// How gtest prints the parameter (ctest lists it beside the test name).
+inline void PrintTo(const Look& look, std::ostream* os) { *os << look.tag(); }
 
 inline auto allLooks() {
     return ::testing::Values(Look{false, false}, Look{true, false}, Look{false, true}, Look{true, true});
