@@ -2,12 +2,14 @@
 
 #include "data/LanguageService.h"
 
-EnemyModeDataManager* EnemyModeDataManager::instance = nullptr;
+std::unique_ptr<EnemyModeDataManager> EnemyModeDataManager::instance;
 
 EnemyModeDataManager* EnemyModeDataManager::getInstance() {
-    if (!instance) instance = new EnemyModeDataManager();
-    return instance;
+    if (!instance) instance.reset(new EnemyModeDataManager());
+    return instance.get();
 }
+
+void EnemyModeDataManager::destroyInstance() { instance.reset(); }
 
 EnemyModeData& EnemyModeDataManager::getEnemyModeData(EnemyModeType type) { return modes[static_cast<int>(type)]; }
 

@@ -5,7 +5,7 @@
 #include "data/LanguageService.h"
 #include "engine/platform/UserDefault.h"
 
-GameDataHelper* GameDataHelper::instance = nullptr;
+std::unique_ptr<GameDataHelper> GameDataHelper::instance;
 
 namespace {
 
@@ -15,9 +15,11 @@ eng::UserDefault* store() { return eng::UserDefault::getInstance(); }
 }  // namespace
 
 GameDataHelper* GameDataHelper::getInstance() {
-    if (!instance) instance = new GameDataHelper();
-    return instance;
+    if (!instance) instance.reset(new GameDataHelper());
+    return instance.get();
 }
+
+void GameDataHelper::destroyInstance() { instance.reset(); }
 
 GameModel GameDataHelper::getmodelByType(GameDataHelperType type) const {
     char key[48];

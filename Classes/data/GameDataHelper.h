@@ -1,6 +1,7 @@
 #pragma once
 // Counters and remote-configuration values of the platform services, in the
 // stored-settings store under their own numbered keys.
+#include <memory>
 #include <string>
 
 #include "data/GameModel.h"
@@ -24,6 +25,8 @@ enum GameDataHelperType {
 class GameDataHelper {
 public:
     static GameDataHelper* getInstance();
+    // Drops the instance; the next getInstance() makes a new one (see resetGameState).
+    static void destroyInstance();
 
     GameModel getmodelByType(GameDataHelperType type) const;
 
@@ -37,5 +40,5 @@ public:
 
 private:
     GameDataHelper() = default;
-    static GameDataHelper* instance;
+    static std::unique_ptr<GameDataHelper> instance;
 };

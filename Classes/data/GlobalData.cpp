@@ -11,7 +11,7 @@
 #include "engine/render/Image.h"
 #include "util/RvStringUtil.h"
 
-GlobalData* GlobalData::instance = nullptr;
+std::unique_ptr<GlobalData> GlobalData::instance;
 
 namespace {
 
@@ -65,9 +65,11 @@ void reportEvent(const std::string& name) {
 }  // namespace
 
 GlobalData* GlobalData::getInstance() {
-    if (!instance) instance = new GlobalData();
-    return instance;
+    if (!instance) instance.reset(new GlobalData());
+    return instance.get();
 }
+
+void GlobalData::destroyInstance() { instance.reset(); }
 
 void GlobalData::setEventReporter(EventReporter reporter) { eventReporter() = std::move(reporter); }
 

@@ -2,6 +2,7 @@
 // What is being played (mode, rank, training or main), the night style, the
 // recent main-mode histories and the sizes measured from the target pictures.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 class GlobalData {
 public:
     static GlobalData* getInstance();
+    // Drops the instance; the next getInstance() makes a new one (see resetGameState).
+    static void destroyInstance();
     virtual ~GlobalData() = default;
 
     virtual bool getTrainingMode() const { return trainingMode; }
@@ -50,7 +53,7 @@ public:
 
 private:
     GlobalData();
-    static GlobalData* instance;
+    static std::unique_ptr<GlobalData> instance;
 
     static std::vector<float> loadHistory(const char* key);
     static void pushHistory(std::vector<float>& list, float value, const char* key);

@@ -4,16 +4,18 @@
 #include "engine/platform/Device.h"
 #include "util/RvStringUtil.h"
 
-LanguageService* LanguageService::instance = nullptr;
+std::unique_ptr<LanguageService> LanguageService::instance;
 
 namespace {
 const char* const kEscape = "\\n";
 }  // namespace
 
 LanguageService* LanguageService::getInstance() {
-    if (!instance) instance = new LanguageService();
-    return instance;
+    if (!instance) instance.reset(new LanguageService());
+    return instance.get();
 }
+
+void LanguageService::destroyInstance() { instance.reset(); }
 
 LanguageService::LanguageService()
     : currentLanguageType(languageFromDeviceNumber(static_cast<int>(eng::Device::getCurrentLanguage()))) {}

@@ -1,11 +1,14 @@
 #pragma once
 // Display language and the translations of the Chinese texts the code is written in.
 #include <map>
+#include <memory>
 #include <string>
 
 class LanguageService {
 public:
     static LanguageService* getInstance();
+    // Drops the instance; the next getInstance() makes a new one (see resetGameState).
+    static void destroyInstance();
 
     // Maps a device language number to the ones the game shows: 1, 9, 19, else 0.
     static int languageFromDeviceNumber(int deviceLanguage);
@@ -25,7 +28,7 @@ public:
 
 private:
     LanguageService();
-    static LanguageService* instance;
+    static std::unique_ptr<LanguageService> instance;
 
     int currentLanguageType = 0;
     // language number -> (Chinese key as stored -> translation as stored)

@@ -4,15 +4,17 @@
 #include "data/ShootPointData.h"
 #include "data/UserData.h"
 
-NewShootPointData* NewShootPointData::instance = nullptr;
+std::unique_ptr<NewShootPointData> NewShootPointData::instance;
 
 NewShootPointData* NewShootPointData::getInstance() {
     if (!instance) {
-        instance = new NewShootPointData();
+        instance.reset(new NewShootPointData());
         instance->restoreFromOldData();
     }
-    return instance;
+    return instance.get();
 }
+
+void NewShootPointData::destroyInstance() { instance.reset(); }
 
 eng::Vec2 NewShootPointData::getDefaultShootPoint(int side) {
     if (side == 1) return eng::Vec2(eng::Director::getInstance()->getWinSize().width - 430.f, 420.f);

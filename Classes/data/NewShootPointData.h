@@ -1,10 +1,14 @@
 #pragma once
 // Position and size step of the two shoot buttons of the free layout.
+#include <memory>
+
 #include "engine/base/Types.h"
 
 class NewShootPointData {
 public:
     static NewShootPointData* getInstance();
+    // Drops the instance; the next getInstance() makes a new one (see resetGameState).
+    static void destroyInstance();
 
     // side 0 = left, 1 = right
     eng::Vec2 getShootPoint(int side);
@@ -21,5 +25,5 @@ private:
     NewShootPointData() = default;
     // Converts an old grid layout once.
     void restoreFromOldData();
-    static NewShootPointData* instance;
+    static std::unique_ptr<NewShootPointData> instance;
 };

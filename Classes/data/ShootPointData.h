@@ -1,11 +1,15 @@
 #pragma once
 // The 5 x 5 grid older versions placed the shoot buttons on; kept only to
 // carry old layouts over.
+#include <memory>
+
 #include "engine/base/Types.h"
 
 class ShootPointData {
 public:
     static ShootPointData* getInstance();
+    // Drops the instance; the next getInstance() makes a new one (see resetGameState).
+    static void destroyInstance();
     // Old position of side 0 (left) or 1 (right) from the stored grid cell.
     eng::Vec2 getShootPoint(int side) const;
     // Offset of grid cell (row, column); cells outside the grid have none.
@@ -13,5 +17,5 @@ public:
 
 private:
     ShootPointData() = default;
-    static ShootPointData* instance;
+    static std::unique_ptr<ShootPointData> instance;
 };

@@ -7,7 +7,7 @@
 #include "engine/platform/UserDefault.h"
 #include "util/RvStringUtil.h"
 
-UserData* UserData::instance = nullptr;
+std::unique_ptr<UserData> UserData::instance;
 
 namespace {
 
@@ -54,11 +54,13 @@ std::string modeKey(const char* format, EnemyModeType mode) {
 UserData* UserData::getInstance() {
     if (!instance) {
         // Published before the upgrade so the upgrade's own writes find it.
-        instance = new UserData();
+        instance.reset(new UserData());
         instance->adjustDataForNewVersion();
     }
-    return instance;
+    return instance.get();
 }
+
+void UserData::destroyInstance() { instance.reset(); }
 
 DataModel UserData::getDataModelByType(UserDataType type) const {
     char key[32];

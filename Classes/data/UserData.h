@@ -1,6 +1,7 @@
 #pragma once
 // The player's settings and progress in the stored-settings store. Every
 // write is flushed at once; the key texts are what installations hold.
+#include <memory>
 #include <string>
 
 #include "engine/base/Types.h"
@@ -37,6 +38,8 @@ enum UserDataType {
 class UserData {
 public:
     static UserData* getInstance();
+    // Drops the instance; the next getInstance() makes a new one (see resetGameState).
+    static void destroyInstance();
 
     DataModel getDataModelByType(UserDataType type) const;
 
@@ -66,5 +69,5 @@ private:
     UserData() = default;
     // Carries settings of older versions over; runs once per launch.
     void adjustDataForNewVersion();
-    static UserData* instance;
+    static std::unique_ptr<UserData> instance;
 };

@@ -12,12 +12,14 @@
 
 using namespace eng;
 
-AnimManager* AnimManager::instance = nullptr;
+std::unique_ptr<AnimManager> AnimManager::instance;
 
 AnimManager* AnimManager::getInstance() {
-    if (!instance) instance = new AnimManager();
-    return instance;
+    if (!instance) instance.reset(new AnimManager());
+    return instance.get();
 }
+
+void AnimManager::destroyInstance() { instance.reset(); }
 
 void AnimManager::load() {}
 

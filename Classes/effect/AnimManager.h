@@ -1,6 +1,7 @@
 #pragma once
 // Frame animations over the engine's frame and animation caches. A model
 // names the frames "<prefix><index>.png" from the first to the last index.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ struct AnimModel {
 class AnimManager {
 public:
     static AnimManager* getInstance();
+    // Drops the instance; the next getInstance() makes a new one (see resetGameState).
+    static void destroyInstance();
 
     // Start-up hook; there is nothing to preload.
     void load();
@@ -51,5 +54,5 @@ public:
 
 private:
     AnimManager() = default;
-    static AnimManager* instance;
+    static std::unique_ptr<AnimManager> instance;
 };

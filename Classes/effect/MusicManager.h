@@ -1,6 +1,7 @@
 #pragma once
 // All game sound: one looping music track and short effects, behind the
 // player's two switches, which are kept in the user store.
+#include <memory>
 #include <string>
 
 enum MusicType {
@@ -46,6 +47,8 @@ enum class EffectType : int32_t {
 class MusicManager {
 public:
     static MusicManager* getInstance();
+    // Drops the instance; the next getInstance() makes a new one (see resetGameState).
+    static void destroyInstance();
     virtual ~MusicManager() = default;
 
     virtual bool getMusicOpen() const { return musicOpen; }
@@ -72,7 +75,7 @@ public:
 
 private:
     MusicManager();
-    static MusicManager* instance;
+    static std::unique_ptr<MusicManager> instance;
 
     bool musicOpen = true;
     bool effectOpen = true;

@@ -1,12 +1,15 @@
 #pragma once
 // Calls static methods of the Android side's helper class by name and JNI signature.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class ContactWithAndroid {
 public:
     static constexpr const char* kHelperClass = "com/qorvan/utils/AndroidHelper";
     static ContactWithAndroid* getInstance();
+    // Drops the instance; the next getInstance() makes a new one (see resetGameState).
+    static void destroyInstance();
 
     bool jniCommonVoidCall(const char* method);
     bool jniCommonBoolCall(const char* method);
@@ -21,4 +24,5 @@ public:
 
 private:
     ContactWithAndroid() = default;
+    static std::unique_ptr<ContactWithAndroid> instance;
 };

@@ -1,6 +1,10 @@
 #include "platform/PlatformGlobalData.h"
 
+std::unique_ptr<PlatformGlobalData> PlatformGlobalData::instance;
+
 PlatformGlobalData* PlatformGlobalData::getInstance() {
-    static PlatformGlobalData* instance = new PlatformGlobalData();
-    return instance;
+    if (!instance) instance.reset(new PlatformGlobalData());
+    return instance.get();
 }
+
+void PlatformGlobalData::destroyInstance() { instance.reset(); }

@@ -1,10 +1,13 @@
 #pragma once
 // The house promotion the host asked for last, for the promotion picture to read.
+#include <memory>
 #include <string>
 
 class PlatformGlobalData {
 public:
     static PlatformGlobalData* getInstance();
+    // Drops the instance; the next getInstance() makes a new one (see resetGameState).
+    static void destroyInstance();
 
     struct Promotion {
         std::string imageUrl;
@@ -19,4 +22,5 @@ public:
 private:
     PlatformGlobalData() = default;
     Promotion promotion;
+    static std::unique_ptr<PlatformGlobalData> instance;
 };

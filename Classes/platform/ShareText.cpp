@@ -51,6 +51,11 @@ std::string format(const char* pattern, Args... args) {
 }
 }  // namespace
 
+void ShareText::resetStoreLinks() {
+    iosLink() = linkFromEnvironment("VEYRANT_IOS_STORE_LINK", kDefaultIos);
+    androidLink() = linkFromEnvironment("VEYRANT_ANDROID_STORE_LINK", kDefaultAndroid);
+}
+
 std::string ShareText::getIosStoreLink() { return iosLink(); }
 std::string ShareText::getAndroidStoreLink() { return androidLink(); }
 

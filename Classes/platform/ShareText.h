@@ -16,6 +16,8 @@ public:
     static std::string getStoreLinksText();
     // Overrides both links (https only; anything else keeps the current link).
     static void setStoreLinks(const std::string& ios, const std::string& android);
+    // Back to the links of the environment or the stores' search pages.
+    static void resetStoreLinks();
     static std::string getIosStoreLink();
     static std::string getAndroidStoreLink();
 

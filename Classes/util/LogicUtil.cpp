@@ -7,12 +7,14 @@
 #include "engine/base/Clock.h"
 #include "util/Util.h"
 
-LogicUtil* LogicUtil::instance = nullptr;
+std::unique_ptr<LogicUtil> LogicUtil::instance;
 
 LogicUtil* LogicUtil::getInstance() {
-    if (!instance) instance = new LogicUtil();
-    return instance;
+    if (!instance) instance.reset(new LogicUtil());
+    return instance.get();
 }
+
+void LogicUtil::destroyInstance() { instance.reset(); }
 
 int LogicUtil::getMicroSecond() { return Util::getMicroSecond(); }
 

@@ -1,11 +1,14 @@
 #pragma once
 // Dates, token reading and weighted random choice for the platform services.
+#include <memory>
 #include <string>
 #include <vector>
 
 class LogicUtil {
 public:
     static LogicUtil* getInstance();
+    // Drops the instance; the next getInstance() makes a new one (see resetGameState).
+    static void destroyInstance();
 
     static int getMicroSecond();
     // Local date of the game clock as "%04d-%02d-%02d".
@@ -17,5 +20,5 @@ public:
 
 private:
     LogicUtil() = default;
-    static LogicUtil* instance;
+    static std::unique_ptr<LogicUtil> instance;
 };

@@ -1,5 +1,6 @@
 #pragma once
 // Angles and rays leaving a rectangle.
+#include <memory>
 #include <vector>
 
 #include "engine/base/Types.h"
@@ -7,6 +8,8 @@
 class RvMathUtil {
 public:
     static RvMathUtil* getInstance();
+    // Drops the instance; the next getInstance() makes a new one (see resetGameState).
+    static void destroyInstance();
 
     // Into 0..2π, in place (2π itself is kept).
     void adjustAngleToMPI2(float& angle) const;
@@ -23,5 +26,5 @@ public:
 
 private:
     RvMathUtil() = default;
-    static RvMathUtil* s_instance;
+    static std::unique_ptr<RvMathUtil> s_instance;
 };

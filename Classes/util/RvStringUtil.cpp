@@ -2,12 +2,14 @@
 
 #include "util/Util.h"
 
-RvStringUtil* RvStringUtil::instance = nullptr;
+std::unique_ptr<RvStringUtil> RvStringUtil::instance;
 
 RvStringUtil* RvStringUtil::getInstance() {
-    if (!instance) instance = new RvStringUtil();
-    return instance;
+    if (!instance) instance.reset(new RvStringUtil());
+    return instance.get();
 }
+
+void RvStringUtil::destroyInstance() { instance.reset(); }
 
 std::vector<std::string> RvStringUtil::splitString(const std::string& text, const std::string& delimiter) {
     std::vector<std::string> pieces;

@@ -1,11 +1,14 @@
 #pragma once
 // Text splitting and replacing shared by the data and UI code.
+#include <memory>
 #include <string>
 #include <vector>
 
 class RvStringUtil {
 public:
     static RvStringUtil* getInstance();
+    // Drops the instance; the next getInstance() makes a new one (see resetGameState).
+    static void destroyInstance();
 
     // Pieces between occurrences of `delimiter`; empty pieces are dropped.
     static std::vector<std::string> splitString(const std::string& text, const std::string& delimiter);
@@ -16,5 +19,5 @@ public:
 
 private:
     RvStringUtil() = default;
-    static RvStringUtil* instance;
+    static std::unique_ptr<RvStringUtil> instance;
 };

@@ -6,12 +6,14 @@
 #include "engine/base/Clock.h"
 #include "engine/core/Node.h"
 
-Util* Util::instance = nullptr;
+std::unique_ptr<Util> Util::instance;
 
 Util* Util::getInstance() {
-    if (!instance) instance = new Util();
-    return instance;
+    if (!instance) instance.reset(new Util());
+    return instance.get();
 }
+
+void Util::destroyInstance() { instance.reset(); }
 
 int Util::getMicroSecond() {
     int64_t ms = eng::Clock::getInstance()->wallMillis();

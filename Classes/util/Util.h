@@ -1,5 +1,6 @@
 #pragma once
 // Time, text and scene-graph helpers without state.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ class Texture2D;
 class Util {
 public:
     static Util* getInstance();
+    // Drops the instance; the next getInstance() makes a new one (see resetGameState).
+    static void destroyInstance();
 
     // Wall-clock milliseconds in 32-bit wrapping arithmetic; only differences mean anything.
     static int getMicroSecond();
@@ -44,5 +47,5 @@ public:
 
 private:
     Util() = default;
-    static Util* instance;
+    static std::unique_ptr<Util> instance;
 };

@@ -7,6 +7,11 @@ ToastUtil* ToastUtil::getInstance() {
     return instance;
 }
 
+void ToastUtil::destroyInstance() {
+    if (instance) instance->release();
+    instance = nullptr;
+}
+
 void ToastUtil::showTextWithFileName(const std::string& name) {
     int& c = counts[name];
     if (c < 1) ++c;

@@ -9,6 +9,8 @@
 class ToastUtil : public eng::Ref {
 public:
     static ToastUtil* getInstance();
+    // Drops the instance; the next getInstance() makes a new one (see resetGameState).
+    static void destroyInstance();
 
     void showTextWithFileName(const std::string& name);
     void textLeave(const std::string& name);

@@ -65,6 +65,13 @@ public:
         if (_p) _p->release();
         _p = p;
     }
+    // Takes over the one reference a new object starts with (no retain).
+    static RefPtr adopt(T* p) {
+        RefPtr r;
+        r._p = p;
+        return r;
+    }
+
     T* get() const { return _p; }
     T* operator->() const { return _p; }
     T& operator*() const { return *_p; }
@@ -74,6 +81,13 @@ public:
 private:
     T* _p = nullptr;
 };
+
+// A new T held by the returned handle alone: its first reference is adopted,
+// so it never enters the autorelease pool and goes when the last handle does.
+template <class T, class... Args>
+RefPtr<T> makeRef(Args&&... args) {
+    return RefPtr<T>::adopt(new T(std::forward<Args>(args)...));
+}
 
 // new T, then init(obj); autoreleased when init succeeds, else deleted and null.
 template <class T, class Init>

@@ -40,6 +40,8 @@ public:
 
 private:
     friend class PhysicsWorld;
+    template <class T, class... Args>
+    friend RefPtr<T> makeRef(Args&&... args);
     PhysicsContact(PhysicsShape* a, PhysicsShape* b, EventCode code);
     RefPtr<PhysicsShape> _shapeA, _shapeB;
     RefPtr<PhysicsBody> _bodyA, _bodyB;

@@ -48,9 +48,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
     std::vector<Pending> pending;
 
     static RefPtr<PhysicsContact> makeEvent(PhysicsShape* a, PhysicsShape* b, PhysicsContact::EventCode code) {
-        RefPtr<PhysicsContact> ev(new PhysicsContact(a, b, code));
-        ev->release();
-        return ev;
+        return makeRef<PhysicsContact>(a, b, code);
     }
 
     bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
@@ -104,7 +102,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter {
 PhysicsWorld* PhysicsWorld::construct(Scene* scene) { return new PhysicsWorld(scene); }
 
 PhysicsWorld::PhysicsWorld(Scene* scene) : _scene(scene), _impl(new Impl()) {
-    _b2 = new b2World(b2Vec2(_gravity.x / kPtm, _gravity.y / kPtm));
+    _b2 = std::make_unique<b2World>(b2Vec2(_gravity.x / kPtm, _gravity.y / kPtm));
     _b2->SetContactListener(_impl.get());
     _b2->SetContactFilter(_impl.get());
 }
@@ -115,8 +113,7 @@ PhysicsWorld::~PhysicsWorld() {
     bodies.swap(_bodies);
     for (PhysicsBody* b : bodies) b->forgetWorld();
     _impl->live.clear();
-    delete _b2;
-    _b2 = nullptr;
+    _b2.reset();
     // Releasing held events may free nodes; nothing points into Box2D any more.
     _impl->pending.clear();
 }

@@ -51,12 +51,12 @@ private:
     void addBody(PhysicsBody* body);
     void removeBody(PhysicsBody* body);
     void dispatchPendingContacts();
-    b2World* b2() const { return _b2; }
+    b2World* b2() const { return _b2.get(); }
 
     Scene* _scene;
     Vec2 _gravity{0, -98.f};
     float _speed = 1.f;
-    b2World* _b2 = nullptr;
+    std::unique_ptr<b2World> _b2;
     std::unique_ptr<Impl> _impl;
     std::vector<PhysicsBody*> _bodies;
 };

@@ -25,19 +25,16 @@ uint32_t Renderer::s_generation = 0;
 static constexpr uint32_t kMaxBatchVertices = 65536;
 static constexpr uint32_t kMaxBatchQuads = kMaxBatchVertices / 4;
 
-Renderer* Renderer::create() {
+std::unique_ptr<Renderer> Renderer::create() {
     if (s_current) {
         log("Renderer: a renderer already exists");
         return nullptr;
     }
-    auto* r = new Renderer();
-    s_current = r;
+    std::unique_ptr<Renderer> r(new Renderer());
+    s_current = r.get();
     ++s_generation;
     installLayerColorDrawing();
-    if (!r->init()) {
-        delete r;
-        return nullptr;
-    }
+    if (!r->init()) return nullptr;
     return r;
 }
 

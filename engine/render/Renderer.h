@@ -7,6 +7,8 @@
 // custom commands run arbitrary GL between batches.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <new>
 #include <type_traits>
 #include <vector>
@@ -30,8 +32,9 @@ struct RenderStats {
 
 class Renderer {
 public:
-    // Needs a current GL context. There is at most one renderer at a time.
-    static Renderer* create();
+    // Needs a current GL context. There is at most one renderer at a time;
+    // its owner (the view factory) holds it alone.
+    static std::unique_ptr<Renderer> create();
     ~Renderer();
     // The renderer of the live GL context, or null (no context, --no-render).
     static Renderer* current() { return s_current; }

@@ -82,8 +82,7 @@ void SdlInput::dispatchTouch(EventTouch::EventCode code, Touch* t) {
 }
 
 void SdlInput::touchBegan(int id, const Vec2& p, RefPtr<Touch>& slot) {
-    RefPtr<Touch> t(new Touch());
-    t->release();
+    RefPtr<Touch> t = makeRef<Touch>();
     t->setTouchInfo(id, p);
     slot = t;
     dispatchTouch(EventTouch::EventCode::BEGAN, t.get());

@@ -1,5 +1,7 @@
 #include "engine/runtime/ViewFactory.h"
 
+#include <memory>
+
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
@@ -11,8 +13,17 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/GLViewOffscreen.h"
+#include "engine/runtime/GLViewSDL.h"
 
 namespace eng {
+
+// The one live renderer; the director only borrows it.
+static std::unique_ptr<Renderer>& liveRenderer() {
+    static std::unique_ptr<Renderer> renderer;
+    return renderer;
+}
 
 static void destroyContextOf(GLView* view) {
     if (auto* o = dynamic_cast<GLViewOffscreen*>(view)) o->destroyContext();
@@ -45,28 +56,28 @@ GLView* createGLViewForOptions(const AppOptions& options) {
         return GLViewNull::create(static_cast<float>(w), static_cast<float>(h));
     }
     view->makeCurrent();
-    Renderer* r = Renderer::create();
+    std::unique_ptr<Renderer> r = Renderer::create();
     if (!r) {
         log("ViewFactory: the renderer could not start; running without drawing");
         destroyContextOf(view);
         return GLViewNull::create(static_cast<float>(w), static_cast<float>(h));
     }
     Director* d = Director::getInstance();
-    d->setRenderer(r);
+    d->setRenderer(r.get());
+    liveRenderer() = std::move(r);
     d->setDrawFunction(drawSceneFrame);
     return view;
 }
 
 void destroyRenderingForView(GLView* view) {
     Director* d = Director::getInstance();
-    Renderer* r = d->getRenderer();
     if (view) view->makeCurrent();
     releaseFrameDrawer();
     SpriteFrameCache::getInstance()->removeSpriteFrames();
     TextureCache::getInstance()->removeAllTextures();
     d->setDrawFunction(nullptr);
     d->setRenderer(nullptr);
-    delete r;
+    liveRenderer().reset();
     destroyContextOf(view);
 }
 

@@ -14,6 +14,8 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "support/LogLines.h"
+#include "support/TempDir.h"
 
 namespace audiotest {
 
@@ -24,13 +26,10 @@ namespace fs = std::filesystem;
 constexpr float kMonoLevel = 0.125f;
 constexpr float kStereoLevel = 0.125f * 0.70710678f;
 
+// One folder per test program, removed when it ends.
 inline const std::string& tempDir() {
-    static std::string dir = [] {
-        std::string tmpl = (fs::temp_directory_path() / "veyrant-audio-XXXXXX").string();
-        char* made = mkdtemp(tmpl.data());
-        return made ? std::string(made) : std::string();
-    }();
-    return dir;
+    static TempDir dir("veyrant-audio");
+    return dir.path();
 }
 
 // Recipes for the files tests ask for: "%o" is the output path, "%d" the folder.
@@ -121,13 +120,7 @@ protected:
         }
     }
 
-    int logLinesContaining(const std::string& text) const {
-        std::ifstream in(logPath);
-        int n = 0;
-        for (std::string line; std::getline(in, line);)
-            if (line.find(text) != std::string::npos) ++n;
-        return n;
-    }
+    int logLinesContaining(const std::string& text) const { return testsupport::countLogLines(logPath, text); }
 
     // Records for one file (or instance id, when non-zero) with this event.
     int count(const std::string& f, eng::AudioEvent ev, unsigned id = 0) const {

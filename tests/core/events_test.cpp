@@ -58,8 +58,7 @@ TEST_F(Dispatch, FrontMostFirstClaimAndSwallow) {
     touchNode("back", 0, true, false);
     touchNode("front", 5, true, true);
     touchNode("middle", 1, true, false);
-    RefPtr<Touch> t(new Touch());
-    t->release();
+    RefPtr<Touch> t = makeRef<Touch>();
     t->setTouchInfo(0, Vec2(10, 10));
     touch(EventTouch::EventCode::BEGAN, t);
     EXPECT_EQ(log, (std::vector<std::string>{"front.began"}));  // swallowed
@@ -74,8 +73,7 @@ TEST_F(Dispatch, NonSwallowingClaimsShareTheTouchAndRefusersGetNothingMore) {
     touchNode("a", 2, true, false);
     touchNode("b", 1, false, false);  // declines
     touchNode("c", 0, true, false);
-    RefPtr<Touch> t(new Touch());
-    t->release();
+    RefPtr<Touch> t = makeRef<Touch>();
     t->setTouchInfo(3, Vec2(1, 1));
     touch(EventTouch::EventCode::BEGAN, t);
     touch(EventTouch::EventCode::MOVED, t);
@@ -91,8 +89,7 @@ TEST_F(Dispatch, ChildOfLaterSiblingIsInFrontAndGlobalZWins) {
     scene->addChild(right, 0);
     touchNode("leftChild", 100, true, true, left);  // high local z, but under `right`
     Node* r = touchNode("rightChild", -1, true, true, right);
-    RefPtr<Touch> t(new Touch());
-    t->release();
+    RefPtr<Touch> t = makeRef<Touch>();
     t->setTouchInfo(0, Vec2());
     touch(EventTouch::EventCode::BEGAN, t);
     EXPECT_EQ(log, (std::vector<std::string>{"rightChild.began"}));
@@ -100,8 +97,7 @@ TEST_F(Dispatch, ChildOfLaterSiblingIsInFrontAndGlobalZWins) {
     log.clear();
     left->getChildren()[0]->setGlobalZOrder(10);
     (void)r;
-    RefPtr<Touch> t2(new Touch());
-    t2->release();
+    RefPtr<Touch> t2 = makeRef<Touch>();
     t2->setTouchInfo(1, Vec2());
     touch(EventTouch::EventCode::BEGAN, t2);
     EXPECT_EQ(log, (std::vector<std::string>{"leftChild.began"}));
@@ -168,8 +164,7 @@ TEST_F(Dispatch, ManyListenersInPriorityThenSceneOrderWithANestedDispatch) {
 
 TEST_F(Dispatch, DisabledDispatcherAndStoppedNodesGetNothing) {
     Node* n = touchNode("n", 0, true, true);
-    RefPtr<Touch> t(new Touch());
-    t->release();
+    RefPtr<Touch> t = makeRef<Touch>();
     t->setTouchInfo(0, Vec2());
     ed->setEnabled(false);
     touch(EventTouch::EventCode::BEGAN, t);

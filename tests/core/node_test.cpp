@@ -221,6 +221,32 @@ TEST(RefCounting, AutoreleasePoolAndRefPtr) {
     EXPECT_EQ(copy->getReferenceCount(), 1u);
 }
 
+// Tells when it goes.
+class Counted : public Ref {
+public:
+    Counted(bool* gone, int value) : value(value), _gone(gone) {}
+    ~Counted() override { *_gone = true; }
+    int value;
+
+private:
+    bool* _gone;
+};
+
+TEST(RefCounting, MakeRefAdoptsTheFirstReference) {
+    bool gone = false;
+    RefPtr<Counted> p = makeRef<Counted>(&gone, 5);
+    EXPECT_EQ(p->value, 5);
+    EXPECT_EQ(p->getReferenceCount(), 1u);
+    EXPECT_FALSE(AutoreleasePool::getInstance()->contains(p.get()));
+    RefPtr<Counted> copy = p;
+    p.reset();
+    AutoreleasePool::getInstance()->clear();
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(copy->getReferenceCount(), 1u);
+    copy.reset();
+    EXPECT_TRUE(gone);
+}
+
 TEST(Geometry, RectsAndSegments) {
     Rect a(0, 0, 10, 10), b(10, 10, 5, 5), c(11, 0, 2, 2);
     EXPECT_TRUE(a.intersectsRect(b));  // touching corners

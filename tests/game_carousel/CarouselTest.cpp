@@ -112,8 +112,7 @@ struct Carousel : ::testing::Test {
 
     void send(EventTouch::EventCode code, const Vec2& p) {
         if (code == EventTouch::EventCode::BEGAN) {
-            finger = new Touch();
-            finger->release();
+            finger = makeRef<Touch>();
         }
         finger->setTouchInfo(0, p);
         EventTouch ev;

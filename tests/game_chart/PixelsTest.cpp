@@ -8,6 +8,7 @@
 #include "ChartFixture.h"
 #include "engine/core/Layer.h"
 #include "scene/AchievementChart.h"
+#include "support/Looks.h"
 #include "view/RvLabel.h"
 
 using namespace eng;
@@ -40,68 +41,55 @@ Rect around(const Vec2& p, float half) { return Rect(p.x - half, p.y - half, 2 *
 const std::vector<float> kScores = {0, 400, 200, 800, 600};
 Vec2 scorePoint(int i) { return Vec2(560 + 70.f * i, 333 + 372 * kScores[i] / 800); }
 
-template <bool Night, bool Chinese>
-class ChartPixels : public charttest::ChartTest {
+class ChartPixels : public gametest::LookTest<charttest::ChartTest> {
 protected:
-    bool wantsGL() const override { return true; }
-    bool night() const override { return Night; }
-    std::string language() const override { return Chinese ? "zh" : "en"; }
     void SetUp() override {
-        charttest::ChartTest::SetUp();
+        LookTest::SetUp();
         if (HasFatalFailure()) return;
-        if (LanguageService::getInstance()->isChinese() != Chinese)
-            GTEST_SKIP() << "language fixed earlier in this process";
         // A light screen below the board, as the home screen by day.
         scene->addChild(LayerColor::create(Color4B(244, 244, 244, 255)), -100);
     }
-
-    void run(const std::string& shotName) {
-        AchievementChart* board = AchievementChart::create();
-        ASSERT_NE(board, nullptr);
-        board->setChartData(kScores, {0.35f, 0.5f, 0.8f});
-        board->runEnter();
-        step();
-        Image* img = frame();
-        ASSERT_NE(img, nullptr);
-        if (const char* dir = std::getenv("VEYRANT_CHART_SHOTS"))
-            img->saveToFile(std::string(dir) + "/" + shotName + "_scores.png");
-
-        // Every point shows its ring and every line its stroke on the dark panel.
-        for (int i = 0; i < 5; ++i) EXPECT_GT(coverage(img, around(scorePoint(i), 13), bright), 0.1) << i;
-        for (int i = 0; i < 4; ++i) {
-            const Vec2 mid = scorePoint(i).getMidpoint(scorePoint(i + 1));
-            EXPECT_GT(coverage(img, around(mid, 3), bright), 0.15) << i;
-        }
-        // The band right of the last point is plain panel.
-        EXPECT_LT(coverage(img, Rect(1000, 340, 500, 360), bright), 0.01);
-        // The axis labels are drawn in white, right of x 490.
-        EXPECT_GT(coverage(img, Rect(400, 320, 90, 400), bright), 0.02);
-        EXPECT_LT(coverage(img, Rect(492, 320, 60, 400), bright), 0.01);
-
-        // The reaction chart: its first point (0.35 s of 0.8 s) lies high,
-        // where the score chart had nothing.
-        board->showState(false);
-        img = frame();
-        ASSERT_NE(img, nullptr);
-        if (const char* dir = std::getenv("VEYRANT_CHART_SHOTS"))
-            img->saveToFile(std::string(dir) + "/" + shotName + "_reaction.png");
-        const Vec2 first(560, 705 - 372 * 0.35f / 0.8f);
-        const Vec2 third(700, 705 - 372);
-        EXPECT_GT(coverage(img, around(first, 13), bright), 0.1);
-        EXPECT_GT(coverage(img, around(third, 13), bright), 0.1);
-        // The score chart's top point (800 at x 770) is gone.
-        EXPECT_LT(coverage(img, around(scorePoint(3), 13), bright), 0.01);
-    }
 };
 
-using DayEnglish = ChartPixels<false, false>;
-using NightEnglish = ChartPixels<true, false>;
-using DayChinese = ChartPixels<false, true>;
-using NightChinese = ChartPixels<true, true>;
+TEST_P(ChartPixels, LinesAndPointsAreDrawn) {
+    const std::string shotName = "chart_" + look().tag();
+    AchievementChart* board = AchievementChart::create();
+    ASSERT_NE(board, nullptr);
+    board->setChartData(kScores, {0.35f, 0.5f, 0.8f});
+    board->runEnter();
+    step();
+    Image* img = frame();
+    ASSERT_NE(img, nullptr);
+    if (const char* dir = std::getenv("VEYRANT_CHART_SHOTS"))
+        img->saveToFile(std::string(dir) + "/" + shotName + "_scores.png");
 
-TEST_F(DayEnglish, LinesAndPointsAreDrawn) { run("chart_day_en"); }
-TEST_F(NightEnglish, LinesAndPointsAreDrawn) { run("chart_night_en"); }
-TEST_F(DayChinese, LinesAndPointsAreDrawn) { run("chart_day_zh"); }
-TEST_F(NightChinese, LinesAndPointsAreDrawn) { run("chart_night_zh"); }
+    // Every point shows its ring and every line its stroke on the dark panel.
+    for (int i = 0; i < 5; ++i) EXPECT_GT(coverage(img, around(scorePoint(i), 13), bright), 0.1) << i;
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 mid = scorePoint(i).getMidpoint(scorePoint(i + 1));
+        EXPECT_GT(coverage(img, around(mid, 3), bright), 0.15) << i;
+    }
+    // The band right of the last point is plain panel.
+    EXPECT_LT(coverage(img, Rect(1000, 340, 500, 360), bright), 0.01);
+    // The axis labels are drawn in white, right of x 490.
+    EXPECT_GT(coverage(img, Rect(400, 320, 90, 400), bright), 0.02);
+    EXPECT_LT(coverage(img, Rect(492, 320, 60, 400), bright), 0.01);
+
+    // The reaction chart: its first point (0.35 s of 0.8 s) lies high,
+    // where the score chart had nothing.
+    board->showState(false);
+    img = frame();
+    ASSERT_NE(img, nullptr);
+    if (const char* dir = std::getenv("VEYRANT_CHART_SHOTS"))
+        img->saveToFile(std::string(dir) + "/" + shotName + "_reaction.png");
+    const Vec2 first(560, 705 - 372 * 0.35f / 0.8f);
+    const Vec2 third(700, 705 - 372);
+    EXPECT_GT(coverage(img, around(first, 13), bright), 0.1);
+    EXPECT_GT(coverage(img, around(third, 13), bright), 0.1);
+    // The score chart's top point (800 at x 770) is gone.
+    EXPECT_LT(coverage(img, around(scorePoint(3), 13), bright), 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, ChartPixels, gametest::allLooks(), gametest::lookName);
 
 }  // namespace

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "ControlsFixture.h"
-#include "data/LanguageService.h"
 #include "data/UserData.h"
 #include "scene/GameSettingLayer.h"
 #include "scene/OperationSelector.h"
 #include "scene/SettingOption01.h"
 #include "scene/SettingOption02.h"
+#include "support/Looks.h"
 #include "view/RvLabel.h"
 #include "view/RvTextButton.h"
 
@@ -23,18 +23,8 @@ using gametest::measure;
 bool dark(const Color4B& c) { return c.r + c.g + c.b < 3 * 60; }
 bool light(const Color4B& c) { return c.r + c.g + c.b > 3 * 200; }
 
-template <bool Night, bool Chinese>
-class ControlsPixels : public controlstest::ControlsTest {
+class ControlsPixels : public gametest::LookTest<controlstest::ControlsTest> {
 protected:
-    bool wantsGL() const override { return true; }
-    bool night() const override { return Night; }
-    std::string language() const override { return Chinese ? "zh" : "en"; }
-    void SetUp() override {
-        controlstest::ControlsTest::SetUp();
-        if (HasFatalFailure()) return;
-        if (LanguageService::getInstance()->isChinese() != Chinese)
-            GTEST_SKIP() << "language fixed earlier in this process";
-    }
     Image* shot(const std::string& name) {
         Image* img = frame();
         if (const char* dir = std::getenv("VEYRANT_CONTROLS_SHOTS"))
@@ -42,81 +32,74 @@ protected:
         return img;
     }
     // Text in the style's colour: dark by day, light by night.
-    bool textLike(const Color4B& c) const { return Night ? light(c) : dark(c); }
-    bool backgroundLike(const Color4B& c) const { return Night ? dark(c) : light(c); }
-
-    void run(const std::string& tag) {
-        GameSettingLayer* d = GameSettingLayer::create();
-        ASSERT_NE(d, nullptr);
-        d->runEnter();
-        step();
-        Image* img = shot("controls_" + tag);
-        ASSERT_NE(img, nullptr);
-        // The plain background where nothing stands, at the bottom right.
-        EXPECT_GT(measure(img, Rect(1450, 40, 400, 150), [this](const Color4B& c) { return backgroundLike(c); }).coverage,
-                  0.95);
-        // Each card carries its title in the style's text colour.
-        OperationSelector* sel = d->getOperationSelector();
-        for (int s = 0; s < 2; ++s) {
-            const Vec2 t = sel->getTitleLabel(s)->getPosition();
-            EXPECT_GT(measure(img, Rect(t.x, t.y - 25, 200, 50), [this](const Color4B& c) { return textLike(c); })
-                          .coverage,
-                      0.02)
-                << s;
-        }
-        // Only the framed scheme's custom-layout button shows.
-        const Vec2 b1 = sel->getCustomButton(1)->getPosition();
-        const Vec2 b0 = sel->getCustomButton(0)->getPosition();
-        const double under1 = measure(img, Rect(b1.x - 140, b1.y - 40, 280, 80), [this](const Color4B& c) {
-                                  return !backgroundLike(c);
-                              }).coverage;
-        const double under0 = measure(img, Rect(b0.x - 140, b0.y - 40, 280, 80), [this](const Color4B& c) {
-                                  return !backgroundLike(c);
-                              }).coverage;
-        EXPECT_GT(under1, 0.5);
-        EXPECT_LT(under0, 0.05);
-
-        SettingOption01* free = SettingOption01::create();
-        free->runEnter();
-        step();
-        img = shot("controls_free_" + tag);
-        ASSERT_NE(img, nullptr);
-        // The shoot buttons cover their places; between them the background.
-        EXPECT_GT(measure(img, Rect(400, 390, 60, 60), [this](const Color4B& c) { return !backgroundLike(c); }).coverage,
-                  0.5);
-        EXPECT_GT(measure(img, Rect(800, 300, 300, 200), [this](const Color4B& c) { return backgroundLike(c); }).coverage,
-                  0.95);
-        // The instructions in the text colour.
-        EXPECT_GT(measure(img, Rect(360, 800, 1200, 160), [this](const Color4B& c) { return textLike(c); }).coverage,
-                  0.01);
-        free->runLeave();
-        step();
-
-        UserData::getInstance()->setValue(ShootOnLeft, 1);
-        SettingOption02* split = SettingOption02::create();
-        split->runEnter();
-        step();
-        img = shot("controls_split_" + tag);
-        ASSERT_NE(img, nullptr);
-        // The divider in the text colour at the centre.
-        EXPECT_GT(measure(img, Rect(959, 400, 2, 280), [this](const Color4B& c) { return textLike(c); }).coverage,
-                  0.8);
-        EXPECT_GT(measure(img, Rect(880, 880, 160, 40), [this](const Color4B& c) { return textLike(c); }).coverage,
-                  0.02);
-        // The swap caption under its button reads on both styles.
-        EXPECT_GT(measure(img, Rect(860, 60, 200, 40), [this](const Color4B& c) { return textLike(c); }).coverage,
-                  0.05);
-    }
+    bool textLike(const Color4B& c) const { return look().night ? light(c) : dark(c); }
+    bool backgroundLike(const Color4B& c) const { return look().night ? dark(c) : light(c); }
 };
 
-using DayEnglish = ControlsPixels<false, false>;
-using NightEnglish = ControlsPixels<true, false>;
-using DayChinese = ControlsPixels<false, true>;
-using NightChinese = ControlsPixels<true, true>;
+TEST_P(ControlsPixels, BoardAndEditorsAreDrawn) {
+    const std::string tag = look().tag();
+    GameSettingLayer* d = GameSettingLayer::create();
+    ASSERT_NE(d, nullptr);
+    d->runEnter();
+    step();
+    Image* img = shot("controls_" + tag);
+    ASSERT_NE(img, nullptr);
+    // The plain background where nothing stands, at the bottom right.
+    EXPECT_GT(measure(img, Rect(1450, 40, 400, 150), [this](const Color4B& c) { return backgroundLike(c); }).coverage,
+              0.95);
+    // Each card carries its title in the style's text colour.
+    OperationSelector* sel = d->getOperationSelector();
+    for (int s = 0; s < 2; ++s) {
+        const Vec2 t = sel->getTitleLabel(s)->getPosition();
+        EXPECT_GT(measure(img, Rect(t.x, t.y - 25, 200, 50), [this](const Color4B& c) { return textLike(c); })
+                      .coverage,
+                  0.02)
+            << s;
+    }
+    // Only the framed scheme's custom-layout button shows.
+    const Vec2 b1 = sel->getCustomButton(1)->getPosition();
+    const Vec2 b0 = sel->getCustomButton(0)->getPosition();
+    const double under1 = measure(img, Rect(b1.x - 140, b1.y - 40, 280, 80), [this](const Color4B& c) {
+                              return !backgroundLike(c);
+                          }).coverage;
+    const double under0 = measure(img, Rect(b0.x - 140, b0.y - 40, 280, 80), [this](const Color4B& c) {
+                              return !backgroundLike(c);
+                          }).coverage;
+    EXPECT_GT(under1, 0.5);
+    EXPECT_LT(under0, 0.05);
 
-TEST_F(DayEnglish, BoardAndEditorsAreDrawn) { run("day_en"); }
-TEST_F(NightEnglish, BoardAndEditorsAreDrawn) { run("night_en"); }
-TEST_F(DayChinese, BoardAndEditorsAreDrawn) { run("day_zh"); }
-TEST_F(NightChinese, BoardAndEditorsAreDrawn) { run("night_zh"); }
+    SettingOption01* free = SettingOption01::create();
+    free->runEnter();
+    step();
+    img = shot("controls_free_" + tag);
+    ASSERT_NE(img, nullptr);
+    // The shoot buttons cover their places; between them the background.
+    EXPECT_GT(measure(img, Rect(400, 390, 60, 60), [this](const Color4B& c) { return !backgroundLike(c); }).coverage,
+              0.5);
+    EXPECT_GT(measure(img, Rect(800, 300, 300, 200), [this](const Color4B& c) { return backgroundLike(c); }).coverage,
+              0.95);
+    // The instructions in the text colour.
+    EXPECT_GT(measure(img, Rect(360, 800, 1200, 160), [this](const Color4B& c) { return textLike(c); }).coverage,
+              0.01);
+    free->runLeave();
+    step();
+
+    UserData::getInstance()->setValue(ShootOnLeft, 1);
+    SettingOption02* split = SettingOption02::create();
+    split->runEnter();
+    step();
+    img = shot("controls_split_" + tag);
+    ASSERT_NE(img, nullptr);
+    // The divider in the text colour at the centre.
+    EXPECT_GT(measure(img, Rect(959, 400, 2, 280), [this](const Color4B& c) { return textLike(c); }).coverage,
+              0.8);
+    EXPECT_GT(measure(img, Rect(880, 880, 160, 40), [this](const Color4B& c) { return textLike(c); }).coverage,
+              0.02);
+    // The swap caption under its button reads on both styles.
+    EXPECT_GT(measure(img, Rect(860, 60, 200, 40), [this](const Color4B& c) { return textLike(c); }).coverage,
+              0.05);
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, ControlsPixels, gametest::allLooks(), gametest::lookName);
 
 }  // namespace

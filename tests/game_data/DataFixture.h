@@ -20,33 +20,13 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "support/LogLines.h"
+#include "support/TempDir.h"
+#include "GameState.h"
 
 namespace datatest {
 
 namespace fs = std::filesystem;
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string tmpl = (fs::temp_directory_path() / "veyrant-data-XXXXXX").string();
-        char* made = mkdtemp(tmpl.data());
-        path_ = made ? made : "";
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-    std::string write(const std::string& rel, const std::string& content) const {
-        std::string full = path_ + "/" + rel;
-        fs::create_directories(fs::path(full).parent_path());
-        std::ofstream(full, std::ios::binary) << content;
-        return full;
-    }
-
-private:
-    std::string path_;
-};
 
 class DataTest : public ::testing::Test {
 protected:
@@ -56,7 +36,7 @@ protected:
     void SetUp() override {
         eng::Clock::getInstance()->setMode(eng::Clock::Mode::Manual);
         eng::Device::setLanguageOverride(language());
-        eng::UserDefault::destroyInstance();
+        resetGameState();
         eng::FileUtils::getInstance()->setWritablePath(store.path());
         eng::FileUtils::getInstance()->setSearchPaths({res.path(), std::string(VEYRANT_SOURCE_DIR) + "/res"});
         eng::FileUtils::getInstance()->purgeCachedEntries();
@@ -67,7 +47,7 @@ protected:
         eng::setLogFile("");
         eng::Director::getInstance()->reset();
         eng::AudioEngine::getInstance()->end();
-        eng::UserDefault::destroyInstance();
+        resetGameState();
         eng::Device::setLanguageOverride("");
     }
 
@@ -91,16 +71,10 @@ protected:
         eng::FileUtils::getInstance()->purgeCachedEntries();
     }
 
-    int logLinesContaining(const std::string& text) const {
-        std::ifstream in(logPath);
-        int n = 0;
-        for (std::string line; std::getline(in, line);)
-            if (line.find(text) != std::string::npos) ++n;
-        return n;
-    }
+    int logLinesContaining(const std::string& text) const { return testsupport::countLogLines(logPath, text); }
 
-    TempFolder store;
-    TempFolder res;
+    TempDir store{"veyrant-data"};
+    TempDir res{"veyrant-data"};
     std::string logPath;
 };
 

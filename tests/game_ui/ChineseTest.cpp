@@ -1,6 +1,4 @@
-// Texts that follow the language, with the device set to Chinese. The
-// language is fixed when the language service is first used, so these
-// only run in a process that starts in Chinese (ctest runs each test alone).
+// Texts that follow the language, with the device set to Chinese.
 #include "UiFixture.h"
 #include "engine/core/Scene.h"
 #include "data/LanguageService.h"
@@ -16,10 +14,6 @@ namespace {
 class Chinese : public uitest::UiTest {
 protected:
     std::string language() const override { return "zh"; }
-    void SetUp() override {
-        uitest::UiTest::SetUp();
-        if (!LanguageService::getInstance()->isChinese()) GTEST_SKIP() << "language fixed earlier in this process";
-    }
     void TearDown() override {
         LoadingActivity::hide();
         uitest::UiTest::TearDown();

@@ -7,6 +7,7 @@
 
 #include "UiFixture.h"
 #include "engine/render/Image.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -20,9 +21,9 @@ struct StyleCase {
 class WidgetsDemo : public ::testing::TestWithParam<StyleCase> {};
 
 TEST_P(WidgetsDemo, RunsHeadlessAndWritesItsScreenshot) {
-    std::string tmpl = (fs::temp_directory_path() / "veyrant-demo-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    const std::string dir = tmpl;
+    TempDir tmp("veyrant-demo");
+    ASSERT_FALSE(tmp.path().empty());
+    const std::string& dir = tmp.path();
     const std::string cmd = std::string("cd '") + dir + "' && VEYRANT_STYLE=" + GetParam().style + " '" +
                             VEYRANT_BINARY +
                             "' --headless --demo widgets --language en --seed 3 --data-dir data"
@@ -40,8 +41,6 @@ TEST_P(WidgetsDemo, RunsHeadlessAndWritesItsScreenshot) {
         return std::abs((c.r + c.g + c.b) / 3.0 - GetParam().background) > 60;
     });
     EXPECT_GT(row.coverage, 0.2);
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, WidgetsDemo, ::testing::Values(StyleCase{"day", 244}, StyleCase{"night", 0}),

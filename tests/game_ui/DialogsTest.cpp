@@ -1,10 +1,10 @@
 #include "UiFixture.h"
 #include "engine/core/Layer.h"
 #include "data/GlobalData.h"
-#include "data/LanguageService.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/Slider.h"
+#include "data/LanguageService.h"
 #include "util/ActionPlayerNode.h"
 #include "view/BaseBoard.h"
 #include "view/KelDialog.h"
@@ -145,7 +145,6 @@ TEST_F(Dialogs, GlobalBackgroundFollowsTheStyle) {
 }
 
 TEST_F(Dialogs, LoadingTextShowsOnceAndHides) {
-    if (!LanguageService::getInstance()->isEnglish()) GTEST_SKIP() << "language fixed earlier in this process";
     LoadingActivity::show();
     LoadingActivity::show();
     ASSERT_NE(LoadingActivity::getShown(), nullptr);
@@ -165,7 +164,6 @@ TEST_F(Dialogs, LoadingTextShowsOnceAndHides) {
 }
 
 TEST_F(Dialogs, TextButtonCaptionAndClick) {
-    if (!LanguageService::getInstance()->isEnglish()) GTEST_SKIP() << "language fixed earlier in this process";
     int calls = 0;
     RvTextButton* b = RvTextButton::create("OK", [&](Ref*) { ++calls; }, 40, Size(300, 100));
     ASSERT_NE(b, nullptr);

@@ -203,6 +203,7 @@ TEST_F(HttpClientTest, QueuedResponsesAreDroppedByShutdown) {
     client->get(url("/hello"), [&](const HttpResponse&) { called = true; });
     for (int i = 0; i < 2000 && client->activeRequests() > 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_EQ(client->activeRequests(), 0u) << "the reply never reached the main thread's queue";
     HttpClient::destroyInstance();
     Director::getInstance()->drainMainThreadQueue();
     EXPECT_FALSE(called);

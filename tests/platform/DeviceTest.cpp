@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Device.h"
 #include <fstream>

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "engine/platform/FileUtils.h"
 
 using eng::FileUtils;

@@ -10,7 +10,7 @@
 #include <regex>
 #include <set>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 

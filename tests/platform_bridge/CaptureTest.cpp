@@ -10,12 +10,8 @@ class CaptureTest : public gametest::GameGLTest {
 protected:
     void SetUp() override {
         gametest::GameGLTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+        if (HasFatalFailure()) return;
         PlatformUtil::getInstance()->setHost(std::make_unique<DesktopHost>(""));
-    }
-    void TearDown() override {
-        PlatformUtil::destroyInstance();
-        gametest::GameGLTest::TearDown();
     }
 };
 

@@ -20,7 +20,7 @@ TEST_F(BridgeTest, RatingRequestComesEverySeventhCall) {
 }
 
 TEST_F(BridgeTest, NonChinesePlayerGetsBannerFromSourceZero) {
-    if (!languageIs(false)) GTEST_SKIP() << "language fixed earlier in this process";
+    ASSERT_TRUE(languageIs(false));
     GameController::getInstance()->resetGameInfos(0, 0, 0, "0,0,100", "0,0,100", 0, "0,0,100");
     PlatformUtil::getInstance()->readyShowBanner();
     EXPECT_TRUE(PlatformUtil::getInstance()->getShowingBanner());
@@ -30,7 +30,7 @@ TEST_F(BridgeTest, NonChinesePlayerGetsBannerFromSourceZero) {
 }
 
 TEST_F(ChineseBridgeTest, ChinesePlayerKeepsOneDrawnBannerSourceForTheLaunch) {
-    if (!languageIs(true)) GTEST_SKIP() << "language fixed earlier in this process";
+    ASSERT_TRUE(languageIs(true));
     // Only source 2 carries weight; a fourth entry must never be chosen.
     GameController::getInstance()->resetGameInfos(0, 0, 0, "0,0,100", "0,0,100", 0, "0,0,100");
     PlatformUtil::getInstance()->readyShowBanner();
@@ -96,7 +96,7 @@ TEST_F(BridgeTest, RemoteConfigurationAtMostThreeLaunchesADay) {
 }
 
 TEST_F(BridgeTest, NonChinesePlayerNeverFetches) {
-    if (!languageIs(false)) GTEST_SKIP() << "language fixed earlier in this process";
+    ASSERT_TRUE(languageIs(false));
     PlatformUtil::getInstance()->readyGetSeverData();
     EXPECT_EQ(logLinesContaining("Bmob"), 0);
     EXPECT_TRUE(events().empty());
@@ -174,10 +174,11 @@ TEST_F(BridgeTest, MessageCodesOfTheOtherRequests) {
 }
 
 TEST_F(BridgeTest, RunSetUpEventsReachTheHost) {
+    // A fresh launch plays the main mode.
     GlobalData::getInstance()->clearDataForNewGame();
     std::vector<std::string> ev = events();
     ASSERT_FALSE(ev.empty());
-    EXPECT_EQ(ev.back().rfind("训练模式_", 0) == 0 || ev.back() == "正常模式", true) << ev.back();
+    EXPECT_EQ(ev.back(), "正常模式");
 }
 
 TEST_F(BridgeTest, ScoresGoToTheLocalLeaderboardBestFirst) {

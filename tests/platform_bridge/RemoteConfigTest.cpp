@@ -12,6 +12,7 @@
 #include "engine/net/HttpClient.h"
 #include "net/LoopbackServer.h"
 #include "platform/GLBmobUtil.h"
+#include "support/Wait.h"
 
 using namespace bridgetest;
 
@@ -25,7 +26,7 @@ class RemoteConfigTest : public ChineseBridgeTest {
 protected:
     void SetUp() override {
         ChineseBridgeTest::SetUp();
-        if (!languageIs(true)) GTEST_SKIP() << "language fixed earlier in this process";
+        ASSERT_TRUE(languageIs(true));
         server.route("GET", std::string("/1/classes/ReGameInfo/") + kObjectId, [this](const loopback::Request& req) {
             seenAppId = req.header("x-bmob-application-id");
             seenKey = req.header("x-bmob-rest-api-key");
@@ -65,11 +66,10 @@ protected:
         const size_t before = events().size();
         GLBmobUtil::getInstance()->getServerData();
         advance(secondsBeforeAnswer);
-        for (int i = 0; i < 2000 && events().size() == before; ++i) {
-            eng::Director::getInstance()->drainMainThreadQueue();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        ASSERT_TRUE(testsupport::waitUntil([&] { return events().size() > before; }, std::chrono::seconds(10), drain))
+            << "no answer reached the main thread";
     }
+    static void drain() { eng::Director::getInstance()->drainMainThreadQueue(); }
 
     void TearDown() override {
         {
@@ -200,10 +200,7 @@ TEST_F(RemoteConfigTest, UnusableConfigurationIsNotSent) {
 TEST_F(RemoteConfigTest, FirstChineseLaunchFetchesThroughTheBridge) {
     body = R"({"ad_interval": 1000})";
     PlatformUtil::getInstance()->readyGetSeverData();
-    for (int i = 0; i < 2000 && events().size() < 2; ++i) {
-        eng::Director::getInstance()->drainMainThreadQueue();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    ASSERT_TRUE(testsupport::waitUntil([&] { return events().size() >= 2; }, std::chrono::seconds(10), drain));
     EXPECT_EQ(hits.load(), 1);
     EXPECT_EQ(GameDataHelper::getInstance()->getValue(AdIntervalMs), 1000);
 }
@@ -436,9 +433,7 @@ TEST_F(BridgeTest, RatingAndShareDetectionAcrossTheBackground) {
         advance(r.awaySeconds);
         center->postNotification("EVENT_ENTERFOREGROUND");
         EXPECT_EQ(comments, r.comments);
-        if (languageIs(false)) {
-            EXPECT_EQ(shares, r.shares);
-        }
+        EXPECT_EQ(shares, r.shares);
         EXPECT_EQ(GameController::getInstance()->getCommentCount(), 0);
         EXPECT_EQ(GameController::getInstance()->getShareCount(), 0);
     }

@@ -14,8 +14,7 @@ protected:
     std::vector<RefPtr<Touch>> touches{1};
     void touch(EventTouch::EventCode code, const Vec2& p) {
         if (!touches[0] || code == EventTouch::EventCode::BEGAN) {
-            touches[0] = new Touch();
-            touches[0]->release();
+            touches[0] = makeRef<Touch>();
         }
         touches[0]->setTouchInfo(0, p);
         EventTouch ev;

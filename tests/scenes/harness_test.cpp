@@ -8,9 +8,12 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scene.h"
+#include "data/LanguageService.h"
+#include "engine/platform/Device.h"
 #include "engine/render/Image.h"
 #include "support/AppHarness.h"
 #include "util/Util.h"
+#include "view/RvLabel.h"
 
 using namespace eng;
 
@@ -71,6 +74,9 @@ TEST(AppHarness, RunsWithoutRenderingInAnotherLanguage) {
     ASSERT_TRUE(h.boot(std::make_unique<AppDelegate>()));
     h.advance(0.5);
     EXPECT_EQ(h.screenshot(), nullptr);
+    EXPECT_EQ(Device::getCurrentLanguage(), LanguageType::CHINESE);
+    EXPECT_TRUE(LanguageService::getInstance()->isChinese());
+    EXPECT_EQ(RvLabel::getLanguageFontName(), "cn_content.ttf");
 }
 
 }  // namespace

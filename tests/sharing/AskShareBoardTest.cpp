@@ -47,8 +47,9 @@ TEST_F(ShareBoardEnglish, CreationCapturesFlashesAndPlaysTheCaptureSound) {
     EXPECT_TRUE(std::filesystem::is_regular_file(capture));
     EXPECT_EQ(effectStarts("sound_capture.mp3"), 1);
 
-    // The flash at z-order 1000 with the content built only after it.
-    Node* flash = nullptr;
+    // The flash at z-order 1000 with the content built only after it. Held,
+    // so that it can still be asked for its parent once it removed itself.
+    RefPtr<Node> flash;
     for (Node* c : scene->getChildren())
         if (c->getLocalZOrder() == 1000) flash = c;
     ASSERT_NE(flash, nullptr);
@@ -85,9 +86,10 @@ TEST_F(ShareBoardEnglish, TextButtonSharesTheScoreWithTheScreenshot) {
     const Row rows[] = {{false, "Share", false}, {true, "Challenge", true}};
     for (const Row& r : rows) {
         GameData::getInstance()->score = 2340;
-        std::remove(DesktopHost::callLogPath().c_str());
+        testsupport::clearHostCalls();
         AskShareBoard* b = open(r.record);
         ASSERT_NE(b, nullptr);
+        RefPtr<AskShareBoard> keep(b);  // still asked for its parent once closed
         EXPECT_EQ(b->getSessionButton(), nullptr);
         EXPECT_EQ(b->getTimelineButton(), nullptr);
         ASSERT_NE(b->getTextButton(), nullptr);
@@ -119,7 +121,7 @@ TEST_F(ShareBoardChinese, MessengerButtonsShareThePictureAloneToFriendAndTimelin
         bool record;
     };
     for (const Row r : {Row{false}, Row{true}}) {
-        std::remove(DesktopHost::callLogPath().c_str());
+        testsupport::clearHostCalls();
         AskShareBoard* b = open(r.record);
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->getTextButton(), nullptr);

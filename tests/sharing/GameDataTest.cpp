@@ -1,12 +1,13 @@
 // The record of a run's figures: its first values and what clearData resets.
 #include <gtest/gtest.h>
 
+#include "GameState.h"
 #include "scene/games/GameData.h"
 
 namespace {
 
-// Runs before anything in this binary writes the record (ctest runs each test alone).
 TEST(GameDataTest, FirstValuesAndClear) {
+    resetGameState();  // the record as a fresh launch has it
     GameData* d = GameData::getInstance();
     ASSERT_EQ(d, GameData::getInstance());
     EXPECT_EQ(d->killCount, 84);
@@ -49,7 +50,7 @@ TEST(GameDataTest, FirstValuesAndClear) {
     EXPECT_EQ(d->lifeCount, 0);
     EXPECT_FLOAT_EQ(d->averageTime, 1.25f);
     EXPECT_TRUE(d->autoPlay);
-    d->autoPlay = false;
+    resetGameState();
 }
 
 }  // namespace

@@ -2,8 +2,7 @@
 
 #include <SDL.h>
 
-#include <filesystem>
-
+#include "GameState.h"
 #include "engine/base/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -11,39 +10,29 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/runtime/SdlInput.h"
+#include "engine/render/Image.h"
+#include "engine/render/Screenshots.h"
+#include "support/TempDir.h"
+#include <filesystem>
+
 #include "engine/runtime/Frame.h"
 #include "engine/runtime/SdlInput.h"
 #include "engine/platform/UserDefault.h"
-#include "engine/render/Image.h"
-#include "engine/render/Screenshots.h"
 
 using namespace eng;
-
-namespace {
-std::string makeTempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "veyrant-app-XXXXXX").string();
-    const char* made = mkdtemp(tmpl.data());
-    return made ? made : "";
-}
-}  // namespace
 
 AppHarness::AppHarness() : AppHarness(Options()) {}
 
 AppHarness::AppHarness(const Options& options) : _options(options) {
     _dataDir = options.dataDir;
     if (_dataDir.empty()) {
-        _dataDir = makeTempDir();
-        _ownDataDir = true;
+        _ownDataDir = std::make_unique<TempDir>("veyrant-app");
+        _dataDir = _ownDataDir->path();
     }
 }
 
-AppHarness::~AppHarness() {
-    shutdown();
-    if (_ownDataDir && !_dataDir.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(_dataDir, ec);
-    }
-}
+AppHarness::~AppHarness() { shutdown(); }
 
 bool AppHarness::boot(std::unique_ptr<Application> app) {
     if (!app) return false;
@@ -61,7 +50,7 @@ bool AppHarness::boot(std::unique_ptr<Application> app) {
 #ifdef VEYRANT_RES_ROOT
     o.resRoot = VEYRANT_RES_ROOT;
 #endif
-    UserDefault::destroyInstance();
+    resetGameState();
     if (!_app->setUp(o)) return false;
     _running = true;
     if (!_app->applicationDidFinishLaunching()) return false;
@@ -75,7 +64,7 @@ void AppHarness::shutdown() {
     _running = false;
     SdlInput::getInstance()->reset();
     _app->tearDown();
-    UserDefault::destroyInstance();
+    resetGameState();
     Device::setLanguageOverride("");
 }
 

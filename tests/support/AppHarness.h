@@ -12,6 +12,7 @@ namespace eng {
 class Image;
 class Scene;
 }
+class TempDir;
 
 class AppHarness {
 public:
@@ -62,7 +63,7 @@ private:
     void mouse(int type, const eng::Vec2& at);
     Options _options;
     std::string _dataDir;
-    bool _ownDataDir = false;
+    std::unique_ptr<TempDir> _ownDataDir;
     std::unique_ptr<eng::Application> _app;
     bool _running = false;
 };

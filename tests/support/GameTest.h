@@ -3,9 +3,9 @@
 // audio engine with null output (its log shows what played), the game's
 // search paths over the generated resources in the chosen style and
 // language, a settings store in a temp folder and, for pixel checks, the
-// offscreen GL view. The language service fixes its language on first use,
-// so a fixture in another language only takes effect in a fresh process
-// (ctest runs each test alone).
+// offscreen GL view. Every case starts from a fresh game state
+// (resetGameState), so the language and the stored settings of one case
+// never reach the next.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,20 +22,25 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/GLView.h"
 #include "engine/core/Scene.h"
-#include "GameBoot.h"
+#include "GameState.h"
 #include "data/GlobalData.h"
 #include "data/LanguageService.h"
 #include "engine/runtime/Application.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
-#include "engine/runtime/Frame.h"
 #include "engine/runtime/ViewFactory.h"
 #include "engine/render/Image.h"
+#include "support/LogLines.h"
 #include "support/PixelCheck.h"
+#include "support/TempDir.h"
 #include "engine/render/Screenshots.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "GameBoot.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Frame.h"
+#include "engine/runtime/ViewFactory.h"
 
 namespace gametest {
 
@@ -59,14 +64,13 @@ protected:
     virtual bool loadsLanguageTable() const { return false; }
 
     void SetUp() override {
-        namespace fs = std::filesystem;
-        std::string tmpl = (fs::temp_directory_path() / "veyrant-game-XXXXXX").string();
-        const char* made = mkdtemp(tmpl.data());
-        ASSERT_NE(made, nullptr);
-        dataDir = made;
+        ASSERT_FALSE(dataFolder.path().empty());
+        dataDir = dataFolder.path();
 
         eng::Clock::getInstance()->setMode(eng::Clock::Mode::Manual);
         eng::seedRandom(seed());
+        // What a fresh launch starts from, then the game's one boot.
+        resetGameState();
         eng::UserDefault::destroyInstance();
         eng::FileUtils::getInstance()->setWritablePath(dataDir);
         BootOptions boot;
@@ -119,11 +123,8 @@ protected:
         for (auto* i : held)
             if (i) i->release();
         held.clear();
-        GlobalData::getInstance()->setNight(false);
-        eng::UserDefault::destroyInstance();
+        resetGameState();
         eng::Device::setLanguageOverride("");
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir, ec);
     }
 
     void step(float dt = 1.f / 60) { eng::runFrame(dt); }
@@ -143,8 +144,7 @@ protected:
 
     // A finger (touch id 0) pressed, moved and lifted in design points.
     void touchDown(const eng::Vec2& p) {
-        finger = eng::RefPtr<eng::Touch>(new eng::Touch());
-        finger->release();
+        finger = eng::makeRef<eng::Touch>();
         finger->setTouchInfo(0, p);
         sendTouch(eng::EventTouch::EventCode::BEGAN);
     }
@@ -185,8 +185,9 @@ protected:
         return n;
     }
 
-    int logLinesContaining(const std::string& text) const;
+    int logLinesContaining(const std::string& text) const { return testsupport::countLogLines(logPath, text); }
 
+    TempDir dataFolder{"veyrant-game"};
     std::string dataDir;
     std::string logPath;
     eng::GLView* view = nullptr;

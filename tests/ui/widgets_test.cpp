@@ -26,8 +26,7 @@ struct Widgets : ::testing::Test {
     void send(EventTouch::EventCode code, int id, const Vec2& p) {
         if (static_cast<size_t>(id) >= touches.size()) touches.resize(id + 1);
         if (!touches[id] || code == EventTouch::EventCode::BEGAN) {
-            touches[id] = new Touch();
-            touches[id]->release();
+            touches[id] = makeRef<Touch>();
         }
         touches[id]->setTouchInfo(id, p);
         EventTouch ev;

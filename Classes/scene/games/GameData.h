@@ -2,10 +2,13 @@
 // The figures of the current run: targets, the crosshair and the level
 // controller write them, the session layer completes them at game over and
 // the result screens read them.
+#include <memory>
 
 class GameData {
 public:
     static GameData* getInstance();
+    // Drops the instance; the next getInstance() makes a new one (see resetGameState).
+    static void destroyInstance();
 
     // Zeroes the counters of a run; score, play time, lives, average time
     // and the auto-play flag stay (the first four are recomputed at game over).
@@ -29,4 +32,5 @@ public:
 
 private:
     GameData() = default;
+    static std::unique_ptr<GameData> instance;
 };

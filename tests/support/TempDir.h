@@ -7,9 +7,9 @@
 
 class TempDir {
 public:
-    TempDir() {
+    explicit TempDir(const std::string& prefix = "veyrant-test") {
         const char* base = std::getenv("TMPDIR");
-        std::string tmpl = std::string(base && *base ? base : "/tmp") + "/veyrant-test-XXXXXX";
+        std::string tmpl = std::string(base && *base ? base : "/tmp") + "/" + prefix + "-XXXXXX";
         char* made = mkdtemp(tmpl.data());
         path_ = made ? made : "";
     }
@@ -17,9 +17,13 @@ public:
         std::error_code ec;
         if (!path_.empty()) std::filesystem::remove_all(path_, ec);
     }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    // Empty when no folder could be made.
     const std::string& path() const { return path_; }
     std::string operator/(const std::string& rel) const { return path_ + "/" + rel; }
-    // Writes a file, creating its folders.
+    // Writes a file, creating its folders; its full path.
     std::string write(const std::string& rel, const std::string& content) const {
         std::string full = path_ + "/" + rel;
         std::filesystem::create_directories(std::filesystem::path(full).parent_path());
