@@ -8,6 +8,7 @@
 #include "data/ShootPointData.h"
 #include "data/UserData.h"
 #include "effect/AnimManager.h"
+#include "effect/EffectPlayer.h"
 #include "effect/MusicManager.h"
 #include "platform/ADHelper.h"
 #include "platform/ADTimeChecker.h"
@@ -18,6 +19,8 @@
 #include "platform/RvGLDataUtil.h"
 #include "platform/ShareText.h"
 #include "engine/platform/UserDefault.h"
+#include "scene/HomeLayer.h"
+#include "scene/TrainingModeLayer.h"
 #include "scene/games/GameData.h"
 #include "util/LogicUtil.h"
 #include "util/RvMathUtil.h"
@@ -61,6 +64,10 @@ void resetGameState() {
     GlobalData::setEventReporter(nullptr);
     PlatformUtil::setPromotionRequester(nullptr);
     ShareText::resetStoreLinks();
+    // The screens' process-wide flags: home not shown yet, the drill list on its first drill.
+    HomeLayer::resetFlags();
+    TrainingModeLayer::setRememberedIndex(0);
+    EffectPlayer::getInstance()->clear();
 
     // The store goes last: the destructors above may still have written to it.
     eng::UserDefault::destroyInstance();

@@ -14,8 +14,6 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "platform/DesktopHost.h"
-#include "scene/HomeLayer.h"
-#include "scene/TrainingModeLayer.h"
 #include "support/AppHarness.h"
 #include "engine/ui/Menu.h"
 
@@ -39,9 +37,6 @@ protected:
     }
 
     void SetUp() override {
-        // What a fresh process starts with.
-        HomeLayer::resetFlags();
-        TrainingModeLayer::setRememberedIndex(0);
         harness = std::make_unique<AppHarness>(options());
         ASSERT_TRUE(harness->boot(std::make_unique<AppDelegate>()));
         // Loading, then home.
