@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -124,6 +125,44 @@ TEST(RunBinary, HeadlessRunSavesItsScreenshots) {
     EXPECT_GE(screens, 2);
     std::error_code ec;
     fs::remove_all(dir, ec);
+}
+
+// Pictures and sounds of the run gone from the resources: logged, drawn as
+// nothing, and the run plays to its end.
+TEST(RunBinary, MissingPicturesAndSoundsDoNotStopARun) {
+    namespace fs = std::filesystem;
+    std::string tmpl = (fs::temp_directory_path() / "veyrant-res-XXXXXX").string();
+    const std::string root = mkdtemp(tmpl.data());
+    const fs::path built = fs::path(VEYRANT_BINARY).parent_path();
+    fs::copy(built / "res", fs::path(root) / "res", fs::copy_options::recursive);
+    fs::copy(built / "fonts", fs::path(root) / "fonts", fs::copy_options::recursive);
+    const std::vector<std::string> gone = {"btn_shoot.png",  "btn_back.png",     "loading.png",     "shoot_empty.png",
+                                           "enemy_skull.png", "enemy_bullet.png", "timeover_text.png",
+                                           "lifeover_logo.png", "miss_text.png",  "game_ready_go.png",
+                                           "guide_slide.png", "set2_btn_empty.png"};
+    int removed = 0;
+    for (const auto& e : fs::recursive_directory_iterator(fs::path(root) / "res")) {
+        const std::string name = e.path().filename().string();
+        const bool sound = e.path().extension() == ".mp3" || e.path().extension() == ".ogg" ||
+                           e.path().extension() == ".wav";
+        if (e.is_regular_file() && (sound || std::find(gone.begin(), gone.end(), name) != gone.end())) {
+            fs::remove(e.path());
+            ++removed;
+        }
+    }
+    EXPECT_GT(removed, static_cast<int>(gone.size()));
+    for (const char* mode : {"Main", "ZenMode", "Ganrao"}) {
+        SCOPED_TRACE(mode);
+        const Result r = runGame({"--no-render", "--autoplay", "--mode", mode, "--seconds", "75", "--res-dir", root});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(figureLines(r.out).size(), 1u) << r.out;
+    }
+    const Result drawn = runGame({"--headless", "--window", "640x360", "--autoplay", "--mode", "JiChu", "--seconds",
+                                  "40", "--res-dir", root});
+    EXPECT_EQ(drawn.status, 0) << drawn.err;
+    EXPECT_EQ(figureLines(drawn.out).size(), 1u);
+    std::error_code ec;
+    fs::remove_all(root, ec);
 }
 
 TEST(RunBinary, RefusesAnUnknownModeWithTheListOfNames) {
