@@ -158,7 +158,7 @@ TEST(RunBinary, MissingPicturesAndSoundsDoNotStopARun) {
         EXPECT_EQ(figureLines(r.out).size(), 1u) << r.out;
     }
     const Result drawn = runGame({"--headless", "--window", "640x360", "--autoplay", "--mode", "JiChu", "--seconds",
-                                  "40", "--res-dir", root});
+                                  "40", "--res-dir", root, "--screenshot-dir", root + "/shots"});
     EXPECT_EQ(drawn.status, 0) << drawn.err;
     EXPECT_EQ(figureLines(drawn.out).size(), 1u);
     std::error_code ec;
