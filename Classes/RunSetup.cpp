@@ -102,8 +102,9 @@ RunDriver* RunDriver::getInstance() {
     return &driver;
 }
 
-void RunDriver::runStarted() {
+void RunDriver::runStarted(const void* owner) {
     runInProgress = true;
+    runOwner = owner;
     playedRank = GlobalData::getInstance()->getEnemyModeRank();
 }
 
