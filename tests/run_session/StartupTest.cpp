@@ -144,8 +144,12 @@ TEST_F(SessionTest, RoutesBetweenScreens) {
         EXPECT_EQ(sceneType(), t);
         ASSERT_EQ(h().scene()->getChildren().size(), 1u);
     }
-    // Escape quits from home only.
+    // Escape quits from home only; every other screen goes back.
     EXPECT_FALSE(Director::getInstance()->isEndRequested());
+    SceneManager::getInstance()->gotoScene(::Test);
+    h().frames(2);
+    h().key(SDLK_ESCAPE);
+    EXPECT_EQ(sceneType(), Home);
     SceneManager::getInstance()->gotoScene(TrainingMode);
     h().frames(2);
     h().key(SDLK_ESCAPE);
