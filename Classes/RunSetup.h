@@ -60,6 +60,9 @@ public:
     void reportUnfinishedRun();
     // Saves "run_<tag>.png" in the screenshot folder when there is GL.
     void saveRunScreenshot(const std::string& tag);
+    // The loading screen goes before the screenshot service would catch it
+    // (it captures settled screens): saved as "screen_loading.png".
+    void saveLoadingScreenshot();
     // The result screen has settled: quits when asked to.
     void resultShown();
 
@@ -68,6 +71,7 @@ public:
 
 private:
     RunDriver() = default;
+    void savePicture(const std::string& name);
     bool runInProgress = false;
     const void* runOwner = nullptr;
     int runsReported = 0;

@@ -116,7 +116,8 @@ TEST(RunBinary, HeadlessRunSavesItsScreenshots) {
                               "--screenshot-dir", dir, "--seed", "3", "--window", "640x360"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(figureLines(r.out).size(), 1u);
-    for (const char* f : {"run_10s.png", "run_end.png"}) EXPECT_TRUE(fs::exists(dir + "/" + f)) << f;
+    for (const char* f : {"screen_loading.png", "run_10s.png", "run_end.png"})
+        EXPECT_TRUE(fs::exists(dir + "/" + f)) << f;
     // A 20 s drill has no 30 s picture; the screens (home is skipped, the run, the result) do.
     EXPECT_FALSE(fs::exists(dir + "/run_30s.png"));
     int screens = 0;
