@@ -102,6 +102,17 @@ TEST(RunBinary, MainRunEndsOnItsOwnWithKillsAndTheSameSeedGivesTheSameFigures) {
     ASSERT_TRUE(std::regex_match(la[0], f, kFigures)) << la[0];
     EXPECT_GT(std::stoi(f[4].str()), 10);
     EXPECT_EQ(f[9].str(), "60");  // the whole minute: the run ended on its own, then the game quit
+    // Drawn headless, the same seed plays the very same run.
+    namespace fs = std::filesystem;
+    std::string tmpl = (fs::temp_directory_path() / "veyrant-seeded-XXXXXX").string();
+    const std::string shots = mkdtemp(tmpl.data());
+    const Result drawn = runGame({"--headless", "--window", "320x180", "--autoplay", "--mode", "Main", "--seconds",
+                                  "75", "--seed", "21", "--screenshot-dir", shots});
+    ASSERT_EQ(drawn.status, 0) << drawn.err;
+    ASSERT_EQ(figureLines(drawn.out).size(), 1u);
+    EXPECT_EQ(figureLines(drawn.out)[0], la[0]);
+    std::error_code ec;
+    fs::remove_all(shots, ec);
     // Another seed plays another run.
     const Result c = runGame({"--no-render", "--autoplay", "--mode", "Main", "--seconds", "75", "--seed", "22"});
     ASSERT_EQ(figureLines(c.out).size(), 1u);
