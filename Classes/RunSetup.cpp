@@ -102,8 +102,9 @@ RunDriver* RunDriver::getInstance() {
     return &driver;
 }
 
-void RunDriver::runStarted() {
+void RunDriver::runStarted(const void* owner) {
     runInProgress = true;
+    runOwner = owner;
     playedRank = GlobalData::getInstance()->getEnemyModeRank();
 }
 
@@ -121,14 +122,18 @@ void RunDriver::reportUnfinishedRun() {
     std::fflush(stdout);
 }
 
-void RunDriver::saveRunScreenshot(const std::string& tag) {
+void RunDriver::saveRunScreenshot(const std::string& tag) { savePicture("run_" + tag + ".png"); }
+
+void RunDriver::saveLoadingScreenshot() { savePicture("screen_loading.png"); }
+
+void RunDriver::savePicture(const std::string& name) {
     if (!runScreenshots) return;
     eng::GLView* view = eng::Director::getInstance()->getOpenGLView();
     if (!view || !view->isOpenGLReady()) return;
     std::string dir = screenshotDir;
     if (!dir.empty() && dir.back() != '/') dir += '/';
     if (!dir.empty()) eng::FileUtils::getInstance()->createDirectory(dir);
-    const std::string path = dir + "run_" + tag + ".png";
+    const std::string path = dir + name;
     if (eng::saveScreenshot(path))
         eng::log("screenshot: %s", path.c_str());
     else

@@ -49,12 +49,20 @@ public:
 
     // A run's figures were completed (game over): print them once.
     void reportRun();
-    // A run began (the ready countdown is over).
-    void runStarted();
+    // A run began (the ready countdown is over); `owner` is its layer.
+    void runStarted(const void* owner);
+    // The run of that layer was left without a game over (back key or
+    // button): no figures. A newer run already going is not touched.
+    void runLeft(const void* owner) {
+        if (owner == runOwner) runInProgress = false;
+    }
     // The process is quitting: a run still going prints what it has so far.
     void reportUnfinishedRun();
     // Saves "run_<tag>.png" in the screenshot folder when there is GL.
     void saveRunScreenshot(const std::string& tag);
+    // The loading screen goes before the screenshot service would catch it
+    // (it captures settled screens): saved as "screen_loading.png".
+    void saveLoadingScreenshot();
     // The result screen has settled: quits when asked to.
     void resultShown();
 
@@ -63,6 +71,8 @@ public:
 
 private:
     RunDriver() = default;
+    void savePicture(const std::string& name);
     bool runInProgress = false;
+    const void* runOwner = nullptr;
     int runsReported = 0;
 };

@@ -121,6 +121,13 @@ void SceneManager::gotoScene(SceneType type) {
     const SceneType oldCurrent = sceneType, oldPrevious = preSceneType;
     preSceneType = sceneType;
     sceneType = type;
+    if (!showScene(type)) {
+        sceneType = oldCurrent;
+        preSceneType = oldPrevious;
+    }
+}
+
+bool SceneManager::showScene(SceneType type) {
     adaptScreen();
     // Screens turn input off while they animate; a switch in the middle of
     // that must not leave the new screen deaf (its own entry animation may
@@ -130,9 +137,7 @@ void SceneManager::gotoScene(SceneType type) {
     if (!layer) {
         // Stay on the screen we have rather than show an empty one.
         log("SceneManager: no screen for scene type %d", static_cast<int>(type));
-        sceneType = oldCurrent;
-        preSceneType = oldPrevious;
-        return;
+        return false;
     }
     Scene* scene = Scene::createWithPhysics();
     scene->setName(sceneTypeName(type));
@@ -147,17 +152,20 @@ void SceneManager::gotoScene(SceneType type) {
         d->replaceScene(scene);
     else
         d->runWithScene(scene);
+    return true;
 }
 
 void SceneManager::onWindowResized() {
     GLView* view = Director::getInstance()->getOpenGLView();
     if (!view) return;
-    if (sceneType == Game) {
+    // A run, and a result screen that has stored and reported its figures,
+    // are kept whole (letterboxed) rather than built again.
+    if (sceneType == Game || sceneType == GameOver || sceneType == TrainingGameOver) {
         const Size design = view->getDesignResolutionSize();
         view->setDesignResolutionSize(design.width, design.height, ResolutionPolicy::SHOW_ALL);
         return;
     }
-    const SceneType previous = preSceneType;
-    gotoScene(sceneType);
-    preSceneType = previous;
+    // Rebuilt in the new shape as it was reached: the screen sees the type it
+    // came from, not itself (home would otherwise play its style-switch entry).
+    showScene(sceneType);
 }

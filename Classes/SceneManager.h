@@ -60,6 +60,8 @@ public:
 
 private:
     SceneManager();
+    // Builds the screen of `type` and puts it on stage; false when it cannot be made.
+    bool showScene(SceneType type);
 
     SceneType sceneType = Loading;
     SceneType preSceneType = Loading;

@@ -59,6 +59,8 @@ Figures playOnce(bool render) {
     o.resRoot = VEYRANT_RES_ROOT;
     AppDelegate app;
     if (!app.setUp(o) || !app.applicationDidFinishLaunching()) return fig;
+    // Saving pictures is not what is measured (and would litter the current folder).
+    RunDriver::getInstance()->runScreenshots = false;
     eng::Director* d = eng::Director::getInstance();
     const double dt = 1.0 / 60;
     using wall = std::chrono::steady_clock;

@@ -54,9 +54,11 @@ struct LitEntry {
     RefPtr<Texture2D> source;
     RefPtr<Texture2D> lit;
 };
+// Never destroyed, like the player itself: textures must not be released
+// from static destructors after the renderer has gone.
 std::vector<LitEntry>& litCache() {
-    static std::vector<LitEntry> cache;
-    return cache;
+    static auto* cache = new std::vector<LitEntry>();
+    return *cache;
 }
 constexpr size_t kLitCacheLimit = 32;
 

@@ -28,6 +28,7 @@ bool LoadingScene::init() {
             m->loadResource();
             RunDriver* run = RunDriver::getInstance();
             if (run->directRun) {
+                run->saveLoadingScreenshot();
                 RunSetup::prepare(run->directMode, run->directRank);
                 m->gotoScene(Game);
             } else {

@@ -1,5 +1,6 @@
 #include "scene/TestLayer.h"
 
+#include "SceneManager.h"
 #include "engine/core/Director.h"
 #include "scene/games/GameEndMark.h"
 #include "view/RvScaleButton.h"
@@ -24,4 +25,8 @@ bool TestLayer::init() {
         menu->addChild(button);
     }
     return true;
+}
+
+void TestLayer::onKeyReleased(KeyCode code, Event*) {
+    if (code == KeyCode::KEY_BACK) SceneManager::getInstance()->gotoScene(Home);
 }

@@ -6,4 +6,6 @@ class TestLayer : public SceneBaseLayer {
 public:
     static TestLayer* create();
     bool init() override;
+    // Escape goes home, as from every screen.
+    void onKeyReleased(eng::KeyCode code, eng::Event* event) override;
 };

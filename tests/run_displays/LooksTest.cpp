@@ -92,7 +92,7 @@ TEST_P(LooksTest, FeverHintShowsOverTheFullBar) {
     const auto a = gametest::measure(before, area);
     const auto b = gametest::measure(during, area);
     // The hint changes the bar visibly while it shows.
-    EXPECT_GT(std::abs((b.r + b.g + b.b) - (a.r + a.g + a.b)) / 3, 12.0);
+    EXPECT_GT(std::abs((b.r + b.g + b.b) - (a.r + a.g + a.b)) / 3, 25.0);
     advance(1.5f);
     keep(frame(), "fever");
 }

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -101,6 +102,17 @@ TEST(RunBinary, MainRunEndsOnItsOwnWithKillsAndTheSameSeedGivesTheSameFigures) {
     ASSERT_TRUE(std::regex_match(la[0], f, kFigures)) << la[0];
     EXPECT_GT(std::stoi(f[4].str()), 10);
     EXPECT_EQ(f[9].str(), "60");  // the whole minute: the run ended on its own, then the game quit
+    // Drawn headless, the same seed plays the very same run.
+    namespace fs = std::filesystem;
+    std::string tmpl = (fs::temp_directory_path() / "veyrant-seeded-XXXXXX").string();
+    const std::string shots = mkdtemp(tmpl.data());
+    const Result drawn = runGame({"--headless", "--window", "320x180", "--autoplay", "--mode", "Main", "--seconds",
+                                  "75", "--seed", "21", "--screenshot-dir", shots});
+    ASSERT_EQ(drawn.status, 0) << drawn.err;
+    ASSERT_EQ(figureLines(drawn.out).size(), 1u);
+    EXPECT_EQ(figureLines(drawn.out)[0], la[0]);
+    std::error_code ec;
+    fs::remove_all(shots, ec);
     // Another seed plays another run.
     const Result c = runGame({"--no-render", "--autoplay", "--mode", "Main", "--seconds", "75", "--seed", "22"});
     ASSERT_EQ(figureLines(c.out).size(), 1u);
@@ -115,7 +127,8 @@ TEST(RunBinary, HeadlessRunSavesItsScreenshots) {
                               "--screenshot-dir", dir, "--seed", "3", "--window", "640x360"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(figureLines(r.out).size(), 1u);
-    for (const char* f : {"run_10s.png", "run_end.png"}) EXPECT_TRUE(fs::exists(dir + "/" + f)) << f;
+    for (const char* f : {"screen_loading.png", "run_10s.png", "run_end.png"})
+        EXPECT_TRUE(fs::exists(dir + "/" + f)) << f;
     // A 20 s drill has no 30 s picture; the screens (home is skipped, the run, the result) do.
     EXPECT_FALSE(fs::exists(dir + "/run_30s.png"));
     int screens = 0;
@@ -124,6 +137,44 @@ TEST(RunBinary, HeadlessRunSavesItsScreenshots) {
     EXPECT_GE(screens, 2);
     std::error_code ec;
     fs::remove_all(dir, ec);
+}
+
+// Pictures and sounds of the run gone from the resources: logged, drawn as
+// nothing, and the run plays to its end.
+TEST(RunBinary, MissingPicturesAndSoundsDoNotStopARun) {
+    namespace fs = std::filesystem;
+    std::string tmpl = (fs::temp_directory_path() / "veyrant-res-XXXXXX").string();
+    const std::string root = mkdtemp(tmpl.data());
+    const fs::path built = fs::path(VEYRANT_BINARY).parent_path();
+    fs::copy(built / "res", fs::path(root) / "res", fs::copy_options::recursive);
+    fs::copy(built / "fonts", fs::path(root) / "fonts", fs::copy_options::recursive);
+    const std::vector<std::string> gone = {"btn_shoot.png",  "btn_back.png",     "loading.png",     "shoot_empty.png",
+                                           "enemy_skull.png", "enemy_bullet.png", "timeover_text.png",
+                                           "lifeover_logo.png", "miss_text.png",  "game_ready_go.png",
+                                           "guide_slide.png", "set2_btn_empty.png"};
+    int removed = 0;
+    for (const auto& e : fs::recursive_directory_iterator(fs::path(root) / "res")) {
+        const std::string name = e.path().filename().string();
+        const bool sound = e.path().extension() == ".mp3" || e.path().extension() == ".ogg" ||
+                           e.path().extension() == ".wav";
+        if (e.is_regular_file() && (sound || std::find(gone.begin(), gone.end(), name) != gone.end())) {
+            fs::remove(e.path());
+            ++removed;
+        }
+    }
+    EXPECT_GT(removed, static_cast<int>(gone.size()));
+    for (const char* mode : {"Main", "ZenMode", "Ganrao"}) {
+        SCOPED_TRACE(mode);
+        const Result r = runGame({"--no-render", "--autoplay", "--mode", mode, "--seconds", "75", "--res-dir", root});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(figureLines(r.out).size(), 1u) << r.out;
+    }
+    const Result drawn = runGame({"--headless", "--window", "640x360", "--autoplay", "--mode", "JiChu", "--seconds",
+                                  "40", "--res-dir", root, "--screenshot-dir", root + "/shots"});
+    EXPECT_EQ(drawn.status, 0) << drawn.err;
+    EXPECT_EQ(figureLines(drawn.out).size(), 1u);
+    std::error_code ec;
+    fs::remove_all(root, ec);
 }
 
 TEST(RunBinary, RefusesAnUnknownModeWithTheListOfNames) {

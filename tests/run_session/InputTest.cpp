@@ -223,6 +223,26 @@ TEST_F(SessionTest, TiltFromReadingsAndFromTheArrowKeys) {
     h().advance(0.5);
     EXPECT_EQ(map->getPosition(), settled);
 
+    // A gamepad's motion sensor (m/s², SDL's sign): its readings take over from the keys.
+    auto padReading = [](float x, float y, float z) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERSENSORUPDATE;
+        e.csensor.sensor = SDL_SENSOR_ACCEL;
+        e.csensor.data[0] = x;
+        e.csensor.data[1] = y;
+        e.csensor.data[2] = z;
+        SdlInput::getInstance()->handleEvent(e, Director::getInstance()->getOpenGLView());
+    };
+    tilt->start();
+    padReading(0, 0, SDL_STANDARD_GRAVITY);
+    h().frames(1);
+    const Vec2 padRest = map->getPosition();
+    padReading(-0.25f * SDL_STANDARD_GRAVITY, 0, 0.97f * SDL_STANDARD_GRAVITY);
+    h().frames(1);
+    EXPECT_NEAR((map->getPosition() - padRest).x, -0.25f * 20 * 2, 1e-3);
+    h().advance(0.5);  // no new reading: the keys stay quiet, the map stays
+    EXPECT_NEAR((map->getPosition() - padRest).x, -0.25f * 20 * 2, 1e-3);
+
     // Switched off in the settings: no tilt input in the next run.
     store()->setValue(TiltOn, 0);
     startRun(JiChu, 1);

@@ -142,6 +142,8 @@ TEST_F(SessionTest, BackButtonLeavesWithoutFigures) {
     EXPECT_EQ(GameData::getInstance()->playTime, 12345);
     EXPECT_EQ(store()->getValue(GuideDone), 0);
 
+    EXPECT_FALSE(RunDriver::getInstance()->isRunInProgress());  // nothing to print at quit
+
     // Main mode and the sensitivity test go home.
     startRun(Main, 1);
     h().advance(1);
@@ -150,6 +152,20 @@ TEST_F(SessionTest, BackButtonLeavesWithoutFigures) {
     startRun(Sensivity, 3);
     h().key(SDLK_ESCAPE);
     EXPECT_EQ(sceneType(), Home);
+}
+
+TEST_F(SessionTest, AnAbandonedRunDoesNotTouchTheNextOnesFigures) {
+    store()->setValue(GuideDone, 1);
+    const int reported = RunDriver::getInstance()->getRunsReported();
+    startRun(JiChu, 1);
+    ASSERT_TRUE(untilStarted());
+    EXPECT_TRUE(RunDriver::getInstance()->isRunInProgress());
+    // The sensitivity test starts at once, before the old run has left the stage.
+    startRun(Sensivity, 3);
+    ASSERT_TRUE(run()->getRunStarted());
+    h().frames(2);
+    EXPECT_TRUE(RunDriver::getInstance()->isRunInProgress());
+    EXPECT_EQ(RunDriver::getInstance()->getRunsReported(), reported);
 }
 
 }  // namespace

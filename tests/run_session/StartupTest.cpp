@@ -146,8 +146,12 @@ TEST_F(SessionTest, RoutesBetweenScreens) {
         EXPECT_EQ(sceneType(), t);
         ASSERT_EQ(h().scene()->getChildren().size(), 1u);
     }
-    // Escape quits from home only.
+    // Escape quits from home only; every other screen goes back.
     EXPECT_FALSE(Director::getInstance()->isEndRequested());
+    SceneManager::getInstance()->gotoScene(::Test);
+    h().frames(2);
+    h().key(SDLK_ESCAPE);
+    EXPECT_EQ(sceneType(), Home);
     SceneManager::getInstance()->gotoScene(TrainingMode);
     h().frames(2);
     h().key(SDLK_ESCAPE);
@@ -251,6 +255,45 @@ TEST_F(SessionTest, AScreenReachedMidAnimationTakesInput) {
     h().frames(2);
     h().key(SDLK_ESCAPE);
     EXPECT_TRUE(Director::getInstance()->isEndRequested());
+}
+
+}  // namespace
+}  // namespace sessiontest
+
+namespace sessiontest {
+namespace {
+
+// The window resized as a window view reports it: screens are rebuilt for
+// the new shape; a run keeps its layout, drawn whole, until the next screen.
+TEST_F(SessionTest, ResizedWindowRebuildsScreensAndKeepsARunWhole) {
+    GLView* view = Director::getInstance()->getOpenGLView();
+    ASSERT_TRUE(view->onFrameResized);
+    view->setFrameSize(1280, 800);
+    view->onFrameResized(1280, 800);
+    h().frames(2);
+    EXPECT_EQ(sceneType(), Home);
+    EXPECT_EQ(SceneManager::getInstance()->getPreSceneType(), Loading);
+    EXPECT_EQ(Director::getInstance()->getWinSize(), Size(1920, 1200));
+    std::vector<MenuItem*> items;
+    collectItems(h().scene(), items);
+    ASSERT_FALSE(items.empty());
+    for (MenuItem* i : items) EXPECT_TRUE(inside(worldBox(i), Size(1920, 1200)));
+
+    store()->setValue(GuideDone, 1);
+    startRun(JiChu, 1);
+    ASSERT_TRUE(untilStarted());
+    GameLayerBase* layer = run();
+    view->setFrameSize(2400, 1080);
+    view->onFrameResized(2400, 1080);
+    h().frames(2);
+    EXPECT_EQ(run(), layer);
+    EXPECT_EQ(Director::getInstance()->getWinSize(), Size(1920, 1200));
+    EXPECT_EQ(view->getResolutionPolicy(), ResolutionPolicy::SHOW_ALL);
+    // The next screen takes the new shape.
+    SceneManager::getInstance()->gotoScene(Home);
+    h().frames(2);
+    EXPECT_EQ(Director::getInstance()->getWinSize(), Size(2400, 1080));
+    EXPECT_EQ(view->getResolutionPolicy(), ResolutionPolicy::EXACT_FIT);
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST_F(EffectsTest, ANewRemarkReplacesTheLastOne) {
 }
 
 TEST_F(EffectsTest, TextEffectPopsHoldsRisesAndGoes) {
-    Sprite* s = Sprite::create("enemy_1.png");
+    RefPtr<Sprite> s(Sprite::create("enemy_1.png"));
     scene->addChild(s);
     s->setPosition(100, 100);
     showTextEffect(s, 0.2f);

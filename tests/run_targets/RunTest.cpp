@@ -105,6 +105,28 @@ TEST_F(TargetRunTest, ShootingADecoyIsAMiss) {
     EXPECT_FALSE(decoy->getDead());
 }
 
+TEST_F(TargetRunTest, WhereRouletteNeighboursOverlapTheNewerTakesTheShot) {
+    startRun(Boss, 1);
+    harness->advance(1.3);  // turning fast by now
+    auto targets = spawner()->getEnemyNodes();
+    ASSERT_EQ(targets.size(), 6u);
+    // Pairs (0, 1), (2, 3), (4, 5): each shot leaves the older of its pair.
+    for (size_t i = 0; i + 1 < targets.size(); i += 2) {
+        EnemyNode* older = targets[i].get();
+        EnemyNode* newer = targets[i + 1].get();
+        const Vec2 overlap = (older->getWorldPosition() + newer->getWorldPosition()) * 0.5f;
+        ASSERT_LT(older->getWorldPosition().distance(overlap), older->getEnemySize().width / 2) << i;
+        // Bring the overlap under the crosshair and fire in the same frame.
+        GameMap* map = layer()->getGameMap();
+        map->setPosition(map->getPosition() + centre() - overlap);
+        layer()->getAimNode()->shoot();
+        EXPECT_TRUE(newer->getDead()) << i;
+        EXPECT_FALSE(older->getDead()) << i;
+        harness->frames(1);
+    }
+    EXPECT_EQ(spawner()->getCurrentEnemyCount(), 3);
+}
+
 TEST_F(TargetRunTest, CarsKeepTheirSpeedAfterBouncingOffTheMapEdge) {
     startRun(Saoche, 1);
     auto* cars = dynamic_cast<EnemyCreatorSaoche*>(spawner());

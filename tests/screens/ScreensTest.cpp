@@ -7,6 +7,8 @@
 #include "data/LanguageService.h"
 #include "data/UserData.h"
 #include "effect/MusicManager.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/GLView.h"
 #include "engine/render/Scale9Sprite.h"
 #include "scene/GameOverLayer.h"
 #include "scene/HomeLayer.h"
@@ -309,6 +311,45 @@ INSTANTIATE_TEST_SUITE_P(
                       TrainingCase{"TopRankKeepsBest", Yidong, 6, false, false, 0, 10, 50, "挑战失败!", "replay",
                                    true}),
     [](const ::testing::TestParamInfo<TrainingCase>& i) { return std::string(i.param.name); });
+
+// A resized window keeps a result screen whole: its figures are stored and
+// reported once, not again by a rebuilt screen.
+TEST_F(ScreensTest, AResizedWindowKeepsTheResultScreenAndItsFiguresStoredOnce) {
+    GameData* d = GameData::getInstance();
+    d->score = 500;
+    d->killCount = 5;
+    d->shotCount = 10;
+    d->averageTime = 0.f;
+    d->comboCount = 0;
+    d->playTime = 30;
+    GlobalData::getInstance()->setTrainingMode(false);
+    GlobalData::getInstance()->setEnemyModeType(Main);
+    SceneManager::getInstance()->gotoScene(SceneType::GameOver);
+    harness->frames(1);
+    GameOverLayer* result = screen<GameOverLayer>();
+    ASSERT_NE(result, nullptr);
+    ASSERT_TRUE(waitFor([&] { return result->getRowsFinished(); }, 20.0));
+    ASSERT_EQ(GlobalData::getInstance()->getScores().size(), 1u);
+    const int reports = hostCallsContaining("\"call\":\"reportScore\"");
+    GLView* view = Director::getInstance()->getOpenGLView();
+    view->setFrameSize(1280, 800);
+    view->onFrameResized(1280, 800);
+    harness->advance(1.0);
+    EXPECT_EQ(screen<GameOverLayer>(), result);
+    EXPECT_EQ(GlobalData::getInstance()->getScores().size(), 1u);
+    EXPECT_EQ(hostCallsContaining("\"call\":\"reportScore\""), reports);
+    // Home, rebuilt in the new shape, stands still as on any plain arrival.
+    SceneManager::getInstance()->gotoScene(SceneType::Home);
+    harness->frames(2);
+    HomeLayer* home = screen<HomeLayer>();
+    view->setFrameSize(1920, 1080);
+    view->onFrameResized(1920, 1080);
+    harness->frames(2);
+    ASSERT_NE(screen<HomeLayer>(), nullptr);
+    EXPECT_NE(screen<HomeLayer>(), home);
+    EXPECT_FLOAT_EQ(screen<HomeLayer>()->getButton("btn_playmode.png")->getPositionX(), 960.f);
+    EXPECT_TRUE(Director::getInstance()->getEventDispatcher()->isEnabled());
+}
 
 TEST_F(ScreensTest, BackKeyQuitsFromHome) {
     harness->key(SDLK_ESCAPE);

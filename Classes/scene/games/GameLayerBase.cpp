@@ -242,7 +242,7 @@ void GameLayerBase::startGame() {
     if (downTimeNode) downTimeNode->start();
     if (gameOperation) gameOperation->setReady(true);
     if (gameAcceleration) gameAcceleration->checkAcceleration();
-    RunDriver::getInstance()->runStarted();
+    RunDriver::getInstance()->runStarted(this);
     // Seconds played, for runs without a countdown (the sensitivity test).
     schedule([this](float dt) {
         if (!gameStopped) runSeconds += dt;
@@ -440,6 +440,8 @@ void GameLayerBase::onEnter() {
 }
 
 void GameLayerBase::onExit() {
+    // Left without a game over: the figures were never computed, none are printed.
+    if (runStarted && !gameOverDone) RunDriver::getInstance()->runLeft(this);
     // Off the stage the run is over for the parts that ask; a newer run has already taken over.
     if (instance == this) instance = nullptr;
     SceneBaseLayer::onExit();
