@@ -1,7 +1,7 @@
 // Heap allocations on the main thread during steady frames of a busy scene:
 // a sprite batch and loose sprites with mixed z-order under running actions,
 // system-font, TrueType and character-map labels (the last one changing its
-// text every frame), shapes redrawn every frame, a finger dragging a sprite
+// text every frame), shapes redrawn every frame, moving physics bodies, a finger dragging a sprite
 // and tilt readings every frame, clipping nodes (plain, inverted, alpha-tested), a
 // progress bar, particles, timers and per-frame updates, and a picture drawn
 // offscreen every frame. Global operator new/delete are replaced in this
@@ -30,6 +30,7 @@
 #include "core/Scene.h"
 #include "core/Scheduler.h"
 #include "platform/Application.h"
+#include "physics/PhysicsBody.h"
 #include "platform/FileUtils.h"
 #include "platform/SdlInput.h"
 #include "platform/ViewFactory.h"
@@ -247,7 +248,7 @@ private:
 };
 
 Scene* buildScene(Ticker*& tickerOut) {
-    Scene* scene = Scene::create();
+    Scene* scene = Scene::createWithPhysics();
     const float W = 1920, H = 1080;
     Texture2D* tex[3] = {squareTexture(32, 80, 120, 255), squareTexture(24, 255, 120, 60),
                          squareTexture(40, 90, 220, 120)};
@@ -366,6 +367,23 @@ Scene* buildScene(Ticker*& tickerOut) {
     captured->addChild(spinner);
     Label* rtLabel = Label::createWithSystemFont("offscreen", "DejaVu Sans", 26);
     captured->addChild(rtLabel);
+
+    // Physics: bodies driving across the screen and round again, and a
+    // spinning one; nothing touches, so no contact events.
+    for (int i = 0; i < 8; ++i) {
+        Sprite* car = Sprite::createWithTexture(tex[i % 3]);
+        car->setPosition(100 + 200 * i, 480 + 45 * i);  // a row each
+        PhysicsBody* body = PhysicsBody::createBox(car->getContentSize());
+        body->setGravityEnable(false);
+        body->setVelocity(Vec2(i % 2 ? 120.f : -120.f, 0));
+        if (i == 0) body->setAngularVelocity(90);
+        car->setPhysicsBody(body);
+        scene->addChild(car, 1);
+        runForever(car, Sequence::create(DelayTime::create(2.f), CallFunc::create([car] {
+            if (car->getPositionX() < 0) car->setPositionX(1900);
+            if (car->getPositionX() > 1920) car->setPositionX(20);
+        })));
+    }
 
     // Input: a sprite dragged by the finger, two more touch listeners in the
     // scene (so they are ordered by the scene graph) and one with a fixed

@@ -57,6 +57,7 @@ private:
     b2World* _b2 = nullptr;
     std::unique_ptr<Impl> _impl;
     std::vector<PhysicsBody*> _bodies;
+    std::vector<RefPtr<PhysicsBody>> _stepBodies;  // step()'s working list
 };
 
 }  // namespace eng
