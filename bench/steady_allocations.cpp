@@ -1,7 +1,7 @@
 // Heap allocations on the main thread during steady frames of a busy scene:
 // a sprite batch and loose sprites with mixed z-order under running actions,
 // system-font, TrueType and character-map labels (the last one changing its
-// text every frame), shapes redrawn every frame, moving physics bodies, a finger dragging a sprite
+// text every frame), a frame animation, shapes redrawn every frame, moving physics bodies, a finger dragging a sprite
 // and tilt readings every frame, clipping nodes (plain, inverted, alpha-tested), a
 // progress bar, particles, timers and per-frame updates, and a picture drawn
 // offscreen every frame. Global operator new/delete are replaced in this
@@ -34,6 +34,7 @@
 #include "platform/FileUtils.h"
 #include "platform/SdlInput.h"
 #include "platform/ViewFactory.h"
+#include "render/Animation.h"
 #include "render/ClippingNode.h"
 #include "render/DrawNode.h"
 #include "render/FontCache.h"
@@ -329,6 +330,16 @@ Scene* buildScene(Ticker*& tickerOut) {
         }
         scene->addChild(clip, 2);
     }
+
+    // A frame animation over the cells of the digit strip, looping.
+    Texture2D* strip = counter->getTexture();
+    std::vector<SpriteFrame*> cells;
+    for (int d = 0; d < 10; ++d) cells.push_back(SpriteFrame::createWithTexture(strip, Rect(d * 16.f, 0, 16, 24)));
+    Sprite* flipbook = Sprite::createWithSpriteFrame(cells[0]);
+    flipbook->setScale(3);
+    flipbook->setPosition(W / 2 + 200, H - 170);
+    scene->addChild(flipbook, 5);
+    runForever(flipbook, Animate::create(Animation::createWithSpriteFrames(cells, 0.05f)));
 
     // Nine-slice panel, a radial progress bar, particles.
     Scale9Sprite* panel =
