@@ -1,10 +1,11 @@
 // Heap allocations on the main thread during steady frames of a busy scene:
 // a sprite batch and loose sprites with mixed z-order under running actions,
 // system-font, TrueType and character-map labels (the last one changing its
-// text every frame), a frame animation, shapes redrawn every frame, moving physics bodies, a finger dragging a sprite
-// and tilt readings every frame, clipping nodes (plain, inverted, alpha-tested), a
-// progress bar, particles, timers and per-frame updates, and a picture drawn
-// offscreen every frame. Global operator new/delete are replaced in this
+// text every frame), a frame animation, shapes redrawn every frame, moving
+// physics bodies, a finger dragging a sprite and tilt readings every frame,
+// clipping nodes (plain, inverted, alpha-tested), a progress bar, particles,
+// timers and per-frame updates, music and an effect mixed, and a picture
+// drawn offscreen every frame. Global operator new/delete are replaced in this
 // binary only and count while a frame runs. The last line is the figure;
 // VEYRANT_ALLOC_TRACE=1 prints a backtrace for every counted allocation
 // (resolve with addr2line -f -C -i -e bench_steady_allocations);
@@ -56,6 +57,7 @@
 namespace {
 thread_local bool t_counting = false;
 unsigned long long g_allocations = 0;
+std::vector<int>* volatile g_probe = nullptr;  // keeps the check's allocation from being optimised away
 bool g_trace = false;
 
 void noteAllocation(std::size_t size) {
@@ -197,16 +199,15 @@ class Ticker : public Node {
 public:
     static Ticker* create(Label* counter, Node* blinker, Node* climber, DrawNode* sketch, RenderTexture* rt,
                           Node* captured) {
-        auto* t = new Ticker();
-        t->init();
-        t->autorelease();
-        t->_counter = counter;
-        t->_blinker = blinker;
-        t->_climber = climber;
-        t->_sketch = sketch;
-        t->_rt = rt;
-        t->_captured = captured;
-        return t;
+        return createAutoreleased<Ticker>([&](Ticker* t) {
+            t->_counter = counter;
+            t->_blinker = blinker;
+            t->_climber = climber;
+            t->_sketch = sketch;
+            t->_rt = rt;
+            t->_captured = captured;
+            return t->init();
+        });
     }
     void onEnter() override {
         Node::onEnter();
@@ -490,6 +491,17 @@ int main() {
     for (int i = 0; i < kWarmUpFrames; ++i) frame();
 
     const RenderStats stats = d->getRenderer()->getLastFrameStats();
+    // The counter must see an allocation, or a 0 below would mean nothing.
+    g_allocations = 0;
+    t_counting = true;
+    auto* probe = new std::vector<int>(16);
+    t_counting = false;
+    g_probe = probe;
+    delete probe;
+    if (g_allocations != 2) {
+        std::fprintf(stderr, "the counting allocator is not in use (%llu of 2 allocations seen)\n", g_allocations);
+        return 1;
+    }
     g_allocations = 0;
     for (int i = 0; i < kSteadyFrames; ++i) {
         t_counting = true;
