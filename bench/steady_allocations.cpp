@@ -1,10 +1,11 @@
 // Heap allocations on the main thread during steady frames of a busy scene:
 // a sprite batch and loose sprites with mixed z-order under running actions,
 // system-font, TrueType and character-map labels (the last one changing its
-// text every frame), shapes redrawn every frame, a finger dragging a sprite
-// and tilt readings every frame, clipping nodes (plain, inverted, alpha-tested), a
-// progress bar, particles, timers and per-frame updates, and a picture drawn
-// offscreen every frame. Global operator new/delete are replaced in this
+// text every frame), a frame animation, shapes redrawn every frame, moving
+// physics bodies, a finger dragging a sprite and tilt readings every frame,
+// clipping nodes (plain, inverted, alpha-tested), a progress bar, particles,
+// timers and per-frame updates, music and an effect mixed, and a picture
+// drawn offscreen every frame. Global operator new/delete are replaced in this
 // binary only and count while a frame runs. The last line is the figure;
 // VEYRANT_ALLOC_TRACE=1 prints a backtrace for every counted allocation
 // (resolve with addr2line -f -C -i -e bench_steady_allocations);
@@ -30,9 +31,12 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
 #include "engine/runtime/Application.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/runtime/SdlInput.h"
 #include "engine/runtime/ViewFactory.h"
+#include "engine/render/Animation.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/DrawNode.h"
 #include "engine/render/FontCache.h"
@@ -54,6 +58,7 @@
 namespace {
 thread_local bool t_counting = false;
 unsigned long long g_allocations = 0;
+std::vector<int>* volatile g_probe = nullptr;  // keeps the check's allocation from being optimised away
 bool g_trace = false;
 
 void noteAllocation(std::size_t size) {
@@ -195,16 +200,15 @@ class Ticker : public Node {
 public:
     static Ticker* create(Label* counter, Node* blinker, Node* climber, DrawNode* sketch, RenderTexture* rt,
                           Node* captured) {
-        auto* t = new Ticker();
-        t->init();
-        t->autorelease();
-        t->_counter = counter;
-        t->_blinker = blinker;
-        t->_climber = climber;
-        t->_sketch = sketch;
-        t->_rt = rt;
-        t->_captured = captured;
-        return t;
+        return createAutoreleased<Ticker>([&](Ticker* t) {
+            t->_counter = counter;
+            t->_blinker = blinker;
+            t->_climber = climber;
+            t->_sketch = sketch;
+            t->_rt = rt;
+            t->_captured = captured;
+            return t->init();
+        });
     }
     void onEnter() override {
         Node::onEnter();
@@ -247,7 +251,7 @@ private:
 };
 
 Scene* buildScene(Ticker*& tickerOut) {
-    Scene* scene = Scene::create();
+    Scene* scene = Scene::createWithPhysics();
     const float W = 1920, H = 1080;
     Texture2D* tex[3] = {squareTexture(32, 80, 120, 255), squareTexture(24, 255, 120, 60),
                          squareTexture(40, 90, 220, 120)};
@@ -329,6 +333,16 @@ Scene* buildScene(Ticker*& tickerOut) {
         scene->addChild(clip, 2);
     }
 
+    // A frame animation over the cells of the digit strip, looping.
+    Texture2D* strip = counter->getTexture();
+    std::vector<SpriteFrame*> cells;
+    for (int d = 0; d < 10; ++d) cells.push_back(SpriteFrame::createWithTexture(strip, Rect(d * 16.f, 0, 16, 24)));
+    Sprite* flipbook = Sprite::createWithSpriteFrame(cells[0]);
+    flipbook->setScale(3);
+    flipbook->setPosition(W / 2 + 200, H - 170);
+    scene->addChild(flipbook, 5);
+    runForever(flipbook, Animate::create(Animation::createWithSpriteFrames(cells, 0.05f)));
+
     // Nine-slice panel, a radial progress bar, particles.
     Scale9Sprite* panel =
         Scale9Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(tex[1], Rect(0, 0, 24, 24)), Rect(8, 8, 8, 8));
@@ -366,6 +380,23 @@ Scene* buildScene(Ticker*& tickerOut) {
     captured->addChild(spinner);
     Label* rtLabel = Label::createWithSystemFont("offscreen", "DejaVu Sans", 26);
     captured->addChild(rtLabel);
+
+    // Physics: bodies driving across the screen and round again, and a
+    // spinning one; nothing touches, so no contact events.
+    for (int i = 0; i < 8; ++i) {
+        Sprite* car = Sprite::createWithTexture(tex[i % 3]);
+        car->setPosition(100 + 200 * i, 480 + 45 * i);  // a row each
+        PhysicsBody* body = PhysicsBody::createBox(car->getContentSize());
+        body->setGravityEnable(false);
+        body->setVelocity(Vec2(i % 2 ? 120.f : -120.f, 0));
+        if (i == 0) body->setAngularVelocity(90);
+        car->setPhysicsBody(body);
+        scene->addChild(car, 1);
+        runForever(car, Sequence::create(DelayTime::create(2.f), CallFunc::create([car] {
+            if (car->getPositionX() < 0) car->setPositionX(1900);
+            if (car->getPositionX() > 1920) car->setPositionX(20);
+        })));
+    }
 
     // Input: a sprite dragged by the finger, two more touch listeners in the
     // scene (so they are ordered by the scene graph) and one with a fixed
@@ -461,6 +492,17 @@ int main() {
     for (int i = 0; i < kWarmUpFrames; ++i) frame();
 
     const RenderStats stats = d->getRenderer()->getLastFrameStats();
+    // The counter must see an allocation, or a 0 below would mean nothing.
+    g_allocations = 0;
+    t_counting = true;
+    auto* probe = new std::vector<int>(16);
+    t_counting = false;
+    g_probe = probe;
+    delete probe;
+    if (g_allocations != 2) {
+        std::fprintf(stderr, "the counting allocator is not in use (%llu of 2 allocations seen)\n", g_allocations);
+        return 1;
+    }
     g_allocations = 0;
     for (int i = 0; i < kSteadyFrames; ++i) {
         t_counting = true;

@@ -158,8 +158,11 @@ void PhysicsWorld::step(float dt) {
     }
     dt = std::min(dt * _speed, kMaxFrame);
     if (dt > 0) {
-        // Nodes (or their parents) moved by code since the last step.
-        std::vector<RefPtr<PhysicsBody>> bodies(_bodies.begin(), _bodies.end());
+        // Nodes (or their parents) moved by code since the last step. The
+        // bodies are held in a kept list: a fresh one would be a heap
+        // allocation every frame.
+        std::vector<RefPtr<PhysicsBody>>& bodies = _stepBodies;
+        bodies.assign(_bodies.begin(), _bodies.end());
         for (auto& b : bodies)
             if (b->_world == this) b->pushNodeTransform(false);
 
@@ -170,6 +173,7 @@ void PhysicsWorld::step(float dt) {
         bodies.assign(_bodies.begin(), _bodies.end());
         for (auto& b : bodies)
             if (b->_world == this) b->pullToNode();
+        bodies.clear();
     }
     dispatchPendingContacts();
 }

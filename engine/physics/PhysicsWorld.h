@@ -59,6 +59,7 @@ private:
     std::unique_ptr<b2World> _b2;
     std::unique_ptr<Impl> _impl;
     std::vector<PhysicsBody*> _bodies;
+    std::vector<RefPtr<PhysicsBody>> _stepBodies;  // step()'s working list
 };
 
 }  // namespace eng
