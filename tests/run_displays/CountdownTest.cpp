@@ -16,6 +16,17 @@ protected:
         scene->addChild(clock);
         return clock;
     }
+    // A basic drill's clock made with a countdown of `seconds`.
+    DownTimeNode* addDrillClock(float seconds) {
+        GlobalData::getInstance()->setTrainingMode(true);
+        GlobalData::getInstance()->setEnemyModeType(JiChu);
+        EnemyModeData& record = EnemyModeDataManager::getInstance()->getEnemyModeData(JiChu);
+        const float kept = record.timeLimit;
+        record.timeLimit = seconds;
+        DownTimeNode* clock = addClock();
+        record.timeLimit = kept;
+        return clock;
+    }
     static std::string shown(DownTimeNode* c) { return c->getTimeLabel()->getString(); }
     int warnings() const { return effectStarts(MusicManager::getEffectFileName(EffectType::DownTime)); }
     int warningStops() const {
@@ -62,13 +73,7 @@ TEST_F(CountdownTest, DrillsStartFromTheWholeSecondsOfTheirTimeLimit) {
 }
 
 TEST_F(CountdownTest, WarningStartsFourVoicesAtSixSecondsLeft) {
-    GlobalData::getInstance()->setTrainingMode(true);
-    GlobalData::getInstance()->setEnemyModeType(JiChu);
-    EnemyModeData& record = EnemyModeDataManager::getInstance()->getEnemyModeData(JiChu);
-    const float kept = record.timeLimit;
-    record.timeLimit = 8;
-    DownTimeNode* clock = addClock();
-    record.timeLimit = kept;
+    DownTimeNode* clock = addDrillClock(8);
     clock->start();
     advance(1.05f);
     EXPECT_EQ(shown(clock), "00:07");
@@ -82,13 +87,7 @@ TEST_F(CountdownTest, WarningStartsFourVoicesAtSixSecondsLeft) {
 }
 
 TEST_F(CountdownTest, LeavingBeforeTheEndSilencesTheWarning) {
-    GlobalData::getInstance()->setTrainingMode(true);
-    GlobalData::getInstance()->setEnemyModeType(JiChu);
-    EnemyModeData& record = EnemyModeDataManager::getInstance()->getEnemyModeData(JiChu);
-    const float kept = record.timeLimit;
-    record.timeLimit = 7;
-    DownTimeNode* clock = addClock();
-    record.timeLimit = kept;
+    DownTimeNode* clock = addDrillClock(7);
     clock->start();
     advance(1.05f);
     ASSERT_EQ(warnings(), 4);
@@ -112,13 +111,7 @@ TEST_F(CountdownTest, PauseFreezesTheClock) {
 }
 
 TEST_F(CountdownTest, ReachingZeroStopsTheTickAndKeepsTheEndingWarning) {
-    GlobalData::getInstance()->setTrainingMode(true);
-    GlobalData::getInstance()->setEnemyModeType(JiChu);
-    EnemyModeData& record = EnemyModeDataManager::getInstance()->getEnemyModeData(JiChu);
-    const float kept = record.timeLimit;
-    record.timeLimit = 7;
-    DownTimeNode* clock = addClock();
-    record.timeLimit = kept;
+    DownTimeNode* clock = addDrillClock(7);
     clock->start();
     advance(7.05f);
     EXPECT_EQ(shown(clock), "00:00");

@@ -1,5 +1,7 @@
 #include "scene/games/Enemy/EnemyCreator.h"
 
+#include <cstdio>
+
 #include <algorithm>
 #include <cmath>
 
@@ -164,4 +166,10 @@ void EnemyCreator::blastAllEnemys() {
 void EnemyCreator::removeAllEnemys() {
     for (const auto& e : EnemyList(enemyNodes))
         if (!e->getDead()) e->dead();
+}
+
+std::string EnemyCreator::nextEnemyTimerKey(int n) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "createNextEnemy%d", n);
+    return buf;
 }

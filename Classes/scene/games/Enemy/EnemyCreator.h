@@ -66,6 +66,10 @@ public:
     static constexpr float kClearGap = 120.f;
 
 protected:
+    // The key of the one-shot call that makes the n-th next target
+    // ("createNextEnemy%d"), so a newer call replaces a pending one.
+    static std::string nextEnemyTimerKey(int n);
+
     bool init() override;
     // The window centre in this spawner's coordinates.
     eng::Vec2 windowCentreInSpawner() const;

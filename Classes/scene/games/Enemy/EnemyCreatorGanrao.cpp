@@ -9,20 +9,12 @@
 
 using namespace eng;
 
-namespace {
-std::string timerKey(int n) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "createNextEnemy%d", n);
-    return buf;
-}
-}  // namespace
-
 EnemyCreatorGanrao* EnemyCreatorGanrao::create() {
     return createAutoreleased<EnemyCreatorGanrao>([](EnemyCreatorGanrao* c) { return c->init(); });
 }
 
 void EnemyCreatorGanrao::startCreateEnemy() {
-    unschedule(timerKey(spawnCount));
+    unschedule(nextEnemyTimerKey(spawnCount));
     spawnCount = 0;
     decoyCount = 0;
     spawn();
@@ -47,5 +39,5 @@ void EnemyCreatorGanrao::spawn() {
     }
     if (EnemyNode* enemy = createEnemyNearAim(decoy)) enemy->runEnemyAction(life, life);
     ++spawnCount;
-    scheduleOnce([this](float) { spawn(); }, interval, timerKey(spawnCount));
+    scheduleOnce([this](float) { spawn(); }, interval, nextEnemyTimerKey(spawnCount));
 }

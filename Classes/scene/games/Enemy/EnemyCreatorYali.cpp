@@ -11,12 +11,6 @@
 using namespace eng;
 
 namespace {
-std::string timerKey(int n) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "createNextEnemy%d", n);
-    return buf;
-}
-
 float rankValue(const std::vector<float>& list, int rank, const char* what) {
     if (rank < 1 || static_cast<size_t>(rank) > list.size()) {
         log("EnemyCreator: no %s for rank %d; using 1 s", what, rank);
@@ -32,7 +26,7 @@ EnemyCreatorYali* EnemyCreatorYali::create() {
 
 void EnemyCreatorYali::startCreateEnemy() {
     // A start while a chain is still pending (a quick resume) keeps one chain.
-    unschedule(timerKey(spawnCount));
+    unschedule(nextEnemyTimerKey(spawnCount));
     spawn();
 }
 
@@ -51,5 +45,5 @@ void EnemyCreatorYali::spawn() {
         enemy->runEnemyAction(wait, life);
     }
     ++spawnCount;
-    scheduleOnce([this](float) { spawn(); }, interval, timerKey(spawnCount));
+    scheduleOnce([this](float) { spawn(); }, interval, nextEnemyTimerKey(spawnCount));
 }

@@ -7,26 +7,18 @@
 
 using namespace eng;
 
-namespace {
-std::string timerKey(int n) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "createNextEnemy%d", n);
-    return buf;
-}
-}  // namespace
-
 EnemyCreatorZenMode* EnemyCreatorZenMode::create() {
     return createAutoreleased<EnemyCreatorZenMode>([](EnemyCreatorZenMode* c) { return c->init(); });
 }
 
 void EnemyCreatorZenMode::startCreateEnemy() {
-    unschedule(timerKey(spawnCount));
+    unschedule(nextEnemyTimerKey(spawnCount));
     spawnCount = 0;
     armCheck(random01() * 1.5f + 0.5f);
 }
 
 void EnemyCreatorZenMode::armCheck(float delay) {
-    scheduleOnce([this](float) { check(); }, delay, timerKey(spawnCount));
+    scheduleOnce([this](float) { check(); }, delay, nextEnemyTimerKey(spawnCount));
 }
 
 void EnemyCreatorZenMode::check() {
