@@ -1,5 +1,7 @@
 #include "GameState.h"
 
+#include "SceneManager.h"
+
 #include "data/EnemyModeDataManager.h"
 #include "data/GameDataHelper.h"
 #include "data/GlobalData.h"
@@ -23,6 +25,7 @@
 #include "scene/TrainingModeLayer.h"
 #include "scene/games/GameData.h"
 #include "util/LogicUtil.h"
+#include "util/PhysicsUtil.h"
 #include "util/RvMathUtil.h"
 #include "util/RvStringUtil.h"
 #include "util/Util.h"
@@ -42,6 +45,9 @@ void resetGameState() {
         &PlatformGlobalData::destroyInstance,
         &ContactWithAndroid::destroyInstance,
         &ToastUtil::destroyInstance,
+        &SceneManager::destroyInstance,
+        &EffectPlayer::destroyInstance,
+        &PhysicsUtil::destroyInstance,
         &GameData::destroyInstance,
         &MusicManager::destroyInstance,
         &AnimManager::destroyInstance,
@@ -67,7 +73,6 @@ void resetGameState() {
     // The screens' process-wide flags: home not shown yet, the drill list on its first drill.
     HomeLayer::resetFlags();
     TrainingModeLayer::setRememberedIndex(0);
-    EffectPlayer::getInstance()->clear();
 
     // The store goes last: the destructors above may still have written to it.
     eng::UserDefault::destroyInstance();

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 // The single list of screens and the switch between them, the design
 // resolution that follows the window's shape, and the ordered resource
 // folders (style folder first, language folder last).
@@ -29,6 +30,7 @@ public:
     // Created on first use: sets the search paths and asks the platform
     // bridge for the server data.
     static SceneManager* getInstance();
+    static void destroyInstance();
 
     virtual SceneType getSceneType() { return sceneType; }
     virtual SceneType getPreSceneType() { return preSceneType; }
@@ -60,6 +62,7 @@ public:
 
 private:
     SceneManager();
+    static std::unique_ptr<SceneManager> instance;
     // Builds the screen of `type` and puts it on stage; false when it cannot be made.
     bool showScene(SceneType type);
 

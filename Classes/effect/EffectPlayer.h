@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 // The short effects of a run: remarks, the combo banner, the hit flash, the
 // blast of a destroyed target and the rank-up burst. All fire and forget:
 // they build nodes, animate them and remove them.
@@ -25,6 +26,7 @@ void showTextEffect(eng::Node* node, float delay);
 class EffectPlayer {
 public:
     static EffectPlayer* getInstance();
+    static void destroyInstance();
 
     // Forgets the current remark and combo nodes (an earlier scene owned them).
     void clear();
@@ -55,6 +57,9 @@ public:
 
 private:
     EffectPlayer();
+    static std::unique_ptr<EffectPlayer> instance;
+    friend struct std::default_delete<EffectPlayer>;
+    ~EffectPlayer() = default;
     // The session layer, else the running scene.
     static eng::Node* effectParent();
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 // Attaching physics bodies with the game's masks and the perfect-bounce
 // material. Sizes and radii in points.
 #include <string>
@@ -20,6 +21,7 @@ struct GLBitmask {
 class PhysicsUtil {
 public:
     static PhysicsUtil* instance();
+    static void destroyInstance();
 
     // Material of every body made here: density, restitution, friction.
     static constexpr float kDensity = 0.1f, kRestitution = 1.f, kFriction = 1.f;
@@ -46,4 +48,5 @@ public:
 
 private:
     PhysicsUtil() = default;
+    static std::unique_ptr<PhysicsUtil> s_instance;
 };
