@@ -230,11 +230,14 @@ CanvasPtr drawAdButton(bool open, const Variant&) {
 
 // --- stamps and toasts --------------------------------------------------------------
 
+// The stamp lands just right of the result's score: small enough that it
+// neither covers the score's last digits nor reaches the weapon card.
 CanvasPtr drawNewRecord(const Variant& v) {
-    auto c = std::make_unique<Canvas>(460, 240);
+    auto c = std::make_unique<Canvas>(276, 144);
     cairo_t* cr = c->cr();
     const RGBA red = rgb(222, 30, 40);
-    cairo_translate(cr, 230, 120);
+    cairo_translate(cr, 138, 72);
+    cairo_scale(cr, 0.6, 0.6);
     cairo_rotate(cr, -12 * kPi / 180);
     strokeRoundRect(cr, -196, -74, 392, 148, 22, 10, red);
     strokeRoundRect(cr, -180, -58, 360, 116, 14, 3, red);
