@@ -92,7 +92,8 @@ inline std::vector<float> asStored(const std::vector<float>& values) {
     return out;
 }
 
-// What a chart node shows: its axis texts and where its points stand.
+// What a chart node shows: its axis texts and where its points stand
+// (the lines between them are sprites too, drawn under the points).
 struct ChartLook {
     std::vector<std::string> labels;
     std::vector<eng::Vec2> points;
@@ -103,7 +104,7 @@ inline ChartLook chartLook(eng::Node* chart) {
     for (eng::Node* n : chart->getChildren()) {
         if (auto* l = dynamic_cast<eng::Label*>(n))
             look.labels.push_back(l->getString());
-        else if (dynamic_cast<eng::Sprite*>(n))
+        else if (dynamic_cast<eng::Sprite*>(n) && n->getLocalZOrder() == 1)  // the lines lie under the points
             look.points.push_back(n->getPosition());
     }
     return look;
