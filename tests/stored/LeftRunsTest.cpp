@@ -1,6 +1,9 @@
 // A run left before its game over, by the back button, the back key or by
 // quitting the app, stores no figures: no best, no history, no rank, no
 // GuideDone, no leaderboard score; the next launch shows what the one before showed.
+#include <cstdlib>
+#include <regex>
+
 #include "stored/StoredFixture.h"
 
 #include "data/EnemyModeDataManager.h"
@@ -122,5 +125,39 @@ INSTANTIATE_TEST_SUITE_P(
                       LeftCase{"TopRankDrillByKey", Leave::BackKey, true, 6, 18},
                       LeftCase{"TopRankDrillByQuitting", Leave::Quit, true, 6, 18}),
     [](const ::testing::TestParamInfo<LeftCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The game binary itself stopped by its time limit in the middle of a run, on
+// a data folder with results: the next launch finds them as they were.
+TEST_F(StoredTest, TheBinaryQuitMidRunLeavesTheStoreAsItWas) {
+    UserData* u = UserData::getInstance();
+    u->setValue(BestScore, 50);
+    u->setStringValue("KEY_SCORES", "40.00,50.00");
+    u->setStringValue("KEY_REACTIONTIMES", "0.80,0.90");
+    u->setValue(GuideDone, 0);
+    restart();
+    const stored::StoredResults before = storedResults();
+    harness.reset();
+    for (const char* mode : {"Main", "JiChu"}) {
+        SCOPED_TRACE(mode);
+        const std::string cmd = std::string("'") + VEYRANT_BINARY + "' --no-render --autoplay --mode " + mode +
+                                " --seconds 18 --seed 3 --data-dir '" + data.path() + "' >'" + data.path() +
+                                "/out.txt' 2>/dev/null";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        // It quit in the middle: the figures so far went to the output, and nothing to the store.
+        const std::string out = stored::fileText(data.path() + "/out.txt");
+        EXPECT_NE(out.find(std::string("run: mode=") + mode), std::string::npos) << out;
+        std::smatch played;
+        ASSERT_TRUE(std::regex_search(out, played, std::regex("play_time=(\\d+)"))) << out;
+        EXPECT_GT(std::stoi(played[1].str()), 0);
+        EXPECT_LT(std::stoi(played[1].str()), 18);
+        launch();
+        EXPECT_EQ(storedResults(), before);
+        harness.reset();
+    }
+}
 
 }  // namespace
