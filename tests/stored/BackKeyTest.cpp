@@ -11,11 +11,16 @@
 #include "scene/AchievementChart.h"
 #include "scene/GameOverLayer.h"
 #include "scene/GameSettingLayer.h"
+#include "scene/OperationSelector.h"
+#include "scene/SettingOption01.h"
+#include "scene/SettingOption02.h"
+#include "scene/SettingOptionMenu.h"
 #include "scene/HomeLayer.h"
 #include "scene/TrainingModeLayer.h"
 #include "scene/games/GameLayerBase.h"
 #include "view/KelDialog.h"
 #include "view/RvScaleButton.h"
+#include "view/RvTextButton.h"
 
 using namespace eng;
 using stored::StoredTest;
@@ -57,6 +62,37 @@ TEST_F(StoredTest, ABoardOverHomeTakesTheBackKeyAndClosesWhereItIsSetTo) {
     // With nothing in front, the key quits from home.
     back();
     EXPECT_EQ(hostCallsContaining("\"meaning\":\"quit\""), 1);
+}
+
+// The layout editors over the control settings have no back button; the key
+// leaves them, the settings and home as they are, and their confirm closes them.
+TEST_F(StoredTest, TheLayoutEditorsKeepTheBackKeyToThemselves) {
+    tapNode(screen<HomeLayer>()->getButton("btn_operation.png"));
+    auto* settings = stored::findLayer<GameSettingLayer>(harness->scene());
+    ASSERT_NE(settings, nullptr);
+    OperationSelector* selector = settings->getOperationSelector();
+    for (int scheme : {0, 1}) {
+        SCOPED_TRACE(scheme);
+        tapNode(selector->getCard(scheme));
+        ASSERT_EQ(UserData::getInstance()->getValue(OperationType), scheme);
+        tapNode(selector->getCustomButton(scheme));
+        KelDialog* editor = scheme == 0 ? static_cast<KelDialog*>(stored::findLayer<SettingOption01>(harness->scene()))
+                                        : stored::findLayer<SettingOption02>(harness->scene());
+        ASSERT_NE(editor, nullptr);
+        back();
+        EXPECT_NE(editor->getParent(), nullptr);
+        EXPECT_NE(settings->getParent(), nullptr);
+        EXPECT_EQ(hostCallsContaining("\"meaning\":\"quit\""), 0);
+        RvTextButton* confirm = scheme == 0 ? static_cast<SettingOption01*>(editor)->getOptionMenu()->getConfirmButton()
+                                            : static_cast<SettingOption02*>(editor)->getOptionMenu()->getConfirmButton();
+        tapNode(confirm);
+        EXPECT_EQ(stored::findLayer<SettingOption01>(harness->scene()), nullptr);
+        EXPECT_EQ(stored::findLayer<SettingOption02>(harness->scene()), nullptr);
+    }
+    tapNode(settings->getBackButton());
+    EXPECT_EQ(stored::findLayer<GameSettingLayer>(harness->scene()), nullptr);
+    EXPECT_NE(screen<HomeLayer>(), nullptr);
+    EXPECT_FALSE(Director::getInstance()->isEndRequested());
 }
 
 TEST_F(StoredTest, TheRunsBackButtonLeavesForTheScreenItsModeCameFrom) {

@@ -161,3 +161,30 @@ TEST_F(StoredTest, TheBinaryQuitMidRunLeavesTheStoreAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sensitivity test stores only that it was tried: the marker that
+// invites to it goes, and stays gone on the next launch.
+TEST_F(StoredTest, TheSensitivityTestLeftByTheBackKeyStoresOnlyThatItWasTried) {
+    UserData::getInstance()->setValue(NormalGameCount, 1);  // a main run played, the test never tried
+    UserData::getInstance()->setValue(BestScore, 50);
+    restart();
+    ASSERT_NE(screen<HomeLayer>()->getSensitivityMarker(), nullptr);
+    const stored::StoredResults before = storedResults();
+    autoPlay(true);
+    tapNode(screen<HomeLayer>()->getButton("btn_sensivity.png"));
+    ASSERT_TRUE(waitFor([] { return GameLayerBase::instance && GameLayerBase::instance->getRunStarted(); }, 3.0));
+    harness->advance(10.0);
+    ASSERT_GT(GameData::getInstance()->shotCount, 0);
+    back();
+    ASSERT_TRUE(waitFor([this] { return screen<HomeLayer>() != nullptr; }, 1.0));
+    EXPECT_EQ(screen<HomeLayer>()->getSensitivityMarker(), nullptr);
+    restart();
+    EXPECT_EQ(storedResults(), before);
+    EXPECT_EQ(UserData::getInstance()->getValue(SensitivityTestTried), 1);
+    EXPECT_EQ(UserData::getInstance()->getValue(NormalGameCount), 1);
+    EXPECT_EQ(screen<HomeLayer>()->getSensitivityMarker(), nullptr);
+}
+
+}  // namespace
