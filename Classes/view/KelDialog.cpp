@@ -37,8 +37,11 @@ void KelDialog::onEnter() {
     touch->onTouchBegan = [](Touch*, Event*) { return true; };
     ed->addEventListenerWithSceneGraphPriority(touch, this);
     auto* keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](KeyCode code, Event*) {
+    keys->onKeyReleased = [this](KeyCode code, Event* event) {
         if (code != KeyCode::KEY_BACK) return;
+        // The board is in front and modal: the back key is its own, closing it
+        // or not; the screen below (home quits on it) never sees it.
+        if (event) event->stopPropagation();
         // Closing may drop the last reference to the dialog.
         RefPtr<KelDialog> self(this);
         onKeyBack();

@@ -1,6 +1,6 @@
 #pragma once
 // Base of the boards that open over a screen: while it is on stage it
-// takes every touch, and the back key closes it when `backCloses` is set.
+// takes every touch and the back key, which closes it when `backCloses` is set.
 #include "scene/BaseLayer.h"
 
 class KelDialog : public BaseLayer {
