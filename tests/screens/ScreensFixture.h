@@ -15,18 +15,10 @@
 #include "engine/core/Scene.h"
 #include "platform/DesktopHost.h"
 #include "support/AppHarness.h"
+#include "support/HostCalls.h"
 #include "engine/ui/Menu.h"
 
 namespace screens {
-
-// The first child of the running scene that is a T.
-template <class T>
-T* findLayer(eng::Scene* scene) {
-    if (!scene) return nullptr;
-    for (eng::Node* n : scene->getChildren())
-        if (auto* t = dynamic_cast<T*>(n)) return t;
-    return nullptr;
-}
 
 class ScreensTest : public ::testing::Test {
 protected:
@@ -45,37 +37,18 @@ protected:
     }
     void TearDown() override { harness.reset(); }
 
-    // Steps game time until `done` holds; false when `seconds` pass first.
-    bool waitFor(const std::function<bool()>& done, double seconds) {
-        const int frames = static_cast<int>(seconds * 60);
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            harness->frames(1);
-        }
-        return done();
-    }
+    bool waitFor(const std::function<bool()>& done, double seconds) { return harness->waitFor(done, seconds); }
 
     template <class T>
     T* screen() const {
-        return findLayer<T>(harness->scene());
+        return harness->find<T>();
     }
 
-    // A tap on the centre of a node, through the window's input path.
-    void tapNode(eng::Node* node) {
-        ASSERT_NE(node, nullptr);
-        const eng::Vec2 at = node->getParent()->convertToWorldSpace(node->getPosition());
-        harness->tap(at);
-    }
+    void tapNode(eng::Node* node) { harness->tapNode(node); }
 
     static bool inGame() { return SceneManager::getInstance()->getSceneType() == SceneType::Game; }
 
-    int hostCallsContaining(const std::string& text) const {
-        std::ifstream in(DesktopHost::callLogPath());
-        int n = 0;
-        for (std::string line; std::getline(in, line);)
-            if (line.find(text) != std::string::npos) ++n;
-        return n;
-    }
+    int hostCallsContaining(const std::string& text) const { return testsupport::hostCallsContaining(text); }
 
     std::unique_ptr<AppHarness> harness;
 };

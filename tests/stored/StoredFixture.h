@@ -25,6 +25,7 @@
 #include "platform/DesktopHost.h"
 #include "scene/games/GameData.h"
 #include "support/AppHarness.h"
+#include "support/HostCalls.h"
 #include "support/TempDir.h"
 
 namespace stored {
@@ -63,10 +64,7 @@ inline std::string fileText(const std::string& path) {
 // The first child of the running scene that is a T.
 template <class T>
 T* findLayer(eng::Scene* scene) {
-    if (!scene) return nullptr;
-    for (eng::Node* n : scene->getChildren())
-        if (auto* t = dynamic_cast<T*>(n)) return t;
-    return nullptr;
+    return AppHarness::firstChildOf<T>(scene);
 }
 
 
@@ -164,39 +162,20 @@ protected:
         return s;
     }
 
-    // Steps game time until `done` holds; false when `seconds` pass first.
-    bool waitFor(const std::function<bool()>& done, double seconds) {
-        const int frames = static_cast<int>(seconds * 60);
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            harness->frames(1);
-        }
-        return done();
-    }
+    bool waitFor(const std::function<bool()>& done, double seconds) { return harness->waitFor(done, seconds); }
 
     template <class T>
     T* screen() const {
-        return findLayer<T>(harness->scene());
+        return harness->find<T>();
     }
 
-    // A tap on the centre of a node, through the window's input path.
-    void tapNode(eng::Node* node) {
-        ASSERT_NE(node, nullptr);
-        ASSERT_NE(node->getParent(), nullptr);
-        harness->tap(node->getParent()->convertToWorldSpace(node->getPosition()));
-    }
+    void tapNode(eng::Node* node) { harness->tapNode(node); }
     void back() { harness->key(SDLK_ESCAPE); }
 
     static SceneType sceneType() { return SceneManager::getInstance()->getSceneType(); }
     static void autoPlay(bool on) { GameData::getInstance()->autoPlay = on; }
 
-    int hostCallsContaining(const std::string& text) const {
-        std::ifstream in(DesktopHost::callLogPath());
-        int n = 0;
-        for (std::string line; std::getline(in, line);)
-            if (line.find(text) != std::string::npos) ++n;
-        return n;
-    }
+    int hostCallsContaining(const std::string& text) const { return testsupport::hostCallsContaining(text); }
 
     long seed = 7;
     TempDir data{"veyrant-stored"};

@@ -1,5 +1,7 @@
 #include "support/AppHarness.h"
 
+#include <gtest/gtest.h>
+
 #include <SDL.h>
 
 #include "GameState.h"
@@ -161,3 +163,22 @@ bool AppHarness::saveScreenshot(const std::string& path) {
 }
 
 Scene* AppHarness::scene() const { return Director::getInstance()->getRunningScene(); }
+
+const std::vector<Node*>& AppHarness::childrenOf(Scene* s) { return s->getChildren(); }
+
+bool AppHarness::waitFor(const std::function<bool()>& done, double seconds) {
+    const int frameCount = static_cast<int>(seconds * 60);
+    for (int i = 0; i < frameCount; ++i) {
+        if (done()) return true;
+        frames(1);
+    }
+    return done();
+}
+
+void AppHarness::tapNode(Node* node) {
+    if (!node || !node->getParent()) {
+        ADD_FAILURE() << "tapNode: no node, or a node without a parent";
+        return;
+    }
+    tap(node->getParent()->convertToWorldSpace(node->getPosition()));
+}

@@ -2,7 +2,9 @@
 // Boots an application in-process the way the binary does (temp data folder,
 // language, seed, manual clock, offscreen or no rendering) and drives it like
 // a player: taps and drags as mouse events, keys, tilt, game time, screenshots.
+#include <functional>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "engine/base/Types.h"
@@ -55,10 +57,27 @@ public:
     bool saveScreenshot(const std::string& path);
 
     eng::Scene* scene() const;
+    // The first child of the running scene that is a T (a screen or a board), or null.
+    template <class T>
+    T* find() const {
+        return firstChildOf<T>(scene());
+    }
+    template <class T>
+    static T* firstChildOf(eng::Scene* s) {
+        if (!s) return nullptr;
+        for (eng::Node* n : childrenOf(s))
+            if (auto* t = dynamic_cast<T*>(n)) return t;
+        return nullptr;
+    }
+    // Steps game time until `done` holds; false when `seconds` pass first.
+    bool waitFor(const std::function<bool()>& done, double seconds);
+    // A tap on the centre of a node (its position in its parent), through the window's input path.
+    void tapNode(eng::Node* node);
     const std::string& dataDir() const { return _dataDir; }
     eng::Application* app() const { return _app.get(); }
 
 private:
+    static const std::vector<eng::Node*>& childrenOf(eng::Scene* s);
     eng::Vec2 toWindow(const eng::Vec2& design) const;
     void mouse(int type, const eng::Vec2& at);
     Options _options;

@@ -30,6 +30,15 @@ inline std::vector<Json::Value> hostCalls(const std::string& call = "") {
     return out;
 }
 
+// How many recorded lines hold `text` (a quick look without parsing).
+inline int hostCallsContaining(const std::string& text) {
+    std::ifstream in(DesktopHost::callLogPath());
+    int n = 0;
+    for (std::string line; std::getline(in, line);)
+        if (line.find(text) != std::string::npos) ++n;
+    return n;
+}
+
 // Forgets the calls recorded so far.
 inline void clearHostCalls() { std::remove(DesktopHost::callLogPath().c_str()); }
 
