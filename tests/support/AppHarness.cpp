@@ -164,8 +164,6 @@ bool AppHarness::saveScreenshot(const std::string& path) {
 
 Scene* AppHarness::scene() const { return Director::getInstance()->getRunningScene(); }
 
-const std::vector<Node*>& AppHarness::childrenOf(Scene* s) { return s->getChildren(); }
-
 bool AppHarness::waitFor(const std::function<bool()>& done, double seconds) {
     const int frameCount = static_cast<int>(seconds * 60);
     for (int i = 0; i < frameCount; ++i) {

@@ -4,15 +4,15 @@
 // a player: taps and drags as mouse events, keys, tilt, game time, screenshots.
 #include <functional>
 #include <memory>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "engine/base/Types.h"
+#include "engine/core/Scene.h"
 #include "engine/runtime/Application.h"
 
 namespace eng {
 class Image;
-class Scene;
 }
 class TempDir;
 
@@ -65,7 +65,7 @@ public:
     template <class T>
     static T* firstChildOf(eng::Scene* s) {
         if (!s) return nullptr;
-        for (eng::Node* n : childrenOf(s))
+        for (eng::Node* n : s->getChildren())
             if (auto* t = dynamic_cast<T*>(n)) return t;
         return nullptr;
     }
@@ -77,7 +77,6 @@ public:
     eng::Application* app() const { return _app.get(); }
 
 private:
-    static const std::vector<eng::Node*>& childrenOf(eng::Scene* s);
     eng::Vec2 toWindow(const eng::Vec2& design) const;
     void mouse(int type, const eng::Vec2& at);
     Options _options;
