@@ -114,8 +114,10 @@ const char* fontLanguage() {
 }
 }  // namespace
 
-const FontCache::Fallback* FontCache::knownFaceCovering(const std::vector<uint32_t>& codepoints) const {
+const FontCache::Fallback* FontCache::knownFaceCovering(const std::vector<uint32_t>& codepoints,
+                                                        const std::string& lang) const {
     for (const Fallback& f : _fallbacks) {
+        if (f.lang != lang) continue;
         bool all = true;
         for (uint32_t c : codepoints)
             if (!FcCharSetHasChar(f.charset, c)) {
@@ -135,9 +137,10 @@ FontFace FontCache::findFaceCovering(const std::vector<uint32_t>& codepoints, co
     for (uint32_t c : codepoints)
         if (!_uncoverable.count(c)) wanted.push_back(c);
     if (wanted.empty()) return FontFace{};
-    if (const Fallback* known = knownFaceCovering(wanted)) return known->face;
-
     const char* lang = fontLanguage();
+    const std::string langKey = lang ? lang : "";
+    if (const Fallback* known = knownFaceCovering(wanted, langKey)) return known->face;
+
     const std::string pattern = family.empty() ? "sans-serif" : family;
     FcCharSet* have = nullptr;
     FontFace f = match(pattern, &wanted, &have, lang);
@@ -155,17 +158,22 @@ FontFace FontCache::findFaceCovering(const std::vector<uint32_t>& codepoints, co
             else lost.push_back(c);
         }
         for (uint32_t c : lost) _uncoverable.insert(c);
-        if (!lost.empty() && !_uncoverableLogged) {
-            _uncoverableLogged = true;
+        if (!lost.empty() && !_coverageProblemLogged) {
+            _coverageProblemLogged = true;
             log("FontCache: no installed font has U+%04X%s; texts with such characters are drawn without them",
                 static_cast<unsigned>(lost.front()), lost.size() > 1 ? " and others" : "");
         }
         if (have) FcCharSetDestroy(have);
         have = nullptr;
-        if (const Fallback* known = knownFaceCovering(rest)) return known->face;
+        if (const Fallback* known = knownFaceCovering(rest, langKey)) return known->face;
         f = rest.empty() ? FontFace{} : match(pattern, &rest, &have, lang);
+        if (!f.valid() && !rest.empty() && !_coverageProblemLogged) {
+            _coverageProblemLogged = true;
+            log("FontCache: no installed font has every character of a text (U+%04X among them); "
+                "such texts are drawn with gaps", static_cast<unsigned>(rest.front()));
+        }
     }
-    if (f.valid() && have) _fallbacks.push_back(Fallback{f, have});
+    if (f.valid() && have) _fallbacks.push_back(Fallback{f, have, langKey});
     else if (have) FcCharSetDestroy(have);
     return f;
 }

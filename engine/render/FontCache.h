@@ -53,8 +53,9 @@ private:
     struct Fallback {
         FontFace face;
         FcCharSet* charset = nullptr;
+        std::string lang;  // the player's language it was found for
     };
-    const Fallback* knownFaceCovering(const std::vector<uint32_t>& codepoints) const;
+    const Fallback* knownFaceCovering(const std::vector<uint32_t>& codepoints, const std::string& lang) const;
     bool _ttfReady = false, _fcReady = false, _initTried = false;
     std::unordered_map<std::string, TTF_Font*> _fonts;
     std::unordered_map<std::string, FontFace> _families;
@@ -62,7 +63,7 @@ private:
     // Faces that covered a text before, in the order they were found.
     std::vector<Fallback> _fallbacks;
     std::unordered_set<uint32_t> _uncoverable;
-    bool _uncoverableLogged = false;
+    bool _coverageProblemLogged = false;
 };
 
 // UTF-8 to codepoints; malformed bytes become U+FFFD.
