@@ -52,10 +52,11 @@ void visibleTexts(Node* n, std::vector<Label*>& out) {
     for (Node* c : n->getChildren()) visibleTexts(c, out);
 }
 
-// The label's box in window pixels (design area = window here), y up.
-Rect worldBox(Label* l) {
+// The label's box in screenshot pixels, y up (`scale`: pixels per design unit).
+Rect pixelBox(Label* l, float scale) {
     const Size s = l->getContentSize();
-    const Vec2 a = l->convertToWorldSpace(Vec2(0, 0)), b = l->convertToWorldSpace(Vec2(s.width, s.height));
+    const Vec2 a = l->convertToWorldSpace(Vec2(0, 0)) * scale;
+    const Vec2 b = l->convertToWorldSpace(Vec2(s.width, s.height)) * scale;
     return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
 }
 
@@ -87,6 +88,8 @@ TEST_P(ToursInOtherLanguages, EveryScreenDrawsItsTextsWithAllGlyphs) {
     eng::setLogFile(logFile);
     AppHarness::Options o;
     o.language = GetParam();
+    o.width = 960;  // half the design size: the same layout, fewer pixels to draw
+    o.height = 540;
     AppHarness h(o);
     ASSERT_TRUE(h.boot(std::make_unique<AppDelegate>()));
     Tour* tour = Tour::getInstance();
@@ -106,8 +109,9 @@ TEST_P(ToursInOtherLanguages, EveryScreenDrawsItsTextsWithAllGlyphs) {
         ASSERT_NE(img, nullptr);
         Node* board = openBoard(h.scene());
         const Rect window(0, 0, static_cast<float>(img->getWidth()), static_cast<float>(img->getHeight()));
+        const float scale = window.size.width / Director::getInstance()->getWinSize().width;
         for (Label* l : labels) {
-            const Rect box = worldBox(l);
+            const Rect box = pixelBox(l, scale);
             if (!window.intersectsRect(box) || box.size.width < 4 || box.size.height < 4) continue;
             ++textsOnScreens;
             TTF_Font* f = FontCache::getInstance()->open(FontFace{l->getResolvedFontPath(), 0},
