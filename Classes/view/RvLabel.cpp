@@ -1,6 +1,7 @@
 #include "view/RvLabel.h"
 
 #include "data/LanguageService.h"
+#include "engine/render/FontCache.h"
 
 using namespace eng;
 
@@ -12,7 +13,11 @@ RvLabel* RvLabel::create(const std::string& text, float fontSize, const Size& di
 bool RvLabel::initWithFont(const std::string& text, float fontSize, const Size& dimensions, TextHAlignment hAlign,
                            TextVAlignment vAlign, const std::string& fontName) {
     const std::string fontFile = fontName.empty() ? "en_content.ttf" : fontName;
-    if (!initWithTTF(text, fontFile, fontSize, dimensions, hAlign, vAlign)) {
+    // A family name such as "Arial" (no file of that name among the
+    // resources) is a system font from the start, without a failed file lookup.
+    const bool family = fontFile.find('.') == std::string::npos &&
+                        !FontCache::getInstance()->resolveFontFile(fontFile).valid();
+    if (family || !initWithTTF(text, fontFile, fontSize, dimensions, hAlign, vAlign)) {
         if (!initWithSystemFont(text, fontName, fontSize, dimensions, hAlign, vAlign)) return false;
     }
     originScale = getScale();

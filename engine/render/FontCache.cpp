@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "engine/base/Log.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 
 namespace eng {
@@ -35,7 +36,8 @@ FontFace FontCache::resolveFontFile(const std::string& fileName) {
     return f;
 }
 
-FontFace FontCache::match(const std::string& pattern, const std::vector<uint32_t>* charset) {
+FontFace FontCache::match(const std::string& pattern, const std::vector<uint32_t>* charset, FcCharSet** charsetOut,
+                          const char* lang) {
     FontFace out;
     if (!_fcReady) return out;
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
@@ -46,6 +48,7 @@ FontFace FontCache::match(const std::string& pattern, const std::vector<uint32_t
         for (uint32_t c : *charset) FcCharSetAddChar(cs, c);
         FcPatternAddCharSet(pat, FC_CHARSET, cs);
     }
+    if (lang) FcPatternAddString(pat, FC_LANG, reinterpret_cast<const FcChar8*>(lang));
     FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
     FcConfigSubstitute(nullptr, pat, FcMatchPattern);
     FcDefaultSubstitute(pat);
@@ -56,15 +59,17 @@ FontFace FontCache::match(const std::string& pattern, const std::vector<uint32_t
         int index = 0;
         if (FcPatternGetString(m, FC_FILE, 0, &file) == FcResultMatch && file) {
             bool covers = true;
+            FcCharSet* have = nullptr;
+            if (FcPatternGetCharSet(m, FC_CHARSET, 0, &have) != FcResultMatch) have = nullptr;
             if (cs) {
-                FcCharSet* have = nullptr;
-                if (FcPatternGetCharSet(m, FC_CHARSET, 0, &have) == FcResultMatch && have) {
+                if (have) {
                     for (uint32_t c : *charset)
                         if (!FcCharSetHasChar(have, c)) covers = false;
                 } else {
                     covers = false;
                 }
             }
+            if (charsetOut && have) *charsetOut = FcCharSetCopy(have);
             if (covers) {
                 out.path = reinterpret_cast<const char*>(file);
                 if (FcPatternGetInteger(m, FC_INDEX, 0, &index) == FcResultMatch) out.index = index;
@@ -95,14 +100,81 @@ FontFace FontCache::resolveSystemFont(const std::string& family) {
     return f;
 }
 
-FontFace FontCache::findFaceCovering(const std::vector<uint32_t>& codepoints) {
+namespace {
+// Fontconfig's language for the player's language, so that a Japanese player
+// gets Japanese glyph forms and a traditional Chinese one traditional forms
+// where such fonts are installed.
+const char* fontLanguage() {
+    switch (Device::getCurrentLanguage()) {
+        case LanguageType::JAPANESE: return "ja";
+        case LanguageType::CHINESE_TRADITIONAL: return "zh-tw";
+        case LanguageType::CHINESE: return "zh-cn";
+        default: return nullptr;
+    }
+}
+}  // namespace
+
+const FontCache::Fallback* FontCache::knownFaceCovering(const std::vector<uint32_t>& codepoints,
+                                                        const std::string& lang) const {
+    for (const Fallback& f : _fallbacks) {
+        if (f.lang != lang) continue;
+        bool all = true;
+        for (uint32_t c : codepoints)
+            if (!FcCharSetHasChar(f.charset, c)) {
+                all = false;
+                break;
+            }
+        if (all) return &f;
+    }
+    return nullptr;
+}
+
+FontFace FontCache::findFaceCovering(const std::vector<uint32_t>& codepoints, const std::string& family) {
     initLibraries();
-    std::string key = "cover:";
-    for (uint32_t c : codepoints) key += std::to_string(c) + ",";
-    auto it = _families.find(key);
-    if (it != _families.end()) return it->second;
-    FontFace f = match("sans-serif", &codepoints);
-    _families[key] = f;
+    if (!_fcReady) return FontFace{};
+    std::vector<uint32_t> wanted;
+    wanted.reserve(codepoints.size());
+    for (uint32_t c : codepoints)
+        if (!_uncoverable.count(c)) wanted.push_back(c);
+    if (wanted.empty()) return FontFace{};
+    const char* lang = fontLanguage();
+    const std::string langKey = lang ? lang : "";
+    if (const Fallback* known = knownFaceCovering(wanted, langKey)) return known->face;
+
+    const std::string pattern = family.empty() ? "sans-serif" : family;
+    FcCharSet* have = nullptr;
+    FontFace f = match(pattern, &wanted, &have, lang);
+    if (!f.valid()) {
+        // Find the characters no installed font has (each asked about once),
+        // then look again for the rest.
+        std::vector<uint32_t> rest, lost;
+        for (uint32_t c : wanted) {
+            if (have && FcCharSetHasChar(have, c)) {
+                rest.push_back(c);
+                continue;
+            }
+            const std::vector<uint32_t> one{c};
+            if (match("sans-serif", &one).valid()) rest.push_back(c);
+            else lost.push_back(c);
+        }
+        for (uint32_t c : lost) _uncoverable.insert(c);
+        if (!lost.empty() && !_coverageProblemLogged) {
+            _coverageProblemLogged = true;
+            log("FontCache: no installed font has U+%04X%s; texts with such characters are drawn without them",
+                static_cast<unsigned>(lost.front()), lost.size() > 1 ? " and others" : "");
+        }
+        if (have) FcCharSetDestroy(have);
+        have = nullptr;
+        if (const Fallback* known = knownFaceCovering(rest, langKey)) return known->face;
+        f = rest.empty() ? FontFace{} : match(pattern, &rest, &have, lang);
+        if (!f.valid() && !rest.empty() && !_coverageProblemLogged) {
+            _coverageProblemLogged = true;
+            log("FontCache: no installed font has every character of a text (U+%04X among them); "
+                "such texts are drawn with gaps", static_cast<unsigned>(rest.front()));
+        }
+    }
+    if (f.valid() && have) _fallbacks.push_back(Fallback{f, have, langKey});
+    else if (have) FcCharSetDestroy(have);
     return f;
 }
 

@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 typedef struct _TTF_Font TTF_Font;
+typedef struct _FcCharSet FcCharSet;
 
 namespace eng {
 
@@ -25,8 +27,14 @@ public:
     // A family such as "Arial" through fontconfig; an existing file name
     // is used as is. Falls back to the default sans-serif face.
     FontFace resolveSystemFont(const std::string& family);
-    // A face with glyphs for all of `codepoints`; invalid when none has them.
-    FontFace findFaceCovering(const std::vector<uint32_t>& codepoints);
+    // A face with glyphs for all of `codepoints` that some installed font
+    // has, in the look of `family` where fontconfig can; invalid when none
+    // has them. Faces found before are tried first, so fontconfig is asked
+    // only for characters no earlier face had. Characters no installed font
+    // has are logged once per process and then left out of the question.
+    FontFace findFaceCovering(const std::vector<uint32_t>& codepoints, const std::string& family = "sans-serif");
+    // True once a character of a text was found in no installed font.
+    bool hasUncoverable(uint32_t codepoint) const { return _uncoverable.count(codepoint) != 0; }
 
     // Opened faces stay open; null (logged once) when the file cannot be read.
     TTF_Font* open(const FontFace& face, int pixelSize, int outline = 0);
@@ -38,11 +46,24 @@ public:
 private:
     FontCache() = default;
     bool initLibraries();
-    FontFace match(const std::string& pattern, const std::vector<uint32_t>* charset);
+    // `charsetOut`, when given, receives the matched face's character set
+    // (owned by the caller) even when it does not cover `charset`.
+    FontFace match(const std::string& pattern, const std::vector<uint32_t>* charset, FcCharSet** charsetOut = nullptr,
+                   const char* lang = nullptr);
+    struct Fallback {
+        FontFace face;
+        FcCharSet* charset = nullptr;
+        std::string lang;  // the player's language it was found for
+    };
+    const Fallback* knownFaceCovering(const std::vector<uint32_t>& codepoints, const std::string& lang) const;
     bool _ttfReady = false, _fcReady = false, _initTried = false;
     std::unordered_map<std::string, TTF_Font*> _fonts;
     std::unordered_map<std::string, FontFace> _families;
     std::unordered_map<std::string, bool> _failed;
+    // Faces that covered a text before, in the order they were found.
+    std::vector<Fallback> _fallbacks;
+    std::unordered_set<uint32_t> _uncoverable;
+    bool _coverageProblemLogged = false;
 };
 
 // UTF-8 to codepoints; malformed bytes become U+FFFD.

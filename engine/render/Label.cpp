@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_set>
 
 #include "engine/base/Log.h"
 #include "engine/render/FontCache.h"
@@ -119,12 +120,14 @@ bool Label::initWithTTF(const std::string& text, const std::string& fontFile, fl
                         TextHAlignment h, TextVAlignment v) {
     if (!Node::init()) return false;
     FontFace face = FontCache::getInstance()->resolveFontFile(fontFile);
+    // Callers fall back to a system font label by label: one line per file.
+    static std::unordered_set<std::string> reported;
     if (!face.valid()) {
-        log("Label: font file '%s' not found", fontFile.c_str());
+        if (reported.insert(fontFile).second) log("Label: font file '%s' not found", fontFile.c_str());
         return false;
     }
     if (!FontCache::getInstance()->open(face, pixelSizeOf(fontSize))) {
-        log("Label: font file '%s' cannot be opened", face.path.c_str());
+        if (reported.insert(fontFile).second) log("Label: font file '%s' cannot be opened", face.path.c_str());
         return false;
     }
     _type = Type::TTF;
@@ -377,20 +380,22 @@ void Label::relayout() {
     _resolvedIndex = _baseIndex;
     TTF_Font* f = primaryFont();
     if (f && !_text.empty()) {
-        std::vector<uint32_t> cps = utf8ToCodepoints(_text);
-        if (!FontCache::missingGlyphs(f, cps).empty()) {
+        std::vector<uint32_t> missing = FontCache::missingGlyphs(f, utf8ToCodepoints(_text));
+        // Characters no installed font has cannot be helped by another face.
+        missing.erase(std::remove_if(missing.begin(), missing.end(),
+                                     [fc](uint32_t c) { return fc->hasUncoverable(c); }),
+                      missing.end());
+        if (!missing.empty()) {
             // The whole text in one face that has every glyph.
             std::vector<uint32_t> needed;
-            for (uint32_t c : cps)
+            for (uint32_t c : utf8ToCodepoints(_text))
                 if (c > 0x20 && std::find(needed.begin(), needed.end(), c) == needed.end()) needed.push_back(c);
-            FontFace alt = fc->findFaceCovering(needed);
+            FontFace alt = fc->findFaceCovering(needed, _type == Type::SYSTEM_FONT ? _fontName : "");
             TTF_Font* af = alt.valid() ? fc->open(alt, pixelSizeOf(_fontSize)) : nullptr;
             if (af) {
                 _resolvedPath = alt.path;
                 _resolvedIndex = alt.index;
                 f = af;
-            } else {
-                log("Label: no installed font has every glyph of \"%s\"", _text.c_str());
             }
         }
     }

@@ -1,7 +1,12 @@
 #include "RenderFixture.h"
+#include "engine/base/Log.h"
 #include "engine/core/Layer.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/Label.h"
+#include "support/LogLines.h"
+#include "support/TempDir.h"
+
+#include <SDL_ttf.h>
 
 using namespace eng;
 
@@ -26,6 +31,72 @@ TEST_F(RenderTest, ChineseTextInASystemFontDrawsGlyphPixels) {
         EXPECT_LT(r.coverage, 0.8) << c.text;
         l->removeFromParent();
     }
+}
+
+// Japanese and traditional Chinese players get their texts in the system
+// font "Arial", which has no CJK glyphs: an installed face with every glyph
+// draws them, found once and kept for the next texts, without log lines.
+TEST_F(RenderTest, ArialDrawsJapaneseAndTraditionalChineseInACoveringFaceQuietly) {
+    TempDir dir;
+    const std::string previousLog = getLogFile();
+    setLogFile(dir / "log.txt");
+    struct Case {
+        const char* first;
+        const char* next;  // set on the same label afterwards
+    };
+    const Case cases[] = {
+        {"ひらがな・カタカナと漢字", "20秒以内に的を25個撃破"},
+        {"チャレンジ成功!", "平均反応時間0.60秒以内\nミスショット禁止"},
+        {"挑戰成功!新難度解鎖", "根據您的水平\n推薦了這個武器"},
+        {"點擊按鈕射擊", "20秒內擊殺25個靶子"},
+    };
+    FontCache* fc = FontCache::getInstance();
+    for (const Case& c : cases) {
+        Label* l = Label::createWithSystemFont(c.first, "Arial", 40);
+        ASSERT_NE(l, nullptr);
+        const std::string arial = FontCache::getInstance()->resolveSystemFont("Arial").path;
+        const std::string face = l->getResolvedFontPath();
+        EXPECT_NE(face, arial) << c.first;
+        TTF_Font* f = fc->open(FontFace{face, 0}, 40);
+        ASSERT_NE(f, nullptr) << face;
+        EXPECT_TRUE(FontCache::missingGlyphs(f, utf8ToCodepoints(c.first)).empty()) << c.first << " via " << face;
+
+        l->setPosition(240, 160);
+        scene->addChild(l);
+        Region r = measure(frame(), l->getBoundingBox(), isBright);
+        EXPECT_GT(r.coverage, 0.08) << c.first << " via " << face;
+        EXPECT_LT(r.coverage, 0.8) << c.first;
+
+        l->setString(c.next);
+        EXPECT_EQ(l->getResolvedFontPath(), face) << c.next;
+        EXPECT_TRUE(FontCache::missingGlyphs(f, utf8ToCodepoints(c.next)).empty()) << c.next;
+        l->removeFromParent();
+    }
+    setLogFile(previousLog);
+    EXPECT_EQ(testsupport::countLogLines(dir / "log.txt", "Label:"), 0);
+    EXPECT_EQ(testsupport::countLogLines(dir / "log.txt", "FontCache:"), 0);
+}
+
+// A character no installed font has costs one line per process, not one per
+// label, and the rest of the text still finds a face with its glyphs.
+TEST_F(RenderTest, ACharacterNoFontHasIsReportedOnceAndTheRestIsDrawn) {
+    TempDir dir;
+    const std::string previousLog = getLogFile();
+    setLogFile(dir / "log.txt");
+    const uint32_t unassigned = 0x0378;  // no character there, so no font has it
+    std::vector<Label*> labels;
+    for (const char* text : {"日本語\u0378のテスト", "繁體\u0378中文", "abc\u0378"}) {
+        Label* l = Label::createWithSystemFont(text, "Arial", 30);
+        ASSERT_NE(l, nullptr);
+        TTF_Font* f = FontCache::getInstance()->open(FontFace{l->getResolvedFontPath(), 0}, 30);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(FontCache::missingGlyphs(f, utf8ToCodepoints(text)), std::vector<uint32_t>{unassigned}) << text;
+        labels.push_back(l);
+    }
+    setLogFile(previousLog);
+    EXPECT_TRUE(FontCache::getInstance()->hasUncoverable(unassigned));
+    EXPECT_LE(testsupport::countLogLines(dir / "log.txt", "no installed font"), 1);
+    EXPECT_EQ(testsupport::countLogLines(dir / "log.txt", "Label:"), 0);
 }
 
 TEST_F(RenderTest, TrueTypeLabelNeedsItsFontFile) {
