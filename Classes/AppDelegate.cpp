@@ -19,6 +19,7 @@
 #include "platform/PlatformUtil.h"
 #include "scene/games/GameData.h"
 #include "scene/games/GameLayerBase.h"
+#include "util/ButtonReport.h"
 #ifdef __ANDROID__
 #include "platform/JniHost.h"
 #else
@@ -99,6 +100,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     manager->resetSearchPaths();
     view->onFrameResized = [](float, float) { SceneManager::getInstance()->onWindowResized(); };
     manager->gotoScene(Loading);
+    // A window driven from outside learns where to click from the log.
+    if (getLogLevel() == LogLevel::Debug && view->isOpenGLReady() && !view->isOffscreen()) ButtonReport::install();
     if (getOptions().tour) Tour::getInstance()->start(getOptions().screenshotDir);
     return true;
 }
