@@ -163,9 +163,11 @@ void SceneManager::onWindowResized() {
     if (sceneType == Game || sceneType == GameOver || sceneType == TrainingGameOver) {
         const Size design = view->getDesignResolutionSize();
         view->setDesignResolutionSize(design.width, design.height, ResolutionPolicy::SHOW_ALL);
+        logDebug("window resized: %s kept whole", sceneTypeName(sceneType));
         return;
     }
     // Rebuilt in the new shape as it was reached: the screen sees the type it
     // came from, not itself (home would otherwise play its style-switch entry).
+    logDebug("window resized: %s built again", sceneTypeName(sceneType));
     showScene(sceneType);
 }
