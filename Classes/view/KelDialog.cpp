@@ -37,8 +37,11 @@ void KelDialog::onEnter() {
     touch->onTouchBegan = [](Touch*, Event*) { return true; };
     ed->addEventListenerWithSceneGraphPriority(touch, this);
     auto* keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](KeyCode code, Event*) {
+    keys->onKeyReleased = [this](KeyCode code, Event* event) {
         if (code != KeyCode::KEY_BACK) return;
+        // The back key is the open board's: the screen below would otherwise
+        // act on it too (home quitting the game under its chart).
+        if (event) event->stopPropagation();
         // Closing may drop the last reference to the dialog.
         RefPtr<KelDialog> self(this);
         onKeyBack();
