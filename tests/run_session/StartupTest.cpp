@@ -10,7 +10,9 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/runtime/GLViewSDL.h"
 #include "engine/runtime/ViewFactory.h"
+#include "scene/AchievementChart.h"
 #include "scene/BaseLayer.h"
+#include "scene/HomeLayer.h"
 #include "scene/TrainingGameOverLayer.h"
 #include "view/RvScaleButton.h"
 #include "scene/games/DownTimeNode.h"
@@ -293,6 +295,54 @@ TEST_F(SessionTest, ResizedWindowRebuildsScreensAndKeepsARunWhole) {
     SceneManager::getInstance()->gotoScene(Home);
     h().frames(2);
     EXPECT_EQ(Director::getInstance()->getWinSize(), Size(2400, 1080));
+    EXPECT_EQ(view->getResolutionPolicy(), ResolutionPolicy::EXACT_FIT);
+}
+
+}  // namespace
+}  // namespace sessiontest
+
+namespace sessiontest {
+namespace {
+
+// A board open over home when the window changes shape: home and the board
+// stay, drawn whole, instead of home being built again with the board gone.
+// Once it is closed (the back key stays with the board: the game goes on),
+// the next change builds home in the new shape.
+TEST_F(SessionTest, AResizeWithABoardOpenKeepsTheScreenAndTheBoard) {
+    h().advance(1.5);
+    eng::Scene* scene = h().scene();
+    HomeLayer* home = nullptr;
+    for (eng::Node* c : scene->getChildren())
+        if (auto* l = dynamic_cast<HomeLayer*>(c)) home = l;
+    ASSERT_NE(home, nullptr);
+    RvScaleButton* chartButton = home->getButton("btn_chart.png");
+    ASSERT_NE(chartButton, nullptr);
+    h().tap(chartButton->getParent()->convertToWorldSpace(chartButton->getPosition()));
+    h().frames(2);
+    eng::RefPtr<AchievementChart> board;
+    for (eng::Node* c : scene->getChildren())
+        if (auto* b = dynamic_cast<AchievementChart*>(c)) board = b;
+    ASSERT_TRUE(board);
+
+    GLView* view = Director::getInstance()->getOpenGLView();
+    view->setFrameSize(2400, 1080);
+    view->onFrameResized(2400, 1080);
+    h().frames(2);
+    EXPECT_EQ(h().scene(), scene);
+    EXPECT_EQ(board->getParent(), scene);
+    EXPECT_EQ(view->getResolutionPolicy(), ResolutionPolicy::SHOW_ALL);
+
+    h().key(SDLK_ESCAPE);
+    h().frames(2);
+    EXPECT_EQ(board->getParent(), nullptr);
+    EXPECT_FALSE(Director::getInstance()->isEndRequested());
+
+    view->setFrameSize(1280, 800);
+    view->onFrameResized(1280, 800);
+    h().frames(2);
+    EXPECT_NE(h().scene(), scene);
+    EXPECT_EQ(sceneType(), Home);
+    EXPECT_EQ(Director::getInstance()->getWinSize(), Size(1920, 1200));
     EXPECT_EQ(view->getResolutionPolicy(), ResolutionPolicy::EXACT_FIT);
 }
 
