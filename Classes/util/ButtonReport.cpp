@@ -12,6 +12,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/MenuItem.h"
+#include "view/KelDialog.h"
 #include "view/RvLabel.h"
 #include "view/RvTextButton.h"
 
@@ -65,8 +66,12 @@ struct State {
 
 std::string ButtonReport::describe(Scene* scene, const GLView* view) {
     if (!scene || !view) return "";
+    // An open board takes every touch: only its own buttons can be clicked.
+    Node* reachable = scene;
+    for (Node* child : scene->getChildren())
+        if (dynamic_cast<KelDialog*>(child) && child->isVisible()) reachable = child;
     std::string items;
-    collect(scene, view, items);
+    collect(reachable, view, items);
     if (items.empty()) return "";
     const Size frame = view->getFrameSize();
     char head[96];

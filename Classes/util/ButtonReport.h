@@ -5,7 +5,8 @@
 //
 //   buttons on home (960x540): btn_playmode.png@480,355 btn_trainmode.png@130,437 ...
 //
-// A line is written once the visible, enabled buttons have kept their places
+// With a board open only the board's buttons are listed (it takes every
+// touch). A line is written once the visible, enabled buttons have kept their places
 // for kStableSeconds with input open, and again whenever that set changes.
 #include <string>
 
