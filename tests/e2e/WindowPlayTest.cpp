@@ -6,7 +6,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -363,8 +362,11 @@ TEST_F(WindowPlay, HomeMainRunResultAndBackByMouse) {
     ButtonLine wide;
     ASSERT_TRUE(waitForButtons("home", 1200, kWindowH, mark, wide, 20));
     EXPECT_NE(log().find("window resized: home built again", mark), std::string::npos);
+    // 1200x540 shows a 2400x1080 design area at half scale: the play button
+    // stays centred, the left column moves out to (2400 - 1920) / 4 + 260
+    // (drawn whole in the old shape it would sit at 120 + 130).
     EXPECT_EQ(wide.buttons.at("btn_playmode.png").x, 600);
-    EXPECT_LT(wide.buttons.at("btn_trainmode.png").x, home.buttons.at("btn_trainmode.png").x + 120);
+    EXPECT_NEAR(wide.buttons.at("btn_trainmode.png").x, 190, 1);
     checkHome(picture("02_home_wide").get(), wide);
     mark = log().size();
     resize(kWindowW, kWindowH);
