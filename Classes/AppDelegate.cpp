@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "GameBoot.h"
 #include "GameNotifications.h"
@@ -19,6 +20,7 @@
 #include "platform/PlatformUtil.h"
 #include "scene/games/GameData.h"
 #include "scene/games/GameLayerBase.h"
+#include "util/ButtonReport.h"
 #ifdef __ANDROID__
 #include "platform/JniHost.h"
 #else
@@ -40,16 +42,14 @@ BootOptions AppDelegate::bootOptionsFor(const AppOptions& o) {
 
 namespace {
 
-// VEYRANT_STYLE=night|day picks the style as the settings switch would (stored).
-void applyStyleFromEnvironment() {
+// VEYRANT_STYLE=night|day: the style asked for (unset or another word: none).
+std::optional<bool> styleFromEnvironment() {
     const char* style = std::getenv("VEYRANT_STYLE");
-    if (!style || !*style) return;
-    if (std::strcmp(style, "night") == 0)
-        UserData::getInstance()->setValue(Night, 1);
-    else if (std::strcmp(style, "day") == 0)
-        UserData::getInstance()->setValue(Night, 0);
-    else
-        log("VEYRANT_STYLE=%s is neither day nor night; the stored style stays", style);
+    if (!style || !*style) return std::nullopt;
+    if (std::strcmp(style, "night") == 0) return true;
+    if (std::strcmp(style, "day") == 0) return false;
+    log("VEYRANT_STYLE=%s is neither day nor night; the stored style stays", style);
+    return std::nullopt;
 }
 
 void applyRunOptions(const AppOptions& o) {
@@ -77,9 +77,13 @@ void applyRunOptions(const AppOptions& o) {
 }  // namespace
 
 bool AppDelegate::applicationDidFinishLaunching() {
-    // The style asked for in the environment is stored before boot reads it.
-    applyStyleFromEnvironment();
-    bootGame(bootOptionsFor(getOptions()));
+    // The style asked for in the environment picks the folders at boot and is
+    // stored after it, as the settings switch would. Storing it first made
+    // the game data measure the target pictures before any folder was set.
+    BootOptions boot = bootOptionsFor(getOptions());
+    boot.night = styleFromEnvironment();
+    bootGame(boot);
+    if (boot.night) UserData::getInstance()->setValue(Night, *boot.night ? 1 : 0);
     Director* d = Director::getInstance();
     GLView* view = d->getOpenGLView();
     if (!view) {
@@ -99,6 +103,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     manager->resetSearchPaths();
     view->onFrameResized = [](float, float) { SceneManager::getInstance()->onWindowResized(); };
     manager->gotoScene(Loading);
+    // A window driven from outside learns where to click from the log.
+    if (getLogLevel() == LogLevel::Debug && view->isOpenGLReady() && !view->isOffscreen()) ButtonReport::install();
     if (getOptions().tour) Tour::getInstance()->start(getOptions().screenshotDir);
     return true;
 }

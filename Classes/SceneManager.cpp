@@ -25,6 +25,7 @@
 #include "scene/TrainingModeLayer.h"
 #include "scene/TestLayer.h"
 #include "scene/games/GameLayerBase.h"
+#include "view/KelDialog.h"
 
 using namespace eng;
 
@@ -159,17 +160,30 @@ bool SceneManager::showScene(SceneType type) {
     return true;
 }
 
+namespace {
+bool boardOpen() {
+    Scene* running = Director::getInstance()->getRunningScene();
+    if (!running) return false;
+    for (Node* child : running->getChildren())
+        if (dynamic_cast<KelDialog*>(child)) return true;
+    return false;
+}
+}  // namespace
+
 void SceneManager::onWindowResized() {
     GLView* view = Director::getInstance()->getOpenGLView();
     if (!view) return;
     // A run, and a result screen that has stored and reported its figures,
-    // are kept whole (letterboxed) rather than built again.
-    if (sceneType == Game || sceneType == GameOver || sceneType == TrainingGameOver) {
+    // are kept whole (letterboxed) rather than built again; so is a screen
+    // with a board open, which a rebuild would close under the player.
+    if (sceneType == Game || sceneType == GameOver || sceneType == TrainingGameOver || boardOpen()) {
         const Size design = view->getDesignResolutionSize();
         view->setDesignResolutionSize(design.width, design.height, ResolutionPolicy::SHOW_ALL);
+        logDebug("window resized: %s kept whole", sceneTypeName(sceneType));
         return;
     }
     // Rebuilt in the new shape as it was reached: the screen sees the type it
     // came from, not itself (home would otherwise play its style-switch entry).
+    logDebug("window resized: %s built again", sceneTypeName(sceneType));
     showScene(sceneType);
 }

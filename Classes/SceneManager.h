@@ -54,8 +54,9 @@ public:
     // Drops cached textures and frames and rebuilds the folder list from the
     // stored night flag and the language.
     void resetSearchPaths();
-    // The window changed size: screens are rebuilt for the new shape; a run
-    // keeps its layout, drawn whole inside the new window, until the next switch.
+    // The window changed size: screens are rebuilt for the new shape; a run,
+    // a result screen and a screen with a board open keep their layout, drawn
+    // whole inside the new window, until the next switch.
     void onWindowResized();
 
     virtual ~SceneManager() = default;

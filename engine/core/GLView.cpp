@@ -59,6 +59,10 @@ Vec2 GLView::convertFromWindow(float px, float py) const {
     return Vec2(x, y);
 }
 
+Vec2 GLView::convertToWindow(const Vec2& design) const {
+    return Vec2(design.x * _scaleX + _viewport.origin.x, _frameSize.height - _viewport.origin.y - design.y * _scaleY);
+}
+
 GLViewNull* GLViewNull::create(float w, float h) {
     return createAutoreleased<GLViewNull>([&](GLViewNull* v) {
         v->_frameSize = Size(w, h);

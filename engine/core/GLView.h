@@ -28,6 +28,8 @@ public:
     float getScaleY() const { return _scaleY; }
     // Window pixel (y down, origin top-left) to design point (y up).
     Vec2 convertFromWindow(float px, float py) const;
+    // Design point to window pixel (y down, origin top-left): where to click to hit it.
+    Vec2 convertToWindow(const Vec2& design) const;
     // Viewport in window pixels the design area is drawn into.
     Rect getViewportRect() const { return _viewport; }
 

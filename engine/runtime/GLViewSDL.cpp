@@ -93,15 +93,45 @@ void GLViewSDL::handleResize() {
     SDL_GL_GetDrawableSize(_window, &dw, &dh);
     if (dw <= 0 || dh <= 0) return;
     if (dw == static_cast<int>(_frameSize.width) && dh == static_cast<int>(_frameSize.height)) return;
+    logDebug("window: %dx%d", dw, dh);
     setFrameSize(static_cast<float>(dw), static_cast<float>(dh));
     // The game re-runs its screen adaptation here, as at start-up.
     if (onFrameResized) onFrameResized(static_cast<float>(dw), static_cast<float>(dh));
+}
+
+bool GLViewSDL::isFullscreen() const {
+    return _window && (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+bool GLViewSDL::setFullscreen(bool on) {
+    if (!_window) return false;
+    if (on && !isFullscreen()) SDL_GetWindowSize(_window, &_windowedWidth, &_windowedHeight);
+    if (SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log("GLViewSDL: cannot %s fullscreen: %s", on ? "enter" : "leave", SDL_GetError());
+        return false;
+    }
+    if (!on && _windowedWidth > 0 && _windowedHeight > 0) {
+        // Without a window manager nothing restores the size the window had
+        // (SDL keeps the desktop's); the game asks for it itself.
+        int w = 0, h = 0;
+        SDL_GetWindowSize(_window, &w, &h);
+        if (w != _windowedWidth || h != _windowedHeight) SDL_SetWindowSize(_window, _windowedWidth, _windowedHeight);
+    }
+    log("window: fullscreen %s", on ? "on" : "off");
+    // Some video drivers resize at once without an event; an unchanged size is ignored.
+    handleResize();
+    return true;
 }
 
 void GLViewSDL::pollEvents() {
     if (!_window) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        // The window's own key: the game never sees it.
+        if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && e.key.keysym.sym == SDLK_F11) {
+            if (e.type == SDL_KEYDOWN && !e.key.repeat) toggleFullscreen();
+            continue;
+        }
         if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                                            e.window.event == SDL_WINDOWEVENT_RESIZED)) {
             handleResize();

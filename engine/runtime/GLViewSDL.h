@@ -1,6 +1,7 @@
 #pragma once
 // Desktop display: an SDL2 window with an OpenGL ES 2.0 context (vsync,
-// resizable, optionally fullscreen). Events go to SdlInput.
+// resizable, optionally fullscreen; F11 toggles fullscreen). Other events go
+// to SdlInput.
 #include <string>
 
 #include "engine/core/GLView.h"
@@ -31,6 +32,12 @@ public:
     void destroyContext();
     // Re-reads the drawable size (after a resize) and re-adapts the design area.
     void handleResize();
+    // Desktop-sized fullscreen on or off. The scene stays; the size change
+    // re-adapts the design area as a resize does. False (logged) when the
+    // window cannot switch.
+    bool setFullscreen(bool on);
+    bool isFullscreen() const;
+    bool toggleFullscreen() { return setFullscreen(!isFullscreen()); }
 
 private:
     GLViewSDL() = default;
@@ -38,6 +45,8 @@ private:
     bool init(const std::string& title, int width, int height, bool fullscreen);
     SDL_Window* _window = nullptr;
     void* _context = nullptr;  // SDL_GLContext
+    // The window's size before fullscreen, to go back to.
+    int _windowedWidth = 0, _windowedHeight = 0;
 };
 
 }  // namespace eng

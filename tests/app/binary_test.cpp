@@ -341,4 +341,20 @@ TEST(Binary, DebugLinesOnlyAtTheDebugLevel) {
     }
 }
 
+// The style from the environment is the stored setting's: the pictures of
+// that style are found from the start (the target pictures were once
+// measured before any folder was set, so every target got the fallback size).
+TEST(Binary, TheStyleFromTheEnvironmentFindsEveryPicture) {
+    for (const char* style : {"", "VEYRANT_STYLE=day", "VEYRANT_STYLE=night"}) {
+        const std::string dir = tempDir();
+        std::vector<std::string> env;
+        if (*style) env.push_back(style);
+        const RunResult r = runBinary({"--no-render", "--frames", "60", "--verbose"}, dir, env);
+        ASSERT_EQ(r.status, 0) << style << "\n" << r.err;
+        EXPECT_EQ(r.err.find("not found"), std::string::npos) << style << "\n" << r.err;
+        EXPECT_EQ(r.err.find("cannot read enemy_"), std::string::npos) << style << "\n" << r.err;
+        std::filesystem::remove_all(dir);
+    }
+}
+
 }  // namespace

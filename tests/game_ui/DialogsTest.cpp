@@ -1,4 +1,6 @@
 #include "UiFixture.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListener.h"
 #include "engine/core/Layer.h"
 #include "data/GlobalData.h"
 #include "engine/render/Scale9Sprite.h"
@@ -36,6 +38,33 @@ protected:
         return b;
     }
 };
+
+// The back key belongs to the board on top: the screen below (home quits
+// on it) never sees it while a board is open, whether the board closes on
+// it or not; once the board is gone the screen has it again.
+TEST_F(Dialogs, TheBackKeyStopsAtAnOpenBoard) {
+    int screenBacks = 0;
+    Layer* below = Layer::create();
+    scene->addChild(below);
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [&](KeyCode code, Event*) { screenBacks += code == KeyCode::KEY_BACK; };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, below);
+    keyRelease(KeyCode::KEY_BACK);
+    ASSERT_EQ(screenBacks, 1);
+
+    for (bool closes : {false, true}) {
+        KelDialog* d = KelDialog::create();
+        RefPtr<KelDialog> keep(d);
+        d->setBackCloses(closes);
+        d->runEnter();
+        keyRelease(KeyCode::KEY_BACK);
+        EXPECT_EQ(screenBacks, 1) << "closes " << closes;
+        EXPECT_EQ(d->getParent() == nullptr, closes);
+        d->runLeave();
+    }
+    keyRelease(KeyCode::KEY_BACK);
+    EXPECT_EQ(screenBacks, 2);
+}
 
 TEST_F(Dialogs, OpenDialogSwallowsTapsAndTheBackKeyNeedsBackCloses) {
     int below = 0;

@@ -1,6 +1,8 @@
 // Start-up, routing, the design area for every window shape, the resource
 // folders, and the window itself.
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -10,7 +12,10 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/runtime/GLViewSDL.h"
 #include "engine/runtime/ViewFactory.h"
+#include "scene/AchievementChart.h"
 #include "scene/BaseLayer.h"
+#include "scene/HomeLayer.h"
+#include "util/ButtonReport.h"
 #include "scene/TrainingGameOverLayer.h"
 #include "view/RvScaleButton.h"
 #include "scene/games/DownTimeNode.h"
@@ -294,6 +299,102 @@ TEST_F(SessionTest, ResizedWindowRebuildsScreensAndKeepsARunWhole) {
     h().frames(2);
     EXPECT_EQ(Director::getInstance()->getWinSize(), Size(2400, 1080));
     EXPECT_EQ(view->getResolutionPolicy(), ResolutionPolicy::EXACT_FIT);
+}
+
+}  // namespace
+}  // namespace sessiontest
+
+namespace sessiontest {
+namespace {
+
+// A board open over home when the window changes shape: home and the board
+// stay, drawn whole, instead of home being built again with the board gone.
+// Once it is closed (the back key stays with the board: the game goes on),
+// the next change builds home in the new shape.
+TEST_F(SessionTest, AResizeWithABoardOpenKeepsTheScreenAndTheBoard) {
+    h().advance(1.5);
+    eng::Scene* scene = h().scene();
+    HomeLayer* home = nullptr;
+    for (eng::Node* c : scene->getChildren())
+        if (auto* l = dynamic_cast<HomeLayer*>(c)) home = l;
+    ASSERT_NE(home, nullptr);
+    RvScaleButton* chartButton = home->getButton("btn_chart.png");
+    ASSERT_NE(chartButton, nullptr);
+    h().tap(chartButton->getParent()->convertToWorldSpace(chartButton->getPosition()));
+    h().frames(2);
+    eng::RefPtr<AchievementChart> board;
+    for (eng::Node* c : scene->getChildren())
+        if (auto* b = dynamic_cast<AchievementChart*>(c)) board = b;
+    ASSERT_TRUE(board);
+
+    GLView* view = Director::getInstance()->getOpenGLView();
+    view->setFrameSize(2400, 1080);
+    view->onFrameResized(2400, 1080);
+    h().frames(2);
+    EXPECT_EQ(h().scene(), scene);
+    EXPECT_EQ(board->getParent(), scene);
+    EXPECT_EQ(view->getResolutionPolicy(), ResolutionPolicy::SHOW_ALL);
+
+    h().key(SDLK_ESCAPE);
+    h().frames(2);
+    EXPECT_EQ(board->getParent(), nullptr);
+    EXPECT_FALSE(Director::getInstance()->isEndRequested());
+
+    view->setFrameSize(1280, 800);
+    view->onFrameResized(1280, 800);
+    h().frames(2);
+    EXPECT_NE(h().scene(), scene);
+    EXPECT_EQ(sceneType(), Home);
+    EXPECT_EQ(Director::getInstance()->getWinSize(), Size(1920, 1200));
+    EXPECT_EQ(view->getResolutionPolicy(), ResolutionPolicy::EXACT_FIT);
+}
+
+}  // namespace
+}  // namespace sessiontest
+
+namespace sessiontest {
+namespace {
+
+// The button line a window logs: each button once, at the window pixel a
+// click must land on to hit it; with a board open, only the board's buttons.
+TEST_F(SessionTest, ButtonReportGivesWhereToClickEachButton) {
+    GLView* view = Director::getInstance()->getOpenGLView();
+    view->setFrameSize(960, 540);
+    view->onFrameResized(960, 540);
+    h().advance(1.5);
+    eng::Scene* scene = h().scene();
+    HomeLayer* home = nullptr;
+    for (eng::Node* c : scene->getChildren())
+        if (auto* l = dynamic_cast<HomeLayer*>(c)) home = l;
+    ASSERT_NE(home, nullptr);
+    const std::string line = ButtonReport::describe(scene, view);
+    ASSERT_EQ(line.rfind("buttons on home (960x540):", 0), 0u) << line;
+    for (const char* name : {"btn_playmode.png", "btn_trainmode.png", "btn_operation.png", "btn_chart.png",
+                             "btn_sensivity.png", "btn_setting.png", "btn_rate.png", "btn_share.png", "btn_info.png"}) {
+        RvScaleButton* b = home->getButton(name);
+        ASSERT_NE(b, nullptr) << name;
+        const size_t at = line.find(std::string(" ") + name + "@");
+        ASSERT_NE(at, std::string::npos) << name << " missing from " << line;
+        EXPECT_EQ(line.find(std::string(" ") + name + "@", at + 1), std::string::npos) << name << " twice";
+        int x = 0, y = 0;
+        ASSERT_EQ(std::sscanf(line.c_str() + at + std::strlen(name) + 2, "%d,%d", &x, &y), 2);
+        // The window pixel, back in design points, lies on the button.
+        const eng::Vec2 design = view->convertFromWindow(static_cast<float>(x), static_cast<float>(y));
+        EXPECT_TRUE(b->containsWorldPoint(design)) << name << " at " << x << "," << y;
+    }
+    // The settings strip's switches show up once it is open, named by their state.
+    EXPECT_EQ(line.find("btn_music_"), std::string::npos);
+    RvScaleButton* setting = home->getButton("btn_setting.png");
+    h().tap(setting->getParent()->convertToWorldSpace(setting->getPosition()));
+    h().frames(2);
+    EXPECT_NE(ButtonReport::describe(scene, view).find(" btn_music_on.png@"), std::string::npos);
+
+    RvScaleButton* chart = home->getButton("btn_chart.png");
+    h().tap(chart->getParent()->convertToWorldSpace(chart->getPosition()));
+    h().frames(2);
+    const std::string withBoard = ButtonReport::describe(scene, view);
+    EXPECT_NE(withBoard.find(" btn_back.png@"), std::string::npos) << withBoard;
+    EXPECT_EQ(withBoard.find("btn_playmode.png"), std::string::npos) << withBoard;
 }
 
 }  // namespace
