@@ -154,7 +154,8 @@ void Renderer::beginFrame(GLView* view) {
     Rect vp = view ? view->getViewportRect() : Rect(0, 0, frame.width, frame.height);
     Size design = view ? view->getDesignResolutionSize() : frame;
     float proj[4];
-    projectionFor(Rect(0, 0, design.width, design.height), proj);
+    _frameArea = Rect(0, 0, design.width, design.height);
+    projectionFor(_frameArea, proj);
     // Clear the whole frame first, letterbox bars included.
     applyTarget(_defaultFramebuffer, Rect(0, 0, frame.width, frame.height), proj);
     glDisable(GL_STENCIL_TEST);
@@ -503,6 +504,7 @@ void Renderer::beginTarget(uint32_t framebuffer, const Rect& viewport, const Rec
     Target t;
     t.framebuffer = framebuffer;
     t.viewport = viewport;
+    t.area = area;
     projectionFor(area, t.projection);
     t.stencilDepth = 0;
     t.queue = allocQueue();

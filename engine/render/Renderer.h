@@ -99,6 +99,11 @@ public:
     // design rectangle `area` mapped onto it. Nests.
     void beginTarget(uint32_t framebuffer, const Rect& viewport, const Rect& area);
     void endTarget();
+    // The design-space rectangle that commands submitted now end up in: the
+    // frame's design area, or the area of the innermost offscreen target.
+    // Nodes may leave out what lies wholly outside it. Empty before the
+    // first frame: nothing may be left out then.
+    const Rect& getVisibleArea() const { return _targets.empty() ? _frameArea : _targets.back().area; }
     // Clears the current target (inside beginTarget or at render time).
     void clearTarget(const Color4F& c, bool color, bool stencil);
     bool isInsideTarget() const { return !_targets.empty(); }
@@ -137,6 +142,7 @@ private:
     struct Target {
         uint32_t framebuffer;
         Rect viewport;
+        Rect area;
         float projection[4];
         int stencilDepth;
         uint32_t queue;
@@ -202,6 +208,7 @@ private:
     uint64_t _projectionVersion = 1;
     uint32_t _framebuffer = 0;
     Rect _viewport;
+    Rect _frameArea;
     uint32_t _defaultFramebuffer = 0;
     int _stencilDepth = 0;
     std::vector<Target> _targets;
