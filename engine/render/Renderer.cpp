@@ -153,24 +153,68 @@ void Renderer::beginFrame(GLView* view) {
     Size frame = view ? view->getFrameSize() : Size(1920, 1080);
     Rect vp = view ? view->getViewportRect() : Rect(0, 0, frame.width, frame.height);
     Size design = view ? view->getDesignResolutionSize() : frame;
-    float proj[4];
     _frameArea = Rect(0, 0, design.width, design.height);
-    projectionFor(_frameArea, proj);
-    // Clear the whole frame first, letterbox bars included.
-    applyTarget(_defaultFramebuffer, Rect(0, 0, frame.width, frame.height), proj);
+    projectionFor(_frameArea, _frameProjection);
+    _frameRect = Rect(0, 0, frame.width, frame.height);
+    _frameViewport = vp;
+    _clearPending = true;
+    applyTarget(_defaultFramebuffer, vp, _frameProjection);
+    invalidateState();
+}
+
+void Renderer::clearFrame(const Color4F& c) {
+    // The whole frame, letterbox bars included.
+    applyTarget(_defaultFramebuffer, _frameRect, _frameProjection);
     glDisable(GL_STENCIL_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glStencilMask(0xFF);
-    glClearColor(_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
+    glClearColor(c.r, c.g, c.b, c.a);
     glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    applyTarget(_defaultFramebuffer, vp, proj);
+    applyTarget(_defaultFramebuffer, _frameViewport, _frameProjection);
     invalidateState();
+}
+
+bool Renderer::coversFrameOpaquely(const Command& c, Color4F& color) const {
+    if (c.kind != QUADS || c.vertexCount != 4 || c.texture != _whiteTexture || c.program != _defaultProgram) return false;
+    if (!(c.blend == BlendFunc::ALPHA_PREMULTIPLIED || c.blend == BlendFunc::DISABLE)) return false;
+    // Bars outside the viewport keep the clear colour.
+    if (!(_frameViewport.origin == _frameRect.origin && _frameViewport.size == _frameRect.size)) return false;
+    const V2F_C4B_T2F* v = c.verts;
+    const Color4B k = v[0].color;
+    float minX = v[0].pos.x, maxX = minX, minY = v[0].pos.y, maxY = minY;
+    for (int i = 0; i < 4; ++i) {
+        if (v[i].color.r != k.r || v[i].color.g != k.g || v[i].color.b != k.b || v[i].color.a != 255) return false;
+        minX = std::min(minX, v[i].pos.x);
+        maxX = std::max(maxX, v[i].pos.x);
+        minY = std::min(minY, v[i].pos.y);
+        maxY = std::max(maxY, v[i].pos.y);
+    }
+    // Upright: every corner on the bounding box's corners.
+    for (int i = 0; i < 4; ++i) {
+        if (v[i].pos.x != minX && v[i].pos.x != maxX) return false;
+        if (v[i].pos.y != minY && v[i].pos.y != maxY) return false;
+    }
+    if (minX == maxX || minY == maxY) return false;
+    if (minX > _frameArea.getMinX() || maxX < _frameArea.getMaxX() || minY > _frameArea.getMinY() ||
+        maxY < _frameArea.getMaxY())
+        return false;
+    color = Color4F(k.r / 255.f, k.g / 255.f, k.b / 255.f, 1.f);
+    return true;
 }
 
 void Renderer::render(bool countStats) {
     _stack.assign(1, 0);
-    execute(0);
+    size_t first = 0;
+    if (_clearPending) {
+        _clearPending = false;
+        sortQueue(0);
+        Color4F c = _clearColor;
+        const auto& cmds = _queues[0].commands;
+        if (!cmds.empty() && coversFrameOpaquely(cmds[0], c)) first = 1;
+        clearFrame(c);
+    }
+    execute(0, first);
     flush();
     if (_stencilDepth != 0) {
         glDisable(GL_STENCIL_TEST);
@@ -282,7 +326,7 @@ void Renderer::popGroup() {
 
 // --- execution ---------------------------------------------------------------
 
-void Renderer::execute(uint32_t qi) {
+void Renderer::sortQueue(uint32_t qi) {
     if (_queues[qi].needsSort) {
         auto& cmds = _queues[qi].commands;
         // Stable by the submission index; std::stable_sort would take a buffer off the heap every frame.
@@ -291,9 +335,13 @@ void Renderer::execute(uint32_t qi) {
         });
         _queues[qi].needsSort = false;
     }
+}
+
+void Renderer::execute(uint32_t qi, size_t first) {
+    sortQueue(qi);
     // Index-based: custom commands may add queues (and move the vector).
     const size_t n = _queues[qi].commands.size();
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = first; i < n; ++i) {
         const Command c = _queues[qi].commands[i];
         switch (c.kind) {
             case QUADS:
