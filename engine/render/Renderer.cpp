@@ -170,7 +170,11 @@ void Renderer::clearFrame(const Color4F& c) {
     glStencilMask(0xFF);
     glClearColor(c.r, c.g, c.b, c.a);
     glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // Depth is never used, but stencil shares its buffer: clearing the stencil
+    // alone is a masked write to every pixel, clearing both a plain fill.
+    glDepthMask(GL_TRUE);
+    glClearDepthf(1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     applyTarget(_defaultFramebuffer, _frameViewport, _frameProjection);
     invalidateState();
 }
