@@ -615,7 +615,10 @@ void Renderer::clearTarget(const Color4F& c, bool color, bool stencil) {
     if (stencil) {
         glStencilMask(0xFF);
         glClearStencil(0);
-        bits |= GL_STENCIL_BUFFER_BIT;
+        // With depth, which nothing uses, the shared buffer is filled, not masked.
+        glDepthMask(GL_TRUE);
+        glClearDepthf(1.f);
+        bits |= GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
     }
     if (bits) glClear(bits);
 }
