@@ -167,14 +167,11 @@ void Renderer::clearFrame(const Color4F& c) {
     applyTarget(_defaultFramebuffer, _frameRect, _frameProjection);
     glDisable(GL_STENCIL_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glStencilMask(0xFF);
     glClearColor(c.r, c.g, c.b, c.a);
-    glClearStencil(0);
-    // Depth is never used, but stencil shares its buffer: clearing the stencil
-    // alone is a masked write to every pixel, clearing both a plain fill.
-    glDepthMask(GL_TRUE);
-    glClearDepthf(1.f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Colour only: every clipping level clears its own stencil bit before
+    // use and compares no others, so stencil left from the last frame is
+    // never read (and depth is never used).
+    glClear(GL_COLOR_BUFFER_BIT);
     applyTarget(_defaultFramebuffer, _frameViewport, _frameProjection);
     invalidateState();
 }
@@ -516,9 +513,21 @@ void Renderer::stencilBeginMask(bool inverted) {
     ++_stencilDepth;
     GLuint bit = 1u << (_stencilDepth - 1);
     glEnable(GL_STENCIL_TEST);
-    glStencilMask(bit);
     glClearStencil(inverted ? 0xFF : 0);
-    glClear(GL_STENCIL_BUFFER_BIT);
+    if (_stencilDepth == 1) {
+        // The outermost level may set every bit (the others are not compared
+        // at this level and are cleared by their own levels), and depth along
+        // with it: a plain fill of the shared buffer rather than a masked
+        // write to every pixel.
+        glStencilMask(0xFF);
+        glDepthMask(GL_TRUE);
+        glClearDepthf(1.f);
+        glClear(GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glStencilMask(bit);
+        glClear(GL_STENCIL_BUFFER_BIT);
+    }
+    glStencilMask(bit);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glStencilFunc(GL_NEVER, inverted ? 0 : bit, bit);
     glStencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
