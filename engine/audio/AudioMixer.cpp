@@ -94,6 +94,44 @@ bool AudioMixer::mixVoice(Voice& v, float volume, float* out, int frames) {
     const float gl = g * (pan > 0 ? 1.f - pan : 1.f);
     const float gr = g * (pan < 0 ? 1.f + pan : 1.f);
     double pos = v.position;
+    if (step == 1.0 && pos >= 0 && pos == std::floor(pos)) {
+        // Unpitched from a whole frame: every sample lands on a frame, so the
+        // blend with the next one is by zero and the copy below is the same
+        // sum, in runs up to the end of the buffer.
+        for (int i = 0; i < frames;) {
+            if (pos >= double(total)) {
+                if (!v.params.loop) {
+                    v.position = pos;
+                    return false;
+                }
+                pos = std::fmod(pos, double(total));
+            }
+            const size_t i0 = size_t(pos);
+            const int run = int(std::min<size_t>(size_t(frames - i), total - i0));
+            float* o = out + 2 * size_t(i);
+            if (ch == 1) {
+                for (int k = 0; k < run; ++k) {
+                    const float x = s[i0 + size_t(k)];
+                    o[2 * k] += x * gl;
+                    o[2 * k + 1] += x * gr;
+                }
+            } else {
+                const int16_t* f = s + 2 * i0;
+                for (int k = 0; k < run; ++k) {
+                    o[2 * k] += float(f[2 * k]) * gl;
+                    o[2 * k + 1] += float(f[2 * k + 1]) * gr;
+                }
+            }
+            i += run;
+            pos += double(run);
+        }
+        if (pos >= double(total) && !v.params.loop) {
+            v.position = pos;
+            return false;
+        }
+        v.position = pos;
+        return true;
+    }
     for (int i = 0; i < frames; ++i) {
         if (pos >= double(total)) {
             if (!v.params.loop) {

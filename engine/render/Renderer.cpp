@@ -153,23 +153,69 @@ void Renderer::beginFrame(GLView* view) {
     Size frame = view ? view->getFrameSize() : Size(1920, 1080);
     Rect vp = view ? view->getViewportRect() : Rect(0, 0, frame.width, frame.height);
     Size design = view ? view->getDesignResolutionSize() : frame;
-    float proj[4];
-    projectionFor(Rect(0, 0, design.width, design.height), proj);
-    // Clear the whole frame first, letterbox bars included.
-    applyTarget(_defaultFramebuffer, Rect(0, 0, frame.width, frame.height), proj);
+    _frameArea = Rect(0, 0, design.width, design.height);
+    projectionFor(_frameArea, _frameProjection);
+    _frameRect = Rect(0, 0, frame.width, frame.height);
+    _frameViewport = vp;
+    _clearPending = true;
+    applyTarget(_defaultFramebuffer, vp, _frameProjection);
+    invalidateState();
+}
+
+void Renderer::clearFrame(const Color4F& c) {
+    // The whole frame, letterbox bars included.
+    applyTarget(_defaultFramebuffer, _frameRect, _frameProjection);
     glDisable(GL_STENCIL_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glStencilMask(0xFF);
-    glClearColor(_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
-    glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    applyTarget(_defaultFramebuffer, vp, proj);
+    glClearColor(c.r, c.g, c.b, c.a);
+    // Colour only: every clipping level clears its own stencil bit before
+    // use and compares no others, so stencil left from the last frame is
+    // never read (and depth is never used).
+    glClear(GL_COLOR_BUFFER_BIT);
+    applyTarget(_defaultFramebuffer, _frameViewport, _frameProjection);
     invalidateState();
+}
+
+bool Renderer::coversFrameOpaquely(const Command& c, Color4F& color) const {
+    if (c.kind != QUADS || c.vertexCount != 4 || c.texture != _whiteTexture || c.program != _defaultProgram) return false;
+    if (!(c.blend == BlendFunc::ALPHA_PREMULTIPLIED || c.blend == BlendFunc::DISABLE)) return false;
+    // Bars outside the viewport keep the clear colour.
+    if (!(_frameViewport.origin == _frameRect.origin && _frameViewport.size == _frameRect.size)) return false;
+    const V2F_C4B_T2F* v = c.verts;
+    const Color4B k = v[0].color;
+    float minX = v[0].pos.x, maxX = minX, minY = v[0].pos.y, maxY = minY;
+    for (int i = 0; i < 4; ++i) {
+        if (v[i].color.r != k.r || v[i].color.g != k.g || v[i].color.b != k.b || v[i].color.a != 255) return false;
+        minX = std::min(minX, v[i].pos.x);
+        maxX = std::max(maxX, v[i].pos.x);
+        minY = std::min(minY, v[i].pos.y);
+        maxY = std::max(maxY, v[i].pos.y);
+    }
+    // Upright: every corner on the bounding box's corners.
+    for (int i = 0; i < 4; ++i) {
+        if (v[i].pos.x != minX && v[i].pos.x != maxX) return false;
+        if (v[i].pos.y != minY && v[i].pos.y != maxY) return false;
+    }
+    if (minX == maxX || minY == maxY) return false;
+    if (minX > _frameArea.getMinX() || maxX < _frameArea.getMaxX() || minY > _frameArea.getMinY() ||
+        maxY < _frameArea.getMaxY())
+        return false;
+    color = Color4F(k.r / 255.f, k.g / 255.f, k.b / 255.f, 1.f);
+    return true;
 }
 
 void Renderer::render(bool countStats) {
     _stack.assign(1, 0);
-    execute(0);
+    size_t first = 0;
+    if (_clearPending) {
+        _clearPending = false;
+        sortQueue(0);
+        Color4F c = _clearColor;
+        const auto& cmds = _queues[0].commands;
+        if (!cmds.empty() && coversFrameOpaquely(cmds[0], c)) first = 1;
+        clearFrame(c);
+    }
+    execute(0, first);
     flush();
     if (_stencilDepth != 0) {
         glDisable(GL_STENCIL_TEST);
@@ -281,7 +327,7 @@ void Renderer::popGroup() {
 
 // --- execution ---------------------------------------------------------------
 
-void Renderer::execute(uint32_t qi) {
+void Renderer::sortQueue(uint32_t qi) {
     if (_queues[qi].needsSort) {
         auto& cmds = _queues[qi].commands;
         // Stable by the submission index; std::stable_sort would take a buffer off the heap every frame.
@@ -290,9 +336,13 @@ void Renderer::execute(uint32_t qi) {
         });
         _queues[qi].needsSort = false;
     }
+}
+
+void Renderer::execute(uint32_t qi, size_t first) {
+    sortQueue(qi);
     // Index-based: custom commands may add queues (and move the vector).
     const size_t n = _queues[qi].commands.size();
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = first; i < n; ++i) {
         const Command c = _queues[qi].commands[i];
         switch (c.kind) {
             case QUADS:
@@ -463,9 +513,21 @@ void Renderer::stencilBeginMask(bool inverted) {
     ++_stencilDepth;
     GLuint bit = 1u << (_stencilDepth - 1);
     glEnable(GL_STENCIL_TEST);
-    glStencilMask(bit);
     glClearStencil(inverted ? 0xFF : 0);
-    glClear(GL_STENCIL_BUFFER_BIT);
+    if (_stencilDepth == 1) {
+        // The outermost level may set every bit (the others are not compared
+        // at this level and are cleared by their own levels), and depth along
+        // with it: a plain fill of the shared buffer rather than a masked
+        // write to every pixel.
+        glStencilMask(0xFF);
+        glDepthMask(GL_TRUE);
+        glClearDepthf(1.f);
+        glClear(GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glStencilMask(bit);
+        glClear(GL_STENCIL_BUFFER_BIT);
+    }
+    glStencilMask(bit);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glStencilFunc(GL_NEVER, inverted ? 0 : bit, bit);
     glStencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
@@ -503,6 +565,7 @@ void Renderer::beginTarget(uint32_t framebuffer, const Rect& viewport, const Rec
     Target t;
     t.framebuffer = framebuffer;
     t.viewport = viewport;
+    t.area = area;
     projectionFor(area, t.projection);
     t.stencilDepth = 0;
     t.queue = allocQueue();
@@ -561,7 +624,10 @@ void Renderer::clearTarget(const Color4F& c, bool color, bool stencil) {
     if (stencil) {
         glStencilMask(0xFF);
         glClearStencil(0);
-        bits |= GL_STENCIL_BUFFER_BIT;
+        // With depth, which nothing uses, the shared buffer is filled, not masked.
+        glDepthMask(GL_TRUE);
+        glClearDepthf(1.f);
+        bits |= GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
     }
     if (bits) glClear(bits);
 }

@@ -42,8 +42,11 @@ public:
     static uint32_t contextGeneration() { return s_generation; }
 
     // --- frame ------------------------------------------------------------
-    // Binds the view's framebuffer, clears it and maps the design area onto
-    // the view's viewport.
+    // Binds the view's framebuffer and maps the design area onto the view's
+    // viewport. The frame is cleared when render() first runs: a frame whose
+    // first command is one opaque plain-colour quad over all of it (a
+    // screen's background) is cleared to that colour instead of drawing it,
+    // the same pixels without shading and blending every one of them.
     void beginFrame(GLView* view);
     // Executes the main queue; overlays pass false to keep the frame's figures.
     void render(bool countStats = true);
@@ -99,6 +102,11 @@ public:
     // design rectangle `area` mapped onto it. Nests.
     void beginTarget(uint32_t framebuffer, const Rect& viewport, const Rect& area);
     void endTarget();
+    // The design-space rectangle that commands submitted now end up in: the
+    // frame's design area, or the area of the innermost offscreen target.
+    // Nodes may leave out what lies wholly outside it. Empty before the
+    // first frame: nothing may be left out then.
+    const Rect& getVisibleArea() const { return _targets.empty() ? _frameArea : _targets.back().area; }
     // Clears the current target (inside beginTarget or at render time).
     void clearTarget(const Color4F& c, bool color, bool stencil);
     bool isInsideTarget() const { return !_targets.empty(); }
@@ -137,6 +145,7 @@ private:
     struct Target {
         uint32_t framebuffer;
         Rect viewport;
+        Rect area;
         float projection[4];
         int stencilDepth;
         uint32_t queue;
@@ -153,7 +162,10 @@ private:
     size_t _scratchChunk = 0;
     Queue& currentQueue() { return _queues[_stack.back()]; }
     void push(const Command& c);
-    void execute(uint32_t queueIndex);
+    void sortQueue(uint32_t queueIndex);
+    void execute(uint32_t queueIndex, size_t first = 0);
+    bool coversFrameOpaquely(const Command& c, Color4F& color) const;
+    void clearFrame(const Color4F& c);
     void flush();
     void applyTarget(uint32_t framebuffer, const Rect& viewport, const float proj[4]);
     static void projectionFor(const Rect& area, float out[4]);
@@ -202,6 +214,10 @@ private:
     uint64_t _projectionVersion = 1;
     uint32_t _framebuffer = 0;
     Rect _viewport;
+    Rect _frameArea;
+    Rect _frameRect, _frameViewport;
+    float _frameProjection[4] = {1, 1, 0, 0};
+    bool _clearPending = false;
     uint32_t _defaultFramebuffer = 0;
     int _stencilDepth = 0;
     std::vector<Target> _targets;

@@ -111,6 +111,10 @@ void SpriteBatchNode::visit(Renderer* renderer, const AffineTransform& parentTra
         // Children were checked to be sprites when added.
         gather(static_cast<Sprite*>(c), world);
     }
+    submitGathered(renderer);
+}
+
+void SpriteBatchNode::submitGathered(Renderer* renderer) {
     if (_quads.empty() || !_texture) return;
     uint32_t name = _texture->getName();
     if (!name) return;

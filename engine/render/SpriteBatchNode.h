@@ -36,12 +36,17 @@ public:
 
     void visit(Renderer* renderer, const AffineTransform& parentTransform, uint32_t parentFlags) override;
 
-private:
-    bool accept(Node* child) const;
+protected:
+    // Appends the quads of `s` (and its sprite children) in world space.
     void gather(Sprite* s, const AffineTransform& parent);
+    // Sends the gathered quads as one command.
+    void submitGathered(Renderer* renderer);
     Texture2D* _texture = nullptr;
     BlendFunc _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
     std::vector<Quad> _quads;
+
+private:
+    bool accept(Node* child) const;
 };
 
 }  // namespace eng

@@ -3,6 +3,9 @@
 #include <string>
 
 #include "MapFixture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteBatchNode.h"
 #include "scene/BaseLayer.h"
 #include "scene/games/GameMap.h"
 #include "scene/games/GameMapSquares.h"
@@ -68,6 +71,39 @@ TEST_P(PixelsTest, SquaresDrawOnceShown) {
         EXPECT_GT(lighter, 10 * (darker + 1));
     else
         EXPECT_GT(darker, 10 * (lighter + 1));
+}
+
+// Thousands of squares, a few hundred in view: only those are drawn, each at
+// its drifted place, wherever the map has moved to.
+TEST_P(PixelsTest, SquaresInViewAreDrawnWhereTheyHaveDrifted) {
+    Screen* screen = Screen::create();
+    scene->addChild(screen);
+    GameMap* map = screen->createGameBackground(true, true);
+    GameMapSquares* sq = map->getGameMapSquares();
+    const Rect view(0, 0, 1920, 1080);
+    const Vec2 moves[] = {{0, 0}, {-2500, 1200}, {4000, -2000}, {-900, -300}};
+    for (const Vec2& m : moves) {
+        map->moveBy(m);
+        advance(3.f);
+        const RenderStats stats = Renderer::current()->getLastFrameStats();
+        EXPECT_LT(stats.quads, sq->getSquares().size() / 4);
+        size_t inView = 0, k = 0;
+        for (int layer = 1; layer <= 4; ++layer) {
+            SpriteBatchNode* batch = sq->getLayerNode(layer);
+            const AffineTransform world = batch->getNodeToWorldTransform();
+            for (size_t n = 0; n < batch->getChildrenCount(); ++n, ++k) {
+                Sprite* s = sq->getSquares()[k].get();
+                const Vec2 p = sq->getSquarePosition(k);
+                const Size size = s->getContentSize() * s->getScale();
+                const Rect box = world.applyRect(Rect(p.x - size.width / 2, p.y - size.height / 2, size.width, size.height));
+                if (!box.intersectsRect(view)) continue;
+                ++inView;
+                EXPECT_EQ(s->getPosition(), p) << "square " << k << " of layer " << layer;
+            }
+        }
+        EXPECT_GT(inView, 100u);
+        EXPECT_LE(inView, stats.quads);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, PixelsTest, ::testing::Values(false, true),

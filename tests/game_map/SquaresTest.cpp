@@ -95,10 +95,10 @@ TEST_F(MapTest, FourLayersOfHiddenSquaresAroundTheNode) {
             EXPECT_LT(n->getPositionX(), 4000.f);
             EXPECT_GT(n->getPositionY(), -2250.f);
             EXPECT_LT(n->getPositionY(), 2250.f);
-            EXPECT_EQ(n->getNumberOfRunningActions(), 1u);
         }
     }
     EXPECT_EQ(sq->getSquares().size(), total);
+    for (size_t i = 0; i < total; ++i) EXPECT_EQ(sq->getSquarePosition(i), sq->getSquares()[i]->getPosition());
     EXPECT_EQ(sq->getLayerNode(0), nullptr);
     EXPECT_EQ(sq->getLayerNode(5), nullptr);
     EXPECT_FLOAT_EQ(sq->getSpeedRate(0), 0.f);
@@ -109,20 +109,43 @@ TEST_F(MapTest, SquaresDriftOutAndBackWithinTheirLayersReach) {
     scene->addChild(map);
     map->createSpaceSquares();
     GameMapSquares* sq = map->getGameMapSquares();
-    std::vector<std::pair<Node*, Vec2>> start;
-    for (int k = 1; k <= 4; ++k)
-        for (Node* n : sq->getLayerNode(k)->getChildren()) start.push_back({n, n->getPosition()});
+    std::vector<Vec2> start;
+    for (size_t i = 0; i < sq->getSquares().size(); ++i) start.push_back(sq->getSquarePosition(i));
     advance(2.f);
     size_t k = 0;
     for (int layer = 1; layer <= 4; ++layer) {
         const float reach = 600.f * sq->getSpeedRate(layer);
-        for (Node* n : sq->getLayerNode(layer)->getChildren()) {
-            const float d = n->getPosition().distance(start[k++].second);
+        for (size_t n = 0; n < sq->getLayerNode(layer)->getChildrenCount(); ++n, ++k) {
+            const float d = sq->getSquarePosition(k).distance(start[k]);
             // 2 s at 40..60 units/s times the rate, never beyond the drift's length.
             EXPECT_GT(d, 2.f * 39.f * sq->getSpeedRate(layer));
             EXPECT_LE(d, std::min(reach, 2.f * 61.f * sq->getSpeedRate(layer)));
         }
     }
+}
+
+TEST_F(MapTest, SquaresComeBackToTheirStartEveryRoundTrip) {
+    GameMap* map = GameMap::create();
+    scene->addChild(map);
+    map->createSpaceSquares();
+    GameMapSquares* sq = map->getGameMapSquares();
+    const size_t count = sq->getSquares().size();
+    std::vector<Vec2> start;
+    for (size_t i = 0; i < count; ++i) start.push_back(sq->getSquarePosition(i));
+    // Round trips last 13.3 to 30 s: within 31 s every square is home once, and within 62 s twice.
+    std::vector<int> returns(count, 0);
+    std::vector<float> previous(count, 0.f), beforePrevious(count, 0.f);
+    for (int f = 1; f <= 62 * 60; ++f) {
+        step();
+        for (size_t i = 0; i < count; ++i) {
+            const float d = sq->getSquarePosition(i).distance(start[i]);
+            // A frame nearest home: moving away again after coming closer.
+            if (f > 2 && previous[i] < beforePrevious[i] && previous[i] <= d && previous[i] < 1.5f) ++returns[i];
+            beforePrevious[i] = previous[i];
+            previous[i] = d;
+        }
+    }
+    for (size_t i = 0; i < count; ++i) ASSERT_GE(returns[i], 2) << "square " << i;
 }
 
 TEST_F(MapTest, LayersFollowTheMapAtTheirRates) {
@@ -175,8 +198,16 @@ TEST_F(MapTest, FadeActionsShowAndHideEverySquare) {
     sq->runFadeAction(true);
     advance(0.1f);
     sq->runFadeAction(false);
-    for (const auto& s : sq->getSquares()) ASSERT_EQ(s->getNumberOfRunningActions(), 2u);  // drift + one fade
-    advance(0.4f);
+    const int from = sq->getSquares().front()->getOpacity();
+    EXPECT_GT(from, 0);
+    int last = from;
+    for (int i = 0; i < 24; ++i) {
+        step();
+        const int now = sq->getSquares().front()->getOpacity();
+        EXPECT_LE(now, last) << "frame " << i;
+        EXPECT_TRUE(all(now));
+        last = now;
+    }
     EXPECT_TRUE(all(0));
 }
 

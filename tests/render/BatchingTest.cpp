@@ -108,4 +108,61 @@ TEST_F(RenderTest, BlendFunctionsAndLayersComposite) {
     EXPECT_GT(a.b, 240);
 }
 
+// A background colour over the whole frame becomes the frame's clear colour:
+// the same pixels as drawing it, one draw call fewer. Anything else drawn
+// first, a translucent or partial background keep it a draw call.
+TEST_F(RenderTest, OpaqueBackgroundOverTheFrameGivesTheSamePixelsAsDrawingIt) {
+    RefPtr<Texture2D> veil = solidTexture(8, 8, Color4B(100, 20, 0, 128));
+    struct Case {
+        const char* what;
+        Color4B background;
+        float width;
+        bool folds;
+    };
+    const Case cases[] = {
+        {"opaque grey over the frame", Color4B(244, 244, 244, 255), W, true},
+        {"opaque blue over the frame", Color4B(37, 91, 203, 255), W, true},
+        {"translucent over the frame", Color4B(37, 91, 203, 200), W, false},
+        {"opaque, part of the frame", Color4B(37, 91, 203, 255), W - 1, false},
+    };
+    for (const Case& c : cases) {
+        Image* pictures[2] = {nullptr, nullptr};
+        uint32_t calls[2] = {0, 0};
+        for (int pass = 0; pass < 2; ++pass) {
+            Node* root = Node::create();
+            scene->addChild(root);
+            if (pass == 1) {
+                // Drawn first and outside the frame: the background is no longer the first command.
+                Sprite* away = Sprite::createWithTexture(veil);
+                away->setPosition(-100, -100);
+                root->addChild(away);
+            }
+            root->addChild(LayerColor::create(c.background, c.width, H));
+            Sprite* top = Sprite::createWithTexture(veil);
+            top->setScale(10);
+            top->setPosition(200, 150);
+            root->addChild(top);
+            pictures[pass] = frame();
+            calls[pass] = stats().drawCalls;
+            root->removeFromParent();
+        }
+        ASSERT_NE(pictures[0], nullptr);
+        ASSERT_NE(pictures[1], nullptr);
+        EXPECT_EQ(calls[0] + (c.folds ? 2u : 1u), calls[1]) << c.what;
+        size_t differing = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const Color4B a = pictures[0]->getPixel(x, y), b = pictures[1]->getPixel(x, y);
+                if (a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a) ++differing;
+            }
+        EXPECT_EQ(differing, 0u) << c.what;
+        const Color4B corner = pictures[0]->getPixel(2, 2);
+        if (c.folds) {
+            EXPECT_EQ(corner.r, c.background.r) << c.what;
+            EXPECT_EQ(corner.g, c.background.g) << c.what;
+            EXPECT_EQ(corner.b, c.background.b) << c.what;
+        }
+    }
+}
+
 }  // namespace rt

@@ -1,5 +1,6 @@
 #include "scene/games/GameMapSquares.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatchNode.h"
 #include "engine/render/Texture2D.h"
@@ -19,7 +21,63 @@ namespace {
 const Size kSquaresArea(8000.f, 4500.f);
 constexpr int kBatchCapacity = 29;
 constexpr float kTwoPi = 6.28318530718f;
+// As the engine's repeating actions: a round trip ends a microsecond early
+// rather than a frame late.
+constexpr double kEndSlack = 1e-6;
 }  // namespace
+
+// One layer's batch: draws the squares of its share of the owner's list that
+// can reach the visible area, each at its drifted place.
+class GameMapSquaresLayer : public SpriteBatchNode {
+public:
+    static GameMapSquaresLayer* create(const std::string& fileName, GameMapSquares* owner) {
+        return eng::createAutoreleased<GameMapSquaresLayer>([&](GameMapSquaresLayer* b) {
+            if (!b->initWithFile(fileName, kBatchCapacity)) b->initWithTexture(nullptr, kBatchCapacity);
+            b->owner = owner;
+            return true;
+        });
+    }
+
+    void visit(Renderer* renderer, const AffineTransform& parentTransform, uint32_t parentFlags) override {
+        if (!owner) {
+            SpriteBatchNode::visit(renderer, parentTransform, parentFlags);
+            return;
+        }
+        if (!_visible) return;
+        const AffineTransform world = parentTransform.concat(getNodeToParentTransform());
+        _quads.clear();
+        // The visible area in layer space (its bounding box when turned).
+        const Rect& area = renderer->getVisibleArea();
+        const bool cull = area.size.width > 0 && area.size.height > 0;
+        Rect local;
+        if (cull) local = world.invert().applyRect(area);
+        const float minX = local.getMinX() - reach, maxX = local.getMaxX() + reach;
+        const float minY = local.getMinY() - reach, maxY = local.getMaxY() + reach;
+        for (size_t i = first; i < last; ++i) {
+            Sprite* s = owner->squares[i].get();
+            if (s->getParent() != this || !s->isVisible() || s->getDisplayedOpacity() == 0) continue;
+            GameMapSquares::Drift& d = owner->drifts[i];
+            if (cull) {
+                // Cheap test first: the whole trip, from its start out along the drift.
+                const float x0 = std::min(d.from.x, d.from.x + d.delta.x), x1 = std::max(d.from.x, d.from.x + d.delta.x);
+                const float y0 = std::min(d.from.y, d.from.y + d.delta.y), y1 = std::max(d.from.y, d.from.y + d.delta.y);
+                if (x1 < minX - 1.f || x0 > maxX + 1.f || y1 < minY - 1.f || y0 > maxY + 1.f) continue;
+            }
+            const Vec2 p = GameMapSquares::driftedPosition(d, owner->clock);
+            if (cull && (p.x < minX || p.x > maxX || p.y < minY || p.y > maxY)) continue;
+            s->setPosition(p);
+            gather(s, world);
+        }
+        submitGathered(renderer);
+    }
+
+    // Not retained: the owner is the parent and clears this when it goes.
+    GameMapSquares* owner = nullptr;
+    // The owner's squares [first, last) are this layer's.
+    size_t first = 0, last = 0;
+    // Farthest a drawn pixel of a square lies from its place.
+    float reach = 0;
+};
 
 std::vector<Vec2> createRandPointsInRect(const Size& area, const Size& cell, const Size& item) {
     std::vector<Vec2> points;
@@ -59,6 +117,8 @@ GameMapSquares* GameMapSquares::create(GameMap* map) {
 
 GameMapSquares::~GameMapSquares() {
     if (map && map->squares == this) map->squares = nullptr;
+    for (SpriteBatchNode* layer : layers)
+        if (auto* l = dynamic_cast<GameMapSquaresLayer*>(layer)) l->owner = nullptr;
 }
 
 bool GameMapSquares::initWithMap(GameMap* followed) {
@@ -71,12 +131,15 @@ bool GameMapSquares::initWithMap(GameMap* followed) {
     for (int k = 1; k <= LayerCount; ++k) {
         char name[32];
         std::snprintf(name, sizeof(name), "bg_square_%d.png", k);
-        SpriteBatchNode* batch = SpriteBatchNode::create(name, kBatchCapacity);
+        GameMapSquaresLayer* batch = GameMapSquaresLayer::create(name, this);
         layers[k - 1] = batch;
         addChild(batch, 10 - k);
+        batch->first = batch->last = squares.size();
         Texture2D* texture = batch->getTexture();
         if (!texture) continue;  // the batch already logged the missing picture
         const Size s = texture->getContentSize();
+        // Half the diagonal at full scale, and a pixel for the filtering.
+        batch->reach = 0.5f * std::sqrt(s.width * s.width + s.height * s.height) + 2.f;
         const float rate = getSpeedRate(k);
         for (const Vec2& point : createRandPointsInRect(kSquaresArea, Size(s.width * 2, s.height * 2), s)) {
             Sprite* sprite = Sprite::createWithTexture(texture);
@@ -90,14 +153,39 @@ bool GameMapSquares::initWithMap(GameMap* followed) {
             const float distance = (random01() * 200.f + 400.f) * rate;
             const float speed = (random01() * 20.f + 40.f) * rate;
             const float duration = distance / speed;
-            const Vec2 drift = Vec2(std::cos(angle), std::sin(angle)) * distance;
-            sprite->runAction(RepeatForever::create(
-                Sequence::create(MoveBy::create(duration, drift), MoveBy::create(duration, -drift))));
-            sprite->setPosition(point - Vec2(kSquaresArea.width / 2, kSquaresArea.height / 2));
+            Drift d;
+            d.delta = Vec2(std::cos(angle), std::sin(angle)) * distance;
+            // Both halves last `duration`; the sum is exact in float.
+            d.period = static_cast<double>(static_cast<float>(static_cast<double>(duration) + duration));
+            d.from = point - Vec2(kSquaresArea.width / 2, kSquaresArea.height / 2);
+            drifts.push_back(d);
+            sprite->setPosition(d.from);
         }
+        batch->last = squares.size();
     }
+    Node::setOpacity(0);
     scheduleUpdate();
     return true;
+}
+
+Vec2 GameMapSquares::driftedPosition(Drift& d, double now) {
+    // Finished round trips: out to the far end and back, in float steps.
+    while (now - d.roundStart >= d.period - kEndSlack) {
+        const Vec2 far = d.from + d.delta * 1.f;
+        d.from = far + (-d.delta) * 1.f;
+        d.roundStart += d.period;
+    }
+    const float t = static_cast<float>(std::max(0.0, now - d.roundStart) / d.period);
+    // Out in the first half of the trip, back in the second.
+    if (t < 0.5f) return d.from + d.delta * ((t - 0.f) / (0.5f - 0.f));
+    const Vec2 far = d.from + d.delta * 1.f;
+    return far + (-d.delta) * ((t - 0.5f) / (1.f - 0.5f));
+}
+
+Vec2 GameMapSquares::getSquarePosition(size_t index) const {
+    if (index >= drifts.size()) return Vec2::ZERO;
+    Drift d = drifts[index];
+    return driftedPosition(d, clock);
 }
 
 float GameMapSquares::getSpeedRate(int layer) const {
@@ -114,28 +202,32 @@ SpriteBatchNode* GameMapSquares::getLayerNode(int layer) const {
 }
 
 void GameMapSquares::fadeInSoon() {
-    for (const auto& s : squares) {
-        s->stopActionByTag(FadeActionTag);
-        s->setOpacity(255);
-    }
+    stopActionByTag(FadeActionTag);
+    setOpacity(255);
 }
 
 void GameMapSquares::runFadeAction(bool fadeIn) {
-    for (const auto& s : squares) {
-        s->stopActionByTag(FadeActionTag);
-        Action* fade = nullptr;
-        if (fadeIn) {
-            s->setOpacity(0);
-            fade = FadeIn::create(FadeDuration);
-        } else {
-            fade = FadeOut::create(FadeDuration);
-        }
-        fade->setTag(FadeActionTag);
-        s->runAction(fade);
+    stopActionByTag(FadeActionTag);
+    Action* fade = nullptr;
+    if (fadeIn) {
+        setOpacity(0);
+        fade = FadeIn::create(FadeDuration);
+    } else {
+        fade = FadeOut::create(FadeDuration);
     }
+    fade->setTag(FadeActionTag);
+    runAction(fade);
 }
 
-void GameMapSquares::update(float) {
+void GameMapSquares::setOpacity(uint8_t opacity) {
+    // The squares always have this node's opacity: unchanged, nothing to do.
+    if (opacity == getOpacity()) return;
+    Node::setOpacity(opacity);
+    for (const auto& s : squares) s->setOpacity(opacity);
+}
+
+void GameMapSquares::update(float dt) {
+    clock += dt;
     if (!map) return;
     const Size win = Director::getInstance()->getWinSize();
     const Vec2 p = map->getPosition();
