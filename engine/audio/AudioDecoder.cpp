@@ -209,7 +209,9 @@ std::shared_ptr<const PcmBuffer> decodeAudioFile(const std::string& path, int ou
         *error = "no decodable audio";
         return nullptr;
     }
-    pcm->samples.shrink_to_fit();
+    // Shrinking copies the whole track and leaves its old block resident in the
+    // allocator; only worth it when the length estimate was far off.
+    if (pcm->samples.capacity() - pcm->samples.size() > pcm->samples.size() / 8) pcm->samples.shrink_to_fit();
     return pcm;
 }
 
