@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/Xvfb.h"
+
 namespace {
 
 struct RunResult {
@@ -215,45 +217,7 @@ TEST(Binary, ScreenshotAfterTheEndOfTheRunSaysNoPictureWasTaken) {
     }
 }
 
-// An X server of our own for the window run; Xvfb picks a free display.
-class Xvfb {
-public:
-    Xvfb() {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        _pid = fork();
-        if (_pid == 0) {
-            close(fds[0]);
-            int null = open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            dup2(null, 2);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        char buf[32] = {};
-        ssize_t n = 0, got = 0;
-        while (got < static_cast<ssize_t>(sizeof buf) - 1 && (n = read(fds[0], buf + got, sizeof buf - 1 - got)) > 0) {
-            got += n;
-            if (buf[got - 1] == '\n') break;
-        }
-        close(fds[0]);
-        if (got > 0) _display = ":" + std::string(buf, buf + got - (buf[got - 1] == '\n' ? 1 : 0));
-    }
-    ~Xvfb() {
-        if (_pid > 0) {
-            kill(_pid, SIGTERM);
-            waitpid(_pid, nullptr, 0);
-        }
-    }
-    const std::string& display() const { return _display; }
-
-private:
-    pid_t _pid = -1;
-    std::string _display;
-};
+using testsupport::Xvfb;
 
 // Each run appends a header line (version, options, machine) and then
 // time-stamped lines to veyrant.log, in every mode.

@@ -24,6 +24,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/render/Image.h"
+#include "support/Xvfb.h"
 #include "support/PixelCheck.h"
 #include "support/TempDir.h"
 
@@ -100,46 +101,6 @@ private:
     int _status = -1;
 };
 
-// Xvfb on a display it picks itself (-displayfd), so parallel tests never collide.
-class VirtualScreen {
-public:
-    VirtualScreen() {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        _pid = fork();
-        if (_pid == 0) {
-            close(fds[0]);
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            dup2(null, 2);
-            const std::string fd = std::to_string(fds[1]);
-            const std::string screen = std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24";
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        char buf[32] = {};
-        ssize_t got = 0, n = 0;
-        while (got < static_cast<ssize_t>(sizeof buf) - 1 && (n = read(fds[0], buf + got, sizeof buf - 1 - got)) > 0) {
-            got += n;
-            if (buf[got - 1] == '\n') break;
-        }
-        close(fds[0]);
-        if (got > 0 && buf[got - 1] == '\n') _display = ":" + std::string(buf, buf + got - 1);
-    }
-    ~VirtualScreen() {
-        if (_pid > 0) {
-            kill(_pid, SIGTERM);
-            waitpid(_pid, nullptr, 0);
-        }
-    }
-    const std::string& display() const { return _display; }
-
-private:
-    pid_t _pid = -1;
-    std::string _display;
-};
 
 struct Button {
     int x = 0, y = 0;
@@ -161,7 +122,7 @@ protected:
         ASSERT_FALSE(dir.path().empty());
         shots = std::getenv("VEYRANT_WINDOW_SHOTS") ? std::getenv("VEYRANT_WINDOW_SHOTS") : dir / "shots";
         std::filesystem::create_directories(shots);
-        screen = std::make_unique<VirtualScreen>();
+        screen = std::make_unique<testsupport::Xvfb>(kScreenW, kScreenH);
         ASSERT_FALSE(screen->display().empty()) << "Xvfb did not start";
         displayEnv = "DISPLAY=" + screen->display();
         // A window manager, as on any desktop: fullscreen is its job.
@@ -335,7 +296,7 @@ protected:
 
     TempDir dir{"veyrant-window"};
     std::string shots;
-    std::unique_ptr<VirtualScreen> screen;
+    std::unique_ptr<testsupport::Xvfb> screen;
     std::string displayEnv;
     std::unique_ptr<Child> wm, game;
     std::string window;

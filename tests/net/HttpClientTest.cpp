@@ -7,6 +7,7 @@
 #include <sstream>
 #include <thread>
 
+#include "Fetch.h"
 #include "LoopbackServer.h"
 #include "engine/base/Clock.h"
 #include "engine/core/Director.h"
@@ -68,25 +69,8 @@ protected:
     std::string url(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(port) + path;
     }
-    // Drives the real frame loop until the response arrives (bounded).
-    bool runUntil(const bool& flag) {
-        for (int i = 0; i < 2000 && !flag; ++i) {
-            Director::getInstance()->mainLoop(1.f / 60.f);
-            if (!flag) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return flag;
-    }
-    // Sends and waits for the one response.
-    HttpResponse fetch(HttpRequest req) {
-        bool done = false;
-        HttpResponse got;
-        HttpClient::getInstance()->send(std::move(req), [&](const HttpResponse& r) {
-            got = r;
-            done = true;
-        });
-        EXPECT_TRUE(runUntil(done));
-        return got;
-    }
+    bool runUntil(const bool& flag) { return nettest::runFrameLoopUntil(flag); }
+    HttpResponse fetch(HttpRequest req) { return nettest::fetch(std::move(req)); }
     HttpRequest getReq(const std::string& path, size_t cap = 1 << 20, long timeoutMs = 10000) {
         HttpRequest r;
         r.url = url(path);

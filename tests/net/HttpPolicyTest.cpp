@@ -15,6 +15,7 @@
 
 #include <unistd.h>
 
+#include "Fetch.h"
 #include "LoopbackServer.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Ref.h"
@@ -139,20 +140,7 @@ protected:
         Director::getInstance()->drainMainThreadQueue();
     }
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
-    HttpResponse fetch(HttpRequest req) {
-        bool done = false;
-        HttpResponse got;
-        HttpClient::getInstance()->send(std::move(req), [&](const HttpResponse& r) {
-            got = r;
-            done = true;
-        });
-        for (int i = 0; i < 2000 && !done; ++i) {
-            Director::getInstance()->mainLoop(1.f / 60.f);
-            if (!done) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        EXPECT_TRUE(done);
-        return got;
-    }
+    HttpResponse fetch(HttpRequest req) { return nettest::fetch(std::move(req)); }
     void waitForHang() {
         std::unique_lock<std::mutex> lock(hangMutex);
         ASSERT_TRUE(hangCv.wait_for(lock, std::chrono::seconds(10), [this] { return hanging > 0; }));
@@ -332,20 +320,7 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
-    HttpResponse fetch(HttpRequest req) {
-        bool done = false;
-        HttpResponse got;
-        HttpClient::getInstance()->send(std::move(req), [&](const HttpResponse& r) {
-            got = r;
-            done = true;
-        });
-        for (int i = 0; i < 2000 && !done; ++i) {
-            Director::getInstance()->mainLoop(1.f / 60.f);
-            if (!done) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        EXPECT_TRUE(done);
-        return got;
-    }
+    HttpResponse fetch(HttpRequest req) { return nettest::fetch(std::move(req)); }
 
     std::filesystem::path dir;
     std::string cert, key;

@@ -11,6 +11,9 @@
 
 #include "AppDelegate.h"
 #include "SceneManager.h"
+#include "data/GlobalData.h"
+#include "scene/GameOverLayer.h"
+#include "scene/games/GameData.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "platform/DesktopHost.h"
@@ -45,6 +48,22 @@ protected:
     }
 
     void tapNode(eng::Node* node) { harness->tapNode(node); }
+
+    // The main-mode result screen for these run figures, on stage.
+    GameOverLayer* openMainResult(int score, int kills, int shots, float averageTime, int combo, int playTime) {
+        GameData* d = GameData::getInstance();
+        d->score = score;
+        d->killCount = kills;
+        d->shotCount = shots;
+        d->averageTime = averageTime;
+        d->comboCount = combo;
+        d->playTime = playTime;
+        GlobalData::getInstance()->setTrainingMode(false);
+        GlobalData::getInstance()->setEnemyModeType(Main);
+        SceneManager::getInstance()->gotoScene(SceneType::GameOver);
+        harness->frames(1);
+        return screen<GameOverLayer>();
+    }
 
     static bool inGame() { return SceneManager::getInstance()->getSceneType() == SceneType::Game; }
 

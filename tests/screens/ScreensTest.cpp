@@ -190,18 +190,8 @@ class MainResultTable : public ScreensTest, public ::testing::WithParamInterface
 TEST_P(MainResultTable, GrowsTheScoreStoresTheBestAndStampsANewRecord) {
     const ResultCase& c = GetParam();
     GameData* d = GameData::getInstance();
-    d->score = c.score;
-    d->killCount = c.kills;
-    d->shotCount = c.shots;
-    d->averageTime = c.averageTime;
-    d->comboCount = c.combo;
-    d->playTime = c.playTime;
     UserData::getInstance()->setValue(BestScore, c.storedBest);
-    GlobalData::getInstance()->setTrainingMode(false);
-    GlobalData::getInstance()->setEnemyModeType(Main);
-    SceneManager::getInstance()->gotoScene(SceneType::GameOver);
-    harness->frames(1);
-    GameOverLayer* result = screen<GameOverLayer>();
+    GameOverLayer* result = openMainResult(c.score, c.kills, c.shots, c.averageTime, c.combo, c.playTime);
     ASSERT_NE(result, nullptr);
     ASSERT_TRUE(waitFor([&] { return result->getAchievementContainer() != nullptr; }, 3.0));
     if (c.tap) {
@@ -315,18 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A resized window keeps a result screen whole: its figures are stored and
 // reported once, not again by a rebuilt screen.
 TEST_F(ScreensTest, AResizedWindowKeepsTheResultScreenAndItsFiguresStoredOnce) {
-    GameData* d = GameData::getInstance();
-    d->score = 500;
-    d->killCount = 5;
-    d->shotCount = 10;
-    d->averageTime = 0.f;
-    d->comboCount = 0;
-    d->playTime = 30;
-    GlobalData::getInstance()->setTrainingMode(false);
-    GlobalData::getInstance()->setEnemyModeType(Main);
-    SceneManager::getInstance()->gotoScene(SceneType::GameOver);
-    harness->frames(1);
-    GameOverLayer* result = screen<GameOverLayer>();
+    GameOverLayer* result = openMainResult(500, 5, 10, 0.f, 0, 30);
     ASSERT_NE(result, nullptr);
     ASSERT_TRUE(waitFor([&] { return result->getRowsFinished(); }, 20.0));
     ASSERT_EQ(GlobalData::getInstance()->getScores().size(), 1u);
