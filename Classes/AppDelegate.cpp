@@ -99,8 +99,6 @@ bool AppDelegate::applicationDidFinishLaunching() {
     PlatformUtil::getInstance();
     GameController::getInstance();
     SceneManager* manager = SceneManager::getInstance();
-    // A second launch in one process (tests) starts from the stored style again.
-    manager->resetSearchPaths();
     view->onFrameResized = [](float, float) { SceneManager::getInstance()->onWindowResized(); };
     manager->gotoScene(Loading);
     // A window driven from outside learns where to click from the log.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "GameBoot.h"
 #include "RunSetup.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -55,15 +56,9 @@ void SceneManager::resetSearchPaths() {
     TextureCache::getInstance()->removeAllTextures();
     SpriteFrameCache::getInstance()->removeSpriteFrames();
     const bool night = UserData::getInstance()->getValue(Night) != 0;
-    std::vector<std::string> paths = {night ? "res/style/style_night" : "res/style/style_day",
-                                      "res", "fonts", "res/helper", "res/global", "res/home", "res/game",
-                                      "res/plist", "res/setting", "res/gameover", "res/train", "res/music",
-                                      "res/effect", "res/game/bonus", "res/game/combo", "res/game/effect",
-                                      "res/game/ui", "res/game/enemy", "res/game/fever"};
-    paths.push_back(LanguageService::getInstance()->isChinese() ? "res/language/cn" : "res/language/en");
     Director::getInstance()->setContentScaleFactor(1.f);
     FileUtils* fu = FileUtils::getInstance();
-    fu->setSearchPaths(paths);
+    fu->setSearchPaths(gameSearchPaths(night, LanguageService::getInstance()->isChinese()));
     // A lookup cached under the old order would keep the old style's picture.
     fu->purgeCachedEntries();
 }
