@@ -171,3 +171,7 @@ void GlobalData::clearDataForNewGame() {
         reportEvent("正常模式");
     }
 }
+
+eng::Color4B GlobalData::getTextColor() const {
+    return night ? eng::Color4B(255, 255, 255, 255) : eng::Color4B(0, 0, 0, 255);
+}

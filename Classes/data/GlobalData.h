@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/EnemyModeData.h"
+#include "engine/base/Types.h"
 #include "data/EnemyModeType.h"
 
 class GlobalData {
@@ -30,6 +31,8 @@ public:
     virtual void setScores(const std::vector<float>& v) { scores = v; }
 
     bool isTestingSensivity() const;
+    // The style's text colour: white by night, black by day.
+    eng::Color4B getTextColor() const;
     void pushScore(float score);
     void pushReactionTime(float seconds);
 

@@ -12,7 +12,7 @@
 using namespace eng;
 
 Color4B GameOverLayerBase::textColor() {
-    return GlobalData::getInstance()->getNight() ? Color4B(255, 255, 255, 255) : Color4B(0, 0, 0, 255);
+    return GlobalData::getInstance()->getTextColor();
 }
 
 bool GameOverLayerBase::init() {

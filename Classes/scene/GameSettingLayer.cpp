@@ -43,5 +43,5 @@ void GameSettingLayer::resetOptionSelector() {
 }
 
 Color4B GameSettingLayer::getTextColor() {
-    return GlobalData::getInstance()->getNight() ? Color4B(255, 255, 255, 255) : Color4B(0, 0, 0, 255);
+    return GlobalData::getInstance()->getTextColor();
 }

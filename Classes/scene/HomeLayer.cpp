@@ -55,13 +55,6 @@ bool HomeLayer::init() {
     return true;
 }
 
-void HomeLayer::onEnter() {
-    // SceneBaseLayer binds the back-key handler.
-    SceneBaseLayer::onEnter();
-}
-
-void HomeLayer::onExit() { SceneBaseLayer::onExit(); }
-
 void HomeLayer::onEnterTransitionDidFinish() {
     SceneBaseLayer::onEnterTransitionDidFinish();
     if (homeReadyPending) {

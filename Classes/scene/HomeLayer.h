@@ -19,9 +19,7 @@ class HomeLayer : public SceneBaseLayer {
 public:
     static HomeLayer* create();
     bool init() override;
-    void onEnter() override;
     void onEnterTransitionDidFinish() override;
-    void onExit() override;
     void onKeyReleased(eng::KeyCode code, eng::Event* event) override;
 
     void initTitle();

@@ -23,8 +23,6 @@ TrainingGameOverLayer* TrainingGameOverLayer::create() {
     return createAutoreleased<TrainingGameOverLayer>([](TrainingGameOverLayer* l) { return l->init(); });
 }
 
-std::string TrainingGameOverLayer::shareText() { return ShareText::getInviteText(); }
-
 bool TrainingGameOverLayer::init() {
     if (!GameOverLayerBase::init()) return false;
     newRankShown = false;

@@ -28,9 +28,6 @@ public:
     TrainingItemInfo* getTargetInfo() const { return targetInfo; }
     bool getNewRankShown() const { return newRankShown; }
 
-    // The invitation text of the training share.
-    static std::string shareText();
-
 protected:
     RvNumberLabel* scoreLabel = nullptr;
     float menuHeight = 0;

@@ -45,10 +45,6 @@ std::string checkedPattern(const std::string& pattern, const std::string& key, c
     return key;
 }
 
-Color4B textColor() {
-    return GlobalData::getInstance()->getNight() ? Color4B(255, 255, 255, 255) : Color4B(0, 0, 0, 255);
-}
-
 }  // namespace
 
 TrainingModeItem* TrainingModeItem::create(int listIndex, EnemyModeType drill) {
@@ -120,19 +116,20 @@ bool TrainingItemInfo::init() {
     const std::string font = RvLabel::getLanguageFontName();
     titleLabel = RvLabel::create(LanguageService::getInstance()->getText("目标"), 80, Size::ZERO,
                                  TextHAlignment::CENTER, TextVAlignment::CENTER, font);
-    titleLabel->setTextColor(textColor());
+    titleLabel->setTextColor(GlobalData::getInstance()->getTextColor());
     if (night) titleLabel->enableGlow(Color4B(0, 0, 0, 255));
     titleLabel->setPosition(0, 130);
     addChild(titleLabel, 2);
     // Wrapped inside the frame: a window-wide line ran past the frame's edges.
     goalLabel = RvLabel::create("", 55, Size(kGoalWidth, 0), TextHAlignment::CENTER, TextVAlignment::CENTER, font);
-    goalLabel->setTextColor(textColor());
+    goalLabel->setTextColor(GlobalData::getInstance()->getTextColor());
     if (night) goalLabel->enableOutline(Color4B(0, 0, 0, 255), 1);
     goalLabel->setPosition(0, -60);
     addChild(goalLabel, 3);
     Sprite* line = Sprite::create("tm_split_line.png");
     if (line) {
-        line->setColor(Color3B(textColor().r, textColor().g, textColor().b));
+        const Color4B c = GlobalData::getInstance()->getTextColor();
+        line->setColor(Color3B(c.r, c.g, c.b));
         line->setPosition(0, 60);
         addChild(line, 1);
     }

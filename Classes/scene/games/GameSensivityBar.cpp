@@ -28,7 +28,7 @@ bool GameSensivityBar::initWithCallback(const ValueFunc& cb, const std::string& 
     addChild(slider);
 
     const Color4B textColor =
-        GlobalData::getInstance()->getNight() ? Color4B(255, 255, 255, 255) : Color4B(0, 0, 0, 255);
+        GlobalData::getInstance()->getTextColor();
     titleLabel = RvLabel::create(title, 50, Size::ZERO, TextHAlignment::CENTER, TextVAlignment::CENTER,
                                  "cn_content.ttf");
     valueLabel = RvLabel::create("", 60, Size::ZERO, TextHAlignment::CENTER, TextVAlignment::CENTER,

@@ -21,7 +21,7 @@ RvLabel* guideLabel(const std::string& key, float size) {
     RvLabel* l = RvLabel::create(LanguageService::getInstance()->getText(key), size, Size::ZERO,
                                  TextHAlignment::CENTER, TextVAlignment::CENTER, RvLabel::getLanguageFontName());
     if (!l) return nullptr;
-    l->setTextColor(GlobalData::getInstance()->getNight() ? Color4B(255, 255, 255, 255) : Color4B(0, 0, 0, 255));
+    l->setTextColor(GlobalData::getInstance()->getTextColor());
     return l;
 }
 
