@@ -129,10 +129,6 @@ void SceneManager::gotoScene(SceneType type) {
 
 bool SceneManager::showScene(SceneType type) {
     adaptScreen();
-    // Screens turn input off while they animate; a switch in the middle of
-    // that must not leave the new screen deaf (its own entry animation may
-    // turn it off again).
-    Director::getInstance()->getEventDispatcher()->setEnabled(true);
     Layer* layer = getLayer(type);
     if (!layer) {
         // Stay on the screen we have rather than show an empty one.
