@@ -1,6 +1,7 @@
 #pragma once
 // The display: window (or offscreen surface, or nothing) plus the design
 // resolution that maps window pixels to design points.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -38,6 +39,9 @@ public:
     // Offscreen: draws go to a framebuffer object instead of a window.
     virtual bool isOffscreen() const { return false; }
     virtual void makeCurrent() {}
+    // A framebuffer drawing into this view's colour with a stencil buffer,
+    // for views whose own framebuffer has none; 0 when it has one.
+    virtual uint32_t getStencilFramebuffer() const { return 0; }
     virtual void swapBuffers() {}
     // Reads the pixels in events from the platform and feeds the dispatcher.
     virtual void pollEvents() {}

@@ -73,6 +73,7 @@ void ClippingNode::visit(Renderer* renderer, const AffineTransform& parentTransf
     const float threshold = _alphaThreshold;
     GLProgram* alphaTest = renderer->getAlphaTestProgram();
 
+    renderer->requestStencil();
     renderer->pushGroup(_globalZOrder);
     renderer->addCustom(0, [renderer, inverted, threshold, alphaTest] {
         if (threshold < 1.f) alphaTest->setUniform1f("u_alphaThreshold", threshold);

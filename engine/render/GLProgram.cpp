@@ -6,13 +6,23 @@
 
 namespace eng {
 
+// Full precision where the GPU has it: Mesa's software rasteriser takes its
+// fast span path only for shaders without half-float conversions.
+#define FRAGMENT_PRECISION \
+    "#ifdef GL_FRAGMENT_PRECISION_HIGH\n" \
+    "precision highp float;\n" \
+    "precision highp sampler2D;\n" \
+    "#else\n" \
+    "precision mediump float;\n" \
+    "#endif\n"
+
 const char* const GLProgram::DEFAULT_VERTEX_SHADER = R"(
 attribute vec2 a_position;
 attribute vec4 a_color;
 attribute vec2 a_texCoord;
 uniform vec4 u_projection;
-varying lowp vec4 v_color;
-varying mediump vec2 v_texCoord;
+varying vec4 v_color;
+varying vec2 v_texCoord;
 void main() {
     gl_Position = vec4(a_position * u_projection.xy + u_projection.zw, 0.0, 1.0);
     v_color = a_color;
@@ -20,22 +30,20 @@ void main() {
 }
 )";
 
-const char* const GLProgram::DEFAULT_FRAGMENT_SHADER = R"(
-precision mediump float;
+const char* const GLProgram::DEFAULT_FRAGMENT_SHADER = FRAGMENT_PRECISION R"(
 uniform sampler2D u_texture;
-varying lowp vec4 v_color;
-varying mediump vec2 v_texCoord;
+varying vec4 v_color;
+varying vec2 v_texCoord;
 void main() {
     gl_FragColor = texture2D(u_texture, v_texCoord) * v_color;
 }
 )";
 
-const char* const GLProgram::ALPHA_TEST_FRAGMENT_SHADER = R"(
-precision mediump float;
+const char* const GLProgram::ALPHA_TEST_FRAGMENT_SHADER = FRAGMENT_PRECISION R"(
 uniform sampler2D u_texture;
 uniform float u_alphaThreshold;
-varying lowp vec4 v_color;
-varying mediump vec2 v_texCoord;
+varying vec4 v_color;
+varying vec2 v_texCoord;
 void main() {
     vec4 c = texture2D(u_texture, v_texCoord) * v_color;
     if (c.a <= u_alphaThreshold) discard;

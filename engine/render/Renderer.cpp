@@ -9,6 +9,7 @@
 #include "engine/render/GL.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/LayerColorDraw.h"
+#include "engine/render/QuadCrop.h"
 #include "engine/render/Texture2D.h"
 
 namespace eng {
@@ -139,6 +140,8 @@ void Renderer::beginFrame(GLView* view) {
     GLint fb = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fb);
     _defaultFramebuffer = static_cast<uint32_t>(fb);
+    _stencilFramebuffer = view ? view->getStencilFramebuffer() : 0;
+    _frameClips = false;
     _queueCount = 1;
     _queues[0].commands.clear();
     _queues[0].needsSort = false;
@@ -209,6 +212,7 @@ void Renderer::render(bool countStats) {
     size_t first = 0;
     if (_clearPending) {
         _clearPending = false;
+        if (_frameClips && _stencilFramebuffer) _defaultFramebuffer = _stencilFramebuffer;
         sortQueue(0);
         Color4F c = _clearColor;
         const auto& cmds = _queues[0].commands;
@@ -469,6 +473,19 @@ void Renderer::flush() {
     }
     const V2F_C4B_T2F* data = _directVerts ? _directVerts : _vertices.data();
     const size_t count = _directVerts ? _directCount : _vertices.size();
+    if (_batchAllQuads && _projection[0] > 0 && _projection[1] > 0 && _viewport.size.width > 0 &&
+        _viewport.size.height > 0) {
+        // The viewport in drawing units, less 1/64 pixel on each side so that
+        // rounding in the vertex shader cannot put a cut edge outside it (no
+        // pixel centre lies that close to the viewport's edges).
+        const float x0 = (-1.f - _projection[2]) / _projection[0], x1 = (1.f - _projection[2]) / _projection[0];
+        const float y0 = (-1.f - _projection[3]) / _projection[1], y1 = (1.f - _projection[3]) / _projection[1];
+        const float ex = (x1 - x0) / _viewport.size.width / 64.f, ey = (y1 - y0) / _viewport.size.height / 64.f;
+        if (_cropped.size() < count) _cropped.resize(count);
+        if (cropQuadsToRect(data, static_cast<uint32_t>(count / 4),
+                            Rect(x0 + ex, y0 + ey, x1 - x0 - 2 * ex, y1 - y0 - 2 * ey), _cropped.data()))
+            data = _cropped.data();
+    }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(V2F_C4B_T2F)), data, GL_STREAM_DRAW);
     const GLsizei stride = sizeof(V2F_C4B_T2F);
     glVertexAttribPointer(GLProgram::ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, stride,
@@ -479,7 +496,15 @@ void Renderer::flush() {
                           reinterpret_cast<void*>(offsetof(V2F_C4B_T2F, uv)));
     if (_batchAllQuads) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIbo);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_batchQuads * 6), GL_UNSIGNED_SHORT, nullptr);
+        // Mesa's software rasteriser cuts longer draws into pieces of 1023
+        // indices, halving a quad at each cut and losing its rectangle fast
+        // path for the rest; 170 quads (1020 indices) go through whole.
+        constexpr uint32_t kQuadsPerDraw = 170;
+        for (uint32_t first = 0; first < _batchQuads; first += kQuadsPerDraw) {
+            const uint32_t n = std::min(kQuadsPerDraw, _batchQuads - first);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT,
+                           reinterpret_cast<void*>(static_cast<uintptr_t>(first) * 6 * sizeof(uint16_t)));
+        }
     } else {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _dynIbo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_indices.size() * sizeof(uint16_t)),
@@ -512,6 +537,11 @@ void Renderer::stencilBeginMask(bool inverted) {
     }
     ++_stencilDepth;
     GLuint bit = 1u << (_stencilDepth - 1);
+    if (_stencilFramebuffer && _framebuffer == _defaultFramebuffer && _defaultFramebuffer != _stencilFramebuffer) {
+        static bool told = false;
+        if (!told) log("Renderer: clipping that was not requested while visiting; this frame has no stencil");
+        told = true;
+    }
     glEnable(GL_STENCIL_TEST);
     glClearStencil(inverted ? 0xFF : 0);
     if (_stencilDepth == 1) {

@@ -94,6 +94,11 @@ public:
     void stencilBeginMask(bool inverted);
     void stencilBeginContent();
     void stencilEnd();
+    // Called while visiting by whatever will clip with the stencil this
+    // frame. A view without a stencil buffer of its own then has the frame
+    // drawn into its twin that has one: one framebuffer all frame long, as a
+    // software rasteriser makes every switch a pass of its own.
+    void requestStencil() { _frameClips = true; }
     int getStencilDepth() const { return _stencilDepth; }
 
     // --- offscreen targets ----------------------------------------------------
@@ -192,6 +197,7 @@ private:
     uint32_t _directCount = 0;
     std::vector<V2F_C4B_T2F> _vertices;
     std::vector<uint16_t> _indices;
+    std::vector<V2F_C4B_T2F> _cropped;  // a batch cut to the viewport
     bool _batchAllQuads = true;
     uint32_t _batchQuads = 0;
     uint32_t _batchTexture = 0;
@@ -219,6 +225,10 @@ private:
     float _frameProjection[4] = {1, 1, 0, 0};
     bool _clearPending = false;
     uint32_t _defaultFramebuffer = 0;
+    // The view's twin with a stencil buffer (0: its own has one), the frame's
+    // target once something asked for clipping.
+    uint32_t _stencilFramebuffer = 0;
+    bool _frameClips = false;
     int _stencilDepth = 0;
     std::vector<Target> _targets;
     Color4F _clearColor{0, 0, 0, 1};

@@ -1,6 +1,7 @@
 #include "engine/render/Texture2D.h"
 
 #include <cstring>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/render/GL.h"
@@ -9,6 +10,18 @@
 namespace eng {
 
 bool Texture2D::s_keepPixels = true;
+
+bool bgraTexturesSupported() {
+    // Asked of the current context; remembered for the renderer's context.
+    if (!Renderer::current()) return epoxy_has_gl_extension("GL_EXT_texture_format_BGRA8888");
+    static bool supported = false;
+    static uint32_t generation = 0;
+    if (generation != Renderer::contextGeneration()) {
+        generation = Renderer::contextGeneration();
+        supported = epoxy_has_gl_extension("GL_EXT_texture_format_BGRA8888");
+    }
+    return supported;
+}
 
 Texture2D* Texture2D::create() {
     return createAutoreleased<Texture2D>();
@@ -110,7 +123,28 @@ void Texture2D::upload(const unsigned char* data) const {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+    if (bgraTexturesSupported()) {
+        // BGRA keeps Mesa's software rasteriser on its fast span path (it
+        // samples BGRA only there); the pixels are swapped once, here.
+        static std::vector<unsigned char> swapped;  // GL runs on one thread
+        const unsigned char* pixels = nullptr;
+        if (data) {
+            const size_t bytes = static_cast<size_t>(_width) * _height * 4;
+            swapped.resize(bytes);
+            for (size_t i = 0; i < bytes; i += 4) {
+                swapped[i] = data[i + 2];
+                swapped[i + 1] = data[i + 1];
+                swapped[i + 2] = data[i];
+                swapped[i + 3] = data[i + 3];
+            }
+            pixels = swapped.data();
+        }
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_BGRA_EXT, _width, _height, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, pixels);
+        // Large pictures are rare; do not hold their size for good.
+        if (swapped.capacity() > (4u << 20)) std::vector<unsigned char>().swap(swapped);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+    }
     Renderer::current()->invalidateState();
 }
 

@@ -14,6 +14,9 @@ namespace eng {
 
 class Image;
 
+// Textures and offscreen frames are stored BGRA when the context takes it.
+bool bgraTexturesSupported();
+
 class Texture2D : public Ref {
 public:
     static Texture2D* create();

@@ -2,25 +2,46 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/GL.h"
+#include "engine/render/Texture2D.h"
 
 namespace eng {
 
 bool OffscreenFrame::allocate(int width, int height) {
     if (!_fbo) glGenFramebuffers(1, &_fbo);
-    if (!_color) glGenRenderbuffers(1, &_color);
+    if (!_stencilFbo) glGenFramebuffers(1, &_stencilFbo);
     if (!_depthStencil) glGenRenderbuffers(1, &_depthStencil);
-    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
-    glBindRenderbuffer(GL_RENDERBUFFER, _color);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _color);
+    // BGRA colour where GL takes it: Mesa's software rasteriser keeps its
+    // fast span path for BGRA targets without depth or stencil only.
+    if (!_colorTexture && !_colorBuffer) {
+        if (bgraTexturesSupported()) glGenTextures(1, &_colorTexture);
+        else glGenRenderbuffers(1, &_colorBuffer);
+    }
+    if (_colorTexture) {
+        glBindTexture(GL_TEXTURE_2D, _colorTexture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_BGRA_EXT, width, height, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, nullptr);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    } else {
+        glBindRenderbuffer(GL_RENDERBUFFER, _colorBuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, width, height);
+    }
     glBindRenderbuffer(GL_RENDERBUFFER, _depthStencil);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depthStencil);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _depthStencil);
-    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    if (status != GL_FRAMEBUFFER_COMPLETE) {
-        log("GLViewOffscreen: framebuffer %dx%d incomplete (0x%x)", width, height, status);
-        return false;
+    // The same colour twice: alone, and with depth/stencil for frames that clip.
+    for (GLuint fbo : {_stencilFbo, _fbo}) {
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        if (_colorTexture) glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _colorTexture, 0);
+        else glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _colorBuffer);
+        if (fbo == _stencilFbo) {
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depthStencil);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _depthStencil);
+        }
+        GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        if (status != GL_FRAMEBUFFER_COMPLETE) {
+            log("GLViewOffscreen: framebuffer %dx%d incomplete (0x%x)", width, height, status);
+            return false;
+        }
     }
     glViewport(0, 0, width, height);
     return true;
@@ -54,9 +75,11 @@ void OffscreenFrame::destroy() {
     waitForFrame();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (_fbo) glDeleteFramebuffers(1, &_fbo);
-    if (_color) glDeleteRenderbuffers(1, &_color);
+    if (_stencilFbo) glDeleteFramebuffers(1, &_stencilFbo);
+    if (_colorTexture) glDeleteTextures(1, &_colorTexture);
+    if (_colorBuffer) glDeleteRenderbuffers(1, &_colorBuffer);
     if (_depthStencil) glDeleteRenderbuffers(1, &_depthStencil);
-    _fbo = _color = _depthStencil = 0;
+    _fbo = _stencilFbo = _colorTexture = _colorBuffer = _depthStencil = 0;
 }
 
 void bindWindowFramebuffer() { glBindFramebuffer(GL_FRAMEBUFFER, 0); }

@@ -5,8 +5,9 @@
 
 namespace eng {
 
-// An offscreen frame: a framebuffer object with a colour and a combined
-// depth/stencil renderbuffer. Needs the view's context current.
+// An offscreen frame: a framebuffer object with only a colour buffer, and a
+// twin drawing into the same colour with a depth/stencil renderbuffer, for
+// frames that clip. Needs the view's context current.
 class OffscreenFrame {
 public:
     // (Re)sizes the storage and binds the framebuffer; false (logged) when
@@ -16,6 +17,7 @@ public:
     // Frees the GL objects and binds the default framebuffer.
     void destroy();
     uint32_t framebuffer() const { return _fbo; }
+    uint32_t stencilFramebuffer() const { return _stencilFbo; }
     // Ends a frame with at most one frame in flight: a software driver would
     // otherwise queue frame after frame (and their memory) behind the loop.
     void finishFrame();
@@ -23,7 +25,7 @@ public:
     void waitForFrame();
 
 private:
-    uint32_t _fbo = 0, _color = 0, _depthStencil = 0;
+    uint32_t _fbo = 0, _stencilFbo = 0, _colorTexture = 0, _colorBuffer = 0, _depthStencil = 0;
     void* _frameInFlight = nullptr;  // GLsync of the last finished frame
 };
 

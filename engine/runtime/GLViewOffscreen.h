@@ -1,6 +1,7 @@
 #pragma once
 // Headless display: an EGL context on Mesa's surfaceless platform drawing
-// into a framebuffer object (colour + depth/stencil) of the frame size.
+// into a framebuffer object of the frame size: colour only, or the same
+// colour with depth/stencil for frames that clip.
 #include <cstdint>
 
 #include "engine/core/GLView.h"
@@ -21,6 +22,7 @@ public:
     void swapBuffers() override;
     void setFrameSize(float w, float h) override;
     uint32_t getFramebuffer() const { return _frame.framebuffer(); }
+    uint32_t getStencilFramebuffer() const override { return _frame.stencilFramebuffer(); }
     // Frees the framebuffer and the context; the view draws nothing after.
     void destroyContext();
 

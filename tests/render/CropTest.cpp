@@ -1,0 +1,150 @@
+// Quads cut to the viewport before drawing: the cut keeps what shows (the
+// picture stays where it was on screen), and the pixels match an uncut draw.
+#include <cmath>
+#include <cstring>
+
+#include "RenderFixture.h"
+#include "engine/render/QuadCrop.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteBatchNode.h"
+
+using namespace eng;
+
+namespace rt {
+
+namespace {
+
+// bl, br, tl, tr of an upright quad with the whole picture on it.
+Quad upright(float x0, float y0, float x1, float y1, Color4B c = Color4B(255, 255, 255, 255)) {
+    Quad q;
+    q.bl = {Vec2(x0, y0), c, Vec2(0, 1)};
+    q.br = {Vec2(x1, y0), c, Vec2(1, 1)};
+    q.tl = {Vec2(x0, y1), c, Vec2(0, 0)};
+    q.tr = {Vec2(x1, y1), c, Vec2(1, 0)};
+    return q;
+}
+
+const V2F_C4B_T2F& at(const Quad& q, int k) { return (&q.bl)[k]; }
+
+}  // namespace
+
+TEST(QuadCrop, CutsUprightQuadsAndLeavesTheRest) {
+    const Rect keep(0, 0, 100, 100);
+    Quad rotated = upright(80, 40, 120, 80);
+    for (int k = 0; k < 4; ++k) {
+        V2F_C4B_T2F& v = const_cast<V2F_C4B_T2F&>(at(rotated, k));
+        const Vec2 d = v.pos - Vec2(100, 60);
+        v.pos = Vec2(100 + d.x * 0.8f - d.y * 0.6f, 60 + d.x * 0.6f + d.y * 0.8f);
+    }
+    Quad flipped = upright(90, 10, 130, 30);
+    std::swap(flipped.bl.uv, flipped.br.uv);
+    std::swap(flipped.tl.uv, flipped.tr.uv);
+    Quad gradient = upright(-50, 0, 50, 10);
+    gradient.bl.color = gradient.tl.color = Color4B(0, 0, 0, 0);
+    gradient.br.color = gradient.tr.color = Color4B(200, 100, 50, 250);
+
+    struct Case {
+        const char* what;
+        Quad in;
+        Rect expectBox;     // bounding box after the cut (empty: unchanged)
+        float uAtLeft, uAtRight;
+    };
+    const Case cases[] = {
+        {"past the right edge", upright(90, 10, 130, 30), Rect(90, 10, 10, 20), 0.f, 0.25f},
+        {"past two edges", upright(-20, 80, 20, 120), Rect(0, 80, 20, 20), 0.5f, 1.f},
+        {"flipped picture", flipped, Rect(90, 10, 10, 20), 1.f, 0.75f},
+    };
+    for (const Case& c : cases) {
+        Quad out;
+        ASSERT_TRUE(cropQuadsToRect(&c.in.bl, 1, keep, &out.bl)) << c.what;
+        float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+        for (int k = 0; k < 4; ++k) {
+            const Vec2 p = at(out, k).pos;
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        }
+        EXPECT_FLOAT_EQ(minX, c.expectBox.getMinX()) << c.what;
+        EXPECT_FLOAT_EQ(maxX, c.expectBox.getMaxX()) << c.what;
+        EXPECT_FLOAT_EQ(minY, c.expectBox.getMinY()) << c.what;
+        EXPECT_FLOAT_EQ(maxY, c.expectBox.getMaxY()) << c.what;
+        EXPECT_FLOAT_EQ(out.bl.uv.x, c.uAtLeft) << c.what;
+        EXPECT_FLOAT_EQ(out.br.uv.x, c.uAtRight) << c.what;
+        // Both rows the same: a cut quad stays a rectangle for the rasteriser.
+        EXPECT_EQ(out.bl.uv.x, out.tl.uv.x) << c.what;
+        EXPECT_EQ(out.br.uv.x, out.tr.uv.x) << c.what;
+    }
+
+    Quad out;
+    const Quad inside = upright(10, 10, 20, 20);
+    EXPECT_FALSE(cropQuadsToRect(&inside.bl, 1, keep, &out.bl)) << "nothing to cut";
+
+    // Wholly outside: one point inside, so nothing of it is drawn or clipped.
+    const Quad away = upright(150, 150, 160, 160);
+    ASSERT_TRUE(cropQuadsToRect(&away.bl, 1, keep, &out.bl));
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_TRUE(keep.containsPoint(at(out, k).pos));
+        EXPECT_EQ(at(out, k).pos, out.bl.pos);
+    }
+
+    // Turned: left to GL's own clipping, bit for bit.
+    ASSERT_TRUE(cropQuadsToRect(&rotated.bl, 1, keep, &out.bl));
+    EXPECT_EQ(0, std::memcmp(&out, &rotated, sizeof out));
+
+    // Colours follow the cut: halfway across a gradient.
+    ASSERT_TRUE(cropQuadsToRect(&gradient.bl, 1, keep, &out.bl));
+    EXPECT_EQ(out.bl.color.a, 125);
+    EXPECT_EQ(out.bl.color.r, 100);
+    EXPECT_EQ(out.br.color.a, 250);
+
+    // Quads before the first one outside are copied as they are.
+    const Quad two[2] = {inside, upright(90, 10, 130, 30)};
+    Quad outTwo[2];
+    ASSERT_TRUE(cropQuadsToRect(&two[0].bl, 2, keep, &outTwo[0].bl));
+    EXPECT_EQ(0, std::memcmp(&outTwo[0], &two[0], sizeof(Quad)));
+    EXPECT_FLOAT_EQ(outTwo[1].br.pos.x, 100.f);
+}
+
+TEST_F(RenderTest, PicturesPastTheFrameEdgeShowTheSamePartOfThemselves) {
+    // Left half red, right half green, 40 wide: standing 20 past the right
+    // edge, only its red half shows, right up to the edge.
+    std::vector<unsigned char> px(40 * 10 * 4);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 40; ++x) {
+            unsigned char* p = &px[(y * 40 + x) * 4];
+            p[0] = x < 20 ? 255 : 0;
+            p[1] = x < 20 ? 0 : 255;
+            p[2] = 0;
+            p[3] = 255;
+        }
+    RefPtr<Texture2D> tex = Texture2D::create();
+    tex->initWithData(px.data(), 40, 10);
+    Sprite* s = Sprite::createWithTexture(tex);
+    s->setScale(2);  // 80 x 20 on screen
+    s->setPosition(W, 100);
+    scene->addChild(s);
+    Image* img = frame();
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(measure(img, Rect(W - 40, 91, 40, 18), isRed).coverage, 1.0) << "the visible half, to the last column";
+    EXPECT_EQ(measure(img, Rect(W - 44, 91, 3, 18), isDark).coverage, 1.0) << "left of it";
+}
+
+TEST_F(RenderTest, ALongBatchDrawsEveryQuad) {
+    // One batch of 600 quads, more than one draw's worth: each lands.
+    RefPtr<Texture2D> tex = solidTexture(4, 4, Color4B(0, 0, 255, 255));
+    SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(tex, 600);
+    scene->addChild(batch);
+    for (int i = 0; i < 600; ++i) {
+        Sprite* s = Sprite::createWithTexture(tex);
+        s->setAnchorPoint(Vec2(0, 0));
+        s->setPosition(static_cast<float>((i % 40) * 12), static_cast<float>((i / 40) * 12));
+        batch->addChild(s);
+    }
+    Image* img = frame();
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(stats().quads, 600u);
+    int blue = 0;
+    for (int i = 0; i < 600; ++i)
+        if (isBlue(img->getPixel((i % 40) * 12 + 2, H - 1 - ((i / 40) * 12 + 2)))) ++blue;
+    EXPECT_EQ(blue, 600);
+}
+
+}  // namespace rt
