@@ -83,4 +83,78 @@ bool cropQuadsToRect(const V2F_C4B_T2F* in, uint32_t quadCount, const Rect& keep
     return true;
 }
 
+Rect findClearInterior(const unsigned char* rgba, int width, int height) {
+    if (!rgba || width < 8 || height < 8) return Rect();
+    auto clear = [&](int x, int y) { return rgba[(static_cast<size_t>(y) * width + x) * 4 + 3] == 0; };
+    // Texels [x0, x1] x [y0, y1], all clear, grown one side at a time.
+    int x0 = width / 2, x1 = x0, y0 = height / 2, y1 = y0;
+    if (!clear(x0, y0)) return Rect();
+    auto columnClear = [&](int x) {
+        for (int y = y0; y <= y1; ++y)
+            if (!clear(x, y)) return false;
+        return true;
+    };
+    auto rowClear = [&](int y) {
+        for (int x = x0; x <= x1; ++x)
+            if (!clear(x, y)) return false;
+        return true;
+    };
+    for (bool grew = true; grew;) {
+        grew = false;
+        if (x0 > 0 && columnClear(x0 - 1)) --x0, grew = true;
+        if (x1 < width - 1 && columnClear(x1 + 1)) ++x1, grew = true;
+        if (y0 > 0 && rowClear(y0 - 1)) --y0, grew = true;
+        if (y1 < height - 1 && rowClear(y1 + 1)) ++y1, grew = true;
+    }
+    // A bilinear sample at texel coordinate c reads texels floor(c - 0.5)
+    // and the next: within [x0 + 1, x1] both are clear, half a texel to spare.
+    const float u0 = static_cast<float>(x0 + 1), u1 = static_cast<float>(x1);
+    const float v0 = static_cast<float>(y0 + 1), v1 = static_cast<float>(y1);
+    // Less than a quarter of the picture: four quads would cost more than they save.
+    if ((u1 - u0) * (v1 - v0) < 0.25f * width * height) return Rect();
+    return Rect(u0 / width, v0 / height, (u1 - u0) / width, (v1 - v0) / height);
+}
+
+int splitAroundClear(const Quad& q, const Rect& clear, Quad out[4]) {
+    out[0] = q;
+    if (clear.size.width <= 0 || clear.size.height <= 0) return 1;
+    // Upright, the picture's u along x and v along y.
+    if (q.bl.pos.x != q.tl.pos.x || q.br.pos.x != q.tr.pos.x || q.bl.pos.y != q.br.pos.y ||
+        q.tl.pos.y != q.tr.pos.y || q.bl.pos.x == q.br.pos.x || q.bl.pos.y == q.tl.pos.y)
+        return 1;
+    if (q.bl.uv.x != q.tl.uv.x || q.br.uv.x != q.tr.uv.x || q.bl.uv.y != q.br.uv.y || q.tl.uv.y != q.tr.uv.y)
+        return 1;
+    if (!sameColor(q.bl.color, q.br.color) || !sameColor(q.bl.color, q.tl.color) || !sameColor(q.bl.color, q.tr.color))
+        return 1;
+    const float xl = q.bl.pos.x, xr = q.br.pos.x, yb = q.bl.pos.y, yt = q.tl.pos.y;
+    const float ul = q.bl.uv.x, ur = q.br.uv.x, vb = q.bl.uv.y, vt = q.tl.uv.y;
+    if (ul == ur || vb == vt) return 1;
+    // The clear part's edges as fractions across the quad, left to right and bottom to top.
+    float s0 = (clear.getMinX() - ul) / (ur - ul), s1 = (clear.getMaxX() - ul) / (ur - ul);
+    float t0 = (clear.getMinY() - vb) / (vt - vb), t1 = (clear.getMaxY() - vb) / (vt - vb);
+    if (s0 > s1) std::swap(s0, s1);
+    if (t0 > t1) std::swap(t0, t1);
+    if (!(s0 > 0.f && s1 < 1.f && t0 > 0.f && t1 < 1.f)) return 1;
+    auto corner = [&](float s, float t) {
+        V2F_C4B_T2F v;
+        v.pos = Vec2(mix(xl, xr, s), mix(yb, yt, t));
+        v.uv = Vec2(mix(ul, ur, s), mix(vb, vt, t));
+        v.color = q.bl.color;
+        return v;
+    };
+    auto part = [&](float sa, float sb, float ta, float tb) {
+        Quad p;
+        p.bl = corner(sa, ta);
+        p.br = corner(sb, ta);
+        p.tl = corner(sa, tb);
+        p.tr = corner(sb, tb);
+        return p;
+    };
+    out[0] = part(0, 1, 0, t0);   // below
+    out[1] = part(0, 1, t1, 1);   // above
+    out[2] = part(0, s0, t0, t1); // left
+    out[3] = part(s1, 1, t0, t1); // right
+    return 4;
+}
+
 }  // namespace eng

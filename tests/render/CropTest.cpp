@@ -148,3 +148,91 @@ TEST_F(RenderTest, ALongBatchDrawsEveryQuad) {
 }
 
 }  // namespace rt
+
+namespace rt {
+
+namespace {
+
+// Draws the quads it holds, as they are.
+class QuadsNode : public Node {
+public:
+    static QuadsNode* create() { return createAutoreleased<QuadsNode>(); }
+    std::vector<Quad> quads;
+    RefPtr<Texture2D> texture;
+    void visit(Renderer* renderer, const AffineTransform&, uint32_t) override {
+        renderer->addQuads(quads.data(), static_cast<uint32_t>(quads.size()), texture.get(),
+                           BlendFunc::ALPHA_PREMULTIPLIED, 0);
+    }
+};
+
+}  // namespace
+
+TEST_F(RenderTest, OutlinesDrawnWithoutTheirClearMiddlesLookTheSame) {
+    // A 64-texel frame, 6 texels thick, half see-through, over a backdrop.
+    const int n = 64;
+    std::vector<unsigned char> px(n * n * 4, 0);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+            if (x < 6 || y < 6 || x >= n - 6 || y >= n - 6) {
+                unsigned char* p = &px[(y * n + x) * 4];
+                p[0] = static_cast<unsigned char>(4 * x), p[1] = 200, p[2] = static_cast<unsigned char>(4 * y), p[3] = 140;
+            }
+    const Rect clear = findClearInterior(px.data(), n, n);
+    ASSERT_GT(clear.size.width, 0.f);
+    EXPECT_FLOAT_EQ(clear.getMinX(), 7.f / n);
+    EXPECT_FLOAT_EQ(clear.getMaxX(), 57.f / n);
+    std::vector<unsigned char> solid(px);
+    solid[(32 * n + 32) * 4 + 3] = 255;
+    EXPECT_EQ(findClearInterior(solid.data(), n, n).size.width, 0.f) << "the centre shows";
+
+    RefPtr<Texture2D> tex = Texture2D::create();
+    tex->initWithData(px.data(), n, n);
+    scene->addChild(Sprite::createWithTexture(solidTexture(W, H, Color4B(30, 60, 90, 255))));
+    scene->getChildren().back()->setPosition(W / 2.f, H / 2.f);
+    QuadsNode* node = QuadsNode::create();
+    node->texture = tex;
+    scene->addChild(node);
+    // Off-pixel places and scales, one past the frame's edge, one flipped.
+    struct Place {
+        float x, y, size;
+        bool flip;
+    };
+    const Place places[] = {{20.3f, 30.7f, 45.1f, false}, {120.5f, 40.25f, 64.f, false},
+                            {300.f, 150.6f, 97.3f, true}, {W - 30.4f, 200.2f, 70.f, false}};
+    std::vector<Quad> whole;
+    for (const Place& p : places) {
+        Quad q;
+        const Color4B c(220, 220, 220, 220);
+        q.bl = {Vec2(p.x, p.y), c, Vec2(0, 1)};
+        q.br = {Vec2(p.x + p.size, p.y), c, Vec2(1, 1)};
+        q.tl = {Vec2(p.x, p.y + p.size), c, Vec2(0, 0)};
+        q.tr = {Vec2(p.x + p.size, p.y + p.size), c, Vec2(1, 0)};
+        if (p.flip) std::swap(q.bl.uv, q.br.uv), std::swap(q.tl.uv, q.tr.uv);
+        whole.push_back(q);
+    }
+    node->quads = whole;
+    Image* a = frame();
+    node->quads.clear();
+    for (const Quad& q : whole) {
+        Quad parts[4];
+        const int count = splitAroundClear(q, clear, parts);
+        EXPECT_EQ(count, 4);
+        node->quads.insert(node->quads.end(), parts, parts + count);
+    }
+    Image* b = frame();
+    ASSERT_TRUE(a && b);
+    int differ = 0, worst = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const Color4B p = a->getPixel(x, y), q = b->getPixel(x, y);
+            const int d = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+            if (d) ++differ;
+            worst = std::max(worst, d);
+        }
+    // The rasteriser's 8-bit span path steps from each rectangle's corner:
+    // two levels at most, nothing a player sees; a cut into the frame's
+    // texels would show as whole levels of its colours.
+    EXPECT_LE(worst, 2) << differ << " pixels differ";
+}
+
+}  // namespace rt

@@ -9,6 +9,8 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
+#include "engine/render/Image.h"
+#include "engine/render/QuadCrop.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatchNode.h"
@@ -68,6 +70,17 @@ public:
             s->setPosition(p);
             gather(s, world);
         }
+        if (clear.size.width > 0) {
+            // Outline squares: their see-through middles are not drawn (a
+            // software rasteriser would blend every one of those pixels).
+            cut.clear();
+            Quad parts[4];
+            for (const Quad& q : _quads) {
+                const int n = splitAroundClear(q, clear, parts);
+                cut.insert(cut.end(), parts, parts + n);
+            }
+            _quads.swap(cut);
+        }
         submitGathered(renderer);
     }
 
@@ -77,6 +90,9 @@ public:
     size_t first = 0, last = 0;
     // Farthest a drawn pixel of a square lies from its place.
     float reach = 0;
+    // The picture's see-through middle (texture coordinates), if it has one.
+    Rect clear;
+    std::vector<Quad> cut;
 };
 
 std::vector<Vec2> createRandPointsInRect(const Size& area, const Size& cell, const Size& item) {
@@ -137,6 +153,8 @@ bool GameMapSquares::initWithMap(GameMap* followed) {
         batch->first = batch->last = squares.size();
         Texture2D* texture = batch->getTexture();
         if (!texture) continue;  // the batch already logged the missing picture
+        if (Image* picture = Image::createWithFile(texture->getPath()))
+            batch->clear = findClearInterior(picture->getData(), picture->getWidth(), picture->getHeight());
         const Size s = texture->getContentSize();
         // Half the diagonal at full scale, and a pixel for the filtering.
         batch->reach = 0.5f * std::sqrt(s.width * s.width + s.height * s.height) + 2.f;
