@@ -3,6 +3,8 @@
 
 #include "UiFixture.h"
 #include "engine/core/Layer.h"
+#include "engine/render/ClippingNode.h"
+#include "engine/render/DrawNode.h"
 #include "effect/CircleFrame.h"
 #include "effect/FirePlayer.h"
 #include "view/BaseBoard.h"
@@ -46,6 +48,47 @@ TEST_F(Pixels, CircleFrameKeepsATenPointStroke) {
             EXPECT_GT(brightnessAt(img, c, radius + 6, a), 220) << radius << " @" << a;   // outside
         }
         EXPECT_GT(brightnessAt(img, c, 0, 0), 220);
+    }
+}
+
+TEST_F(Pixels, CircleFrameDrawsWhatAStencilCutRingDraws) {
+    // The ring cut by an inverted stencil, as a clipping node draws it, and
+    // the ring drawn as geometry: the same pixels but for the odd one on the
+    // hole's edge, where the outline's corners round differently.
+    const Vec2 c(700.3f, 420.6f);
+    for (float radius : {37.f, 120.f, 333.f}) {
+        GLSPrite* picture = GLSPrite::create("circle_solid_350.png");
+        const float w = picture->getContentSize().width;
+        ASSERT_GT(w, 0);
+        picture->setScale(2 * radius / w);
+        DrawNode* hole = DrawNode::create(2.f);
+        const float base = w * 0.5f - 10;
+        hole->drawSolidCircle(Vec2::ZERO, base, 0.f, CircleFrame::kSegments, Color4F(1, 1, 1, 1));
+        hole->setScale((radius - 10) / base);
+        ClippingNode* clip = ClippingNode::create(hole);
+        clip->setInverted(true);
+        clip->addChild(picture);
+        clip->setPosition(c);
+        scene->addChild(clip);
+        RefPtr<Image> cut = frame();
+        clip->removeFromParent();
+
+        CircleFrame* f = CircleFrame::create();
+        f->setPosition(c);
+        f->setRadius(radius);
+        scene->addChild(f);
+        RefPtr<Image> drawn = frame();
+        f->removeFromParent();
+
+        int differ = 0, ring = 0;
+        for (int y = 0; y < cut->getHeight(); ++y)
+            for (int x = 0; x < cut->getWidth(); ++x) {
+                const Color4B a = cut->getPixel(x, y), b = drawn->getPixel(x, y);
+                if (a.r < 200) ++ring;
+                if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 6) ++differ;
+            }
+        EXPECT_GT(ring, 0) << radius;
+        EXPECT_LE(differ, std::max(4, ring / 500)) << radius << ": " << differ << " of " << ring << " ring pixels";
     }
 }
 
