@@ -83,41 +83,51 @@ bool cropQuadsToRect(const V2F_C4B_T2F* in, uint32_t quadCount, const Rect& keep
     return true;
 }
 
-Rect findClearInterior(const unsigned char* rgba, int width, int height) {
-    if (!rgba || width < 8 || height < 8) return Rect();
-    auto clear = [&](int x, int y) { return rgba[(static_cast<size_t>(y) * width + x) * 4 + 3] == 0; };
-    // Texels [x0, x1] x [y0, y1], all clear, grown one side at a time.
+PictureMiddle findUniformMiddle(const unsigned char* rgba, int width, int height) {
+    PictureMiddle none;
+    if (!rgba || width < 8 || height < 8) return none;
+    auto texel = [&](int x, int y) { return rgba + (static_cast<size_t>(y) * width + x) * 4; };
+    const unsigned char* centre = texel(width / 2, height / 2);
+    // Alike once premultiplied: every clear texel is (0, 0, 0, 0).
+    auto alike = [&](int x, int y) {
+        const unsigned char* p = texel(x, y);
+        return centre[3] == 0 ? p[3] == 0 : std::memcmp(p, centre, 4) == 0;
+    };
+    // Texels [x0, x1] x [y0, y1], all alike, grown one side at a time.
     int x0 = width / 2, x1 = x0, y0 = height / 2, y1 = y0;
-    if (!clear(x0, y0)) return Rect();
-    auto columnClear = [&](int x) {
+    auto columnAlike = [&](int x) {
         for (int y = y0; y <= y1; ++y)
-            if (!clear(x, y)) return false;
+            if (!alike(x, y)) return false;
         return true;
     };
-    auto rowClear = [&](int y) {
+    auto rowAlike = [&](int y) {
         for (int x = x0; x <= x1; ++x)
-            if (!clear(x, y)) return false;
+            if (!alike(x, y)) return false;
         return true;
     };
     for (bool grew = true; grew;) {
         grew = false;
-        if (x0 > 0 && columnClear(x0 - 1)) --x0, grew = true;
-        if (x1 < width - 1 && columnClear(x1 + 1)) ++x1, grew = true;
-        if (y0 > 0 && rowClear(y0 - 1)) --y0, grew = true;
-        if (y1 < height - 1 && rowClear(y1 + 1)) ++y1, grew = true;
+        if (x0 > 0 && columnAlike(x0 - 1)) --x0, grew = true;
+        if (x1 < width - 1 && columnAlike(x1 + 1)) ++x1, grew = true;
+        if (y0 > 0 && rowAlike(y0 - 1)) --y0, grew = true;
+        if (y1 < height - 1 && rowAlike(y1 + 1)) ++y1, grew = true;
     }
     // A bilinear sample at texel coordinate c reads texels floor(c - 0.5)
-    // and the next: within [x0 + 1, x1] both are clear, half a texel to spare.
+    // and the next: within [x0 + 1, x1] both are alike, half a texel to spare.
     const float u0 = static_cast<float>(x0 + 1), u1 = static_cast<float>(x1);
     const float v0 = static_cast<float>(y0 + 1), v1 = static_cast<float>(y1);
-    // Less than a quarter of the picture: four quads would cost more than they save.
-    if ((u1 - u0) * (v1 - v0) < 0.25f * width * height) return Rect();
-    return Rect(u0 / width, v0 / height, (u1 - u0) / width, (v1 - v0) / height);
+    // Less than a quarter of the picture: five quads would cost more than they save.
+    if ((u1 - u0) * (v1 - v0) < 0.25f * width * height) return none;
+    PictureMiddle m;
+    m.area = Rect(u0 / width, v0 / height, (u1 - u0) / width, (v1 - v0) / height);
+    m.clear = centre[3] == 0;
+    m.texel = Vec2((width / 2 + 0.5f) / width, (height / 2 + 0.5f) / height);
+    return m;
 }
 
-int splitAroundClear(const Quad& q, const Rect& clear, Quad out[4]) {
+int splitAroundMiddle(const Quad& q, const Rect& middle, Quad out[5]) {
     out[0] = q;
-    if (clear.size.width <= 0 || clear.size.height <= 0) return 1;
+    if (middle.size.width <= 0 || middle.size.height <= 0) return 1;
     // Upright, the picture's u along x and v along y.
     if (q.bl.pos.x != q.tl.pos.x || q.br.pos.x != q.tr.pos.x || q.bl.pos.y != q.br.pos.y ||
         q.tl.pos.y != q.tr.pos.y || q.bl.pos.x == q.br.pos.x || q.bl.pos.y == q.tl.pos.y)
@@ -129,9 +139,9 @@ int splitAroundClear(const Quad& q, const Rect& clear, Quad out[4]) {
     const float xl = q.bl.pos.x, xr = q.br.pos.x, yb = q.bl.pos.y, yt = q.tl.pos.y;
     const float ul = q.bl.uv.x, ur = q.br.uv.x, vb = q.bl.uv.y, vt = q.tl.uv.y;
     if (ul == ur || vb == vt) return 1;
-    // The clear part's edges as fractions across the quad, left to right and bottom to top.
-    float s0 = (clear.getMinX() - ul) / (ur - ul), s1 = (clear.getMaxX() - ul) / (ur - ul);
-    float t0 = (clear.getMinY() - vb) / (vt - vb), t1 = (clear.getMaxY() - vb) / (vt - vb);
+    // The middle's edges as fractions across the quad, left to right and bottom to top.
+    float s0 = (middle.getMinX() - ul) / (ur - ul), s1 = (middle.getMaxX() - ul) / (ur - ul);
+    float t0 = (middle.getMinY() - vb) / (vt - vb), t1 = (middle.getMaxY() - vb) / (vt - vb);
     if (s0 > s1) std::swap(s0, s1);
     if (t0 > t1) std::swap(t0, t1);
     if (!(s0 > 0.f && s1 < 1.f && t0 > 0.f && t1 < 1.f)) return 1;
@@ -154,7 +164,8 @@ int splitAroundClear(const Quad& q, const Rect& clear, Quad out[4]) {
     out[1] = part(0, 1, t1, 1);   // above
     out[2] = part(0, s0, t0, t1); // left
     out[3] = part(s1, 1, t0, t1); // right
-    return 4;
+    out[4] = part(s0, s1, t0, t1);
+    return 5;
 }
 
 }  // namespace eng

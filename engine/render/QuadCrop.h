@@ -17,16 +17,20 @@ namespace eng {
 // False, and nothing written, when every vertex is already inside `keep`.
 bool cropQuadsToRect(const V2F_C4B_T2F* in, uint32_t quadCount, const Rect& keep, V2F_C4B_T2F* out);
 
-// The middle of a picture (RGBA, top row first) where every sample, nearest
-// or bilinear, is fully see-through, in texture coordinates: a rectangle
-// grown from the centre while its edges stay clear. Zero size when the
-// centre shows, or the clear part is too small to be worth leaving out.
-Rect findClearInterior(const unsigned char* rgba, int width, int height);
+// The middle of a picture (RGBA, straight alpha, top row first) that looks
+// the same everywhere: a rectangle, in texture coordinates, grown from the
+// centre while every sample in it, nearest or bilinear, is the centre texel.
+struct PictureMiddle {
+    Rect area;             // zero size: none worth the trouble
+    bool clear = false;    // the texel is fully see-through
+    Vec2 texel;            // texture coordinates of the texel's centre
+};
+PictureMiddle findUniformMiddle(const unsigned char* rgba, int width, int height);
 
-// Writes to `out` up to four quads covering `q` except where it shows the
-// picture's `clear` part (texture coordinates), and returns their number:
-// 1 (q as it is) unless q is upright with its picture upright on it, in one
-// colour, and shows all of `clear`.
-int splitAroundClear(const Quad& q, const Rect& clear, Quad out[4]);
+// Writes to `out` five quads covering `q` (below, above, left and right of
+// the part showing the picture's `middle`, then that part itself) and
+// returns 5; or q as it is and 1 unless q is upright with its picture
+// upright on it, in one colour, and shows all of `middle`.
+int splitAroundMiddle(const Quad& q, const Rect& middle, Quad out[5]);
 
 }  // namespace eng

@@ -86,7 +86,9 @@ TEST_P(PixelsTest, SquaresInViewAreDrawnWhereTheyHaveDrifted) {
         map->moveBy(m);
         advance(3.f);
         const RenderStats stats = Renderer::current()->getLastFrameStats();
-        EXPECT_LT(stats.quads, sq->getSquares().size() / 4);
+        // A drawn square is one quad, or up to five around its even middle:
+        // drawing them all would take several times as many as there are.
+        EXPECT_LT(stats.quads, sq->getSquares().size());
         size_t inView = 0, k = 0;
         for (int layer = 1; layer <= 4; ++layer) {
             SpriteBatchNode* batch = sq->getLayerNode(layer);

@@ -167,72 +167,91 @@ public:
 
 }  // namespace
 
-TEST_F(RenderTest, OutlinesDrawnWithoutTheirClearMiddlesLookTheSame) {
-    // A 64-texel frame, 6 texels thick, half see-through, over a backdrop.
+TEST_F(RenderTest, PicturesDrawnAroundTheirEvenMiddlesLookTheSame) {
+    // 64 texels: a frame 6 texels thick around a middle that is see-through
+    // in one picture and one flat translucent colour in the other.
     const int n = 64;
-    std::vector<unsigned char> px(n * n * 4, 0);
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x)
-            if (x < 6 || y < 6 || x >= n - 6 || y >= n - 6) {
+    auto picture = [&](bool filled) {
+        std::vector<unsigned char> px(n * n * 4, 0);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
                 unsigned char* p = &px[(y * n + x) * 4];
-                p[0] = static_cast<unsigned char>(4 * x), p[1] = 200, p[2] = static_cast<unsigned char>(4 * y), p[3] = 140;
+                if (x < 6 || y < 6 || x >= n - 6 || y >= n - 6) {
+                    p[0] = static_cast<unsigned char>(4 * x), p[1] = 200, p[2] = static_cast<unsigned char>(4 * y);
+                    p[3] = 140;
+                } else if (filled) {
+                    p[0] = 90, p[1] = 120, p[2] = 30, p[3] = 170;
+                } else {
+                    p[0] = static_cast<unsigned char>(x);  // colour under clear texels is never seen
+                }
             }
-    const Rect clear = findClearInterior(px.data(), n, n);
-    ASSERT_GT(clear.size.width, 0.f);
-    EXPECT_FLOAT_EQ(clear.getMinX(), 7.f / n);
-    EXPECT_FLOAT_EQ(clear.getMaxX(), 57.f / n);
-    std::vector<unsigned char> solid(px);
-    solid[(32 * n + 32) * 4 + 3] = 255;
-    EXPECT_EQ(findClearInterior(solid.data(), n, n).size.width, 0.f) << "the centre shows";
-
-    RefPtr<Texture2D> tex = Texture2D::create();
-    tex->initWithData(px.data(), n, n);
-    scene->addChild(Sprite::createWithTexture(solidTexture(W, H, Color4B(30, 60, 90, 255))));
-    scene->getChildren().back()->setPosition(W / 2.f, H / 2.f);
-    QuadsNode* node = QuadsNode::create();
-    node->texture = tex;
-    scene->addChild(node);
-    // Off-pixel places and scales, one past the frame's edge, one flipped.
-    struct Place {
-        float x, y, size;
-        bool flip;
+        return px;
     };
-    const Place places[] = {{20.3f, 30.7f, 45.1f, false}, {120.5f, 40.25f, 64.f, false},
-                            {300.f, 150.6f, 97.3f, true}, {W - 30.4f, 200.2f, 70.f, false}};
-    std::vector<Quad> whole;
-    for (const Place& p : places) {
-        Quad q;
-        const Color4B c(220, 220, 220, 220);
-        q.bl = {Vec2(p.x, p.y), c, Vec2(0, 1)};
-        q.br = {Vec2(p.x + p.size, p.y), c, Vec2(1, 1)};
-        q.tl = {Vec2(p.x, p.y + p.size), c, Vec2(0, 0)};
-        q.tr = {Vec2(p.x + p.size, p.y + p.size), c, Vec2(1, 0)};
-        if (p.flip) std::swap(q.bl.uv, q.br.uv), std::swap(q.tl.uv, q.tr.uv);
-        whole.push_back(q);
-    }
-    node->quads = whole;
-    Image* a = frame();
-    node->quads.clear();
-    for (const Quad& q : whole) {
-        Quad parts[4];
-        const int count = splitAroundClear(q, clear, parts);
-        EXPECT_EQ(count, 4);
-        node->quads.insert(node->quads.end(), parts, parts + count);
-    }
-    Image* b = frame();
-    ASSERT_TRUE(a && b);
-    int differ = 0, worst = 0;
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) {
-            const Color4B p = a->getPixel(x, y), q = b->getPixel(x, y);
-            const int d = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
-            if (d) ++differ;
-            worst = std::max(worst, d);
+    for (bool filled : {false, true}) {
+        const std::vector<unsigned char> px = picture(filled);
+        const PictureMiddle middle = findUniformMiddle(px.data(), n, n);
+        ASSERT_GT(middle.area.size.width, 0.f) << filled;
+        EXPECT_EQ(middle.clear, !filled);
+        EXPECT_FLOAT_EQ(middle.area.getMinX(), 7.f / n);
+        EXPECT_FLOAT_EQ(middle.area.getMaxX(), 57.f / n);
+        std::vector<unsigned char> spot(px);
+        spot[(32 * n + 32) * 4 + 3] = 255;
+        EXPECT_EQ(findUniformMiddle(spot.data(), n, n).area.size.width, 0.f) << "the centre stands out";
+
+        RefPtr<Texture2D> tex = Texture2D::create();
+        tex->initWithData(px.data(), n, n);
+        scene->removeAllChildren();
+        Sprite* backdrop = Sprite::createWithTexture(solidTexture(W, H, Color4B(30, 60, 90, 255)));
+        backdrop->setPosition(W / 2.f, H / 2.f);
+        scene->addChild(backdrop);
+        QuadsNode* node = QuadsNode::create();
+        node->texture = tex;
+        scene->addChild(node);
+        // Off-pixel places and scales, one past the frame's edge, one flipped.
+        struct Place {
+            float x, y, size;
+            bool flip;
+        };
+        const Place places[] = {{20.3f, 30.7f, 45.1f, false}, {120.5f, 40.25f, 64.f, false},
+                                {300.f, 150.6f, 97.3f, true}, {W - 30.4f, 200.2f, 70.f, false}};
+        std::vector<Quad> whole;
+        for (const Place& p : places) {
+            Quad q;
+            const Color4B c(220, 220, 220, 220);
+            q.bl = {Vec2(p.x, p.y), c, Vec2(0, 1)};
+            q.br = {Vec2(p.x + p.size, p.y), c, Vec2(1, 1)};
+            q.tl = {Vec2(p.x, p.y + p.size), c, Vec2(0, 0)};
+            q.tr = {Vec2(p.x + p.size, p.y + p.size), c, Vec2(1, 0)};
+            if (p.flip) std::swap(q.bl.uv, q.br.uv), std::swap(q.tl.uv, q.tr.uv);
+            whole.push_back(q);
         }
-    // The rasteriser's 8-bit span path steps from each rectangle's corner:
-    // two levels at most, nothing a player sees; a cut into the frame's
-    // texels would show as whole levels of its colours.
-    EXPECT_LE(worst, 2) << differ << " pixels differ";
+        node->quads = whole;
+        RefPtr<Image> a = frame();
+        node->quads.clear();
+        for (const Quad& q : whole) {
+            Quad parts[5];
+            ASSERT_EQ(splitAroundMiddle(q, middle.area, parts), 5);
+            node->quads.insert(node->quads.end(), parts, parts + 4);
+            if (!middle.clear) {
+                parts[4].bl.uv = parts[4].br.uv = parts[4].tl.uv = parts[4].tr.uv = middle.texel;
+                node->quads.push_back(parts[4]);
+            }
+        }
+        RefPtr<Image> b = frame();
+        ASSERT_TRUE(a && b);
+        int differ = 0, worst = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const Color4B p = a->getPixel(x, y), q = b->getPixel(x, y);
+                const int d = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+                if (d) ++differ;
+                worst = std::max(worst, d);
+            }
+        // The rasteriser's 8-bit span path steps from each rectangle's
+        // corner: two levels at most, nothing a player sees; a cut into the
+        // frame's texels would show as whole levels of its colours.
+        EXPECT_LE(worst, 2) << (filled ? "filled: " : "clear: ") << differ << " pixels differ";
+    }
 }
 
 }  // namespace rt

@@ -70,14 +70,23 @@ public:
             s->setPosition(p);
             gather(s, world);
         }
-        if (clear.size.width > 0) {
-            // Outline squares: their see-through middles are not drawn (a
-            // software rasteriser would blend every one of those pixels).
+        if (middle.area.size.width > 0) {
+            // The picture's even middle apart: left out when see-through (a
+            // software rasteriser would blend every one of those pixels),
+            // else drawn from its one texel, which needs no filtering.
             cut.clear();
-            Quad parts[4];
+            Quad parts[5];
             for (const Quad& q : _quads) {
-                const int n = splitAroundClear(q, clear, parts);
-                cut.insert(cut.end(), parts, parts + n);
+                if (splitAroundMiddle(q, middle.area, parts) == 1) {
+                    cut.push_back(q);
+                    continue;
+                }
+                cut.insert(cut.end(), parts, parts + 4);
+                if (!middle.clear) {
+                    Quad& m = parts[4];
+                    m.bl.uv = m.br.uv = m.tl.uv = m.tr.uv = middle.texel;
+                    cut.push_back(m);
+                }
             }
             _quads.swap(cut);
         }
@@ -90,8 +99,8 @@ public:
     size_t first = 0, last = 0;
     // Farthest a drawn pixel of a square lies from its place.
     float reach = 0;
-    // The picture's see-through middle (texture coordinates), if it has one.
-    Rect clear;
+    // The picture's even middle, if it has one.
+    PictureMiddle middle;
     std::vector<Quad> cut;
 };
 
@@ -154,7 +163,7 @@ bool GameMapSquares::initWithMap(GameMap* followed) {
         Texture2D* texture = batch->getTexture();
         if (!texture) continue;  // the batch already logged the missing picture
         if (Image* picture = Image::createWithFile(texture->getPath()))
-            batch->clear = findClearInterior(picture->getData(), picture->getWidth(), picture->getHeight());
+            batch->middle = findUniformMiddle(picture->getData(), picture->getWidth(), picture->getHeight());
         const Size s = texture->getContentSize();
         // Half the diagonal at full scale, and a pixel for the filtering.
         batch->reach = 0.5f * std::sqrt(s.width * s.width + s.height * s.height) + 2.f;
