@@ -49,7 +49,14 @@ bool OffscreenFrame::allocate(int width, int height) {
 
 void OffscreenFrame::bind() const { glBindFramebuffer(GL_FRAMEBUFFER, _fbo); }
 
+// Frames go to the rasteriser in pairs. Each is drawn in full, but every
+// hand-over costs Mesa's software rasteriser a round of waking and joining
+// all its threads, which at 1920x1080 took as long as a third of a frame.
+static constexpr int kFramesPerPass = 2;
+
 void OffscreenFrame::finishFrame() {
+    if (++_framesQueued < kFramesPerPass) return;
+    _framesQueued = 0;
     if (epoxy_gl_version() < 30) {
         glFinish();  // no fences in GLES 2
         return;

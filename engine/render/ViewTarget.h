@@ -18,15 +18,18 @@ public:
     void destroy();
     uint32_t framebuffer() const { return _fbo; }
     uint32_t stencilFramebuffer() const { return _stencilFbo; }
-    // Ends a frame with at most one frame in flight: a software driver would
-    // otherwise queue frame after frame (and their memory) behind the loop.
+    // Ends a frame. Every second one hands both to the driver, with at most
+    // one such pair in flight: a software driver would otherwise queue frame
+    // after frame (and their memory) behind the loop. Reading pixels back
+    // still sees every frame drawn.
     void finishFrame();
-    // Waits until the frame before the last finishFrame is drawn.
+    // Waits until the pair before the last one handed over is drawn.
     void waitForFrame();
 
 private:
     uint32_t _fbo = 0, _stencilFbo = 0, _colorTexture = 0, _colorBuffer = 0, _depthStencil = 0;
-    void* _frameInFlight = nullptr;  // GLsync of the last finished frame
+    void* _frameInFlight = nullptr;  // GLsync of the last pair handed over
+    int _framesQueued = 0;           // frames ended since
 };
 
 // A window's own framebuffer as the target.

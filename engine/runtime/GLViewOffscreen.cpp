@@ -86,12 +86,9 @@ void GLViewOffscreen::makeCurrent() {
 
 // llvmpipe rasterises on its own threads and a flush returns at once, so an
 // unbounded loop queues frame after frame (each holding its streamed vertex
-// buffers): about 80 MB more at peak in the widgets demo. One frame may stay
-// in flight while the next is built, which measured a little faster than
-// finishing every frame.
+// buffers): about 80 MB more at peak in the widgets demo. The frame paces
+// the loop instead (see OffscreenFrame::finishFrame).
 void GLViewOffscreen::swapBuffers() {
-    // llvmpipe rasterises on its own threads and a flush returns at once, so
-    // an unbounded loop queues frame after frame; one stays in flight.
     if (_context) _frame.finishFrame();
 }
 
