@@ -243,7 +243,6 @@ HttpResponse HttpClient::perform(const HttpRequest& req, uint64_t id, const Toke
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!req.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, req.caFile.c_str());
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, req.timeoutMs);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, std::min(req.timeoutMs, 10000L));
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "Veyrant/1.0");
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");

@@ -380,7 +380,8 @@ void Label::relayout() {
     _resolvedIndex = _baseIndex;
     TTF_Font* f = primaryFont();
     if (f && !_text.empty()) {
-        std::vector<uint32_t> missing = FontCache::missingGlyphs(f, utf8ToCodepoints(_text));
+        const std::vector<uint32_t> cps = utf8ToCodepoints(_text);
+        std::vector<uint32_t> missing = FontCache::missingGlyphs(f, cps);
         // Characters no installed font has cannot be helped by another face.
         missing.erase(std::remove_if(missing.begin(), missing.end(),
                                      [fc](uint32_t c) { return fc->hasUncoverable(c); }),
@@ -388,7 +389,7 @@ void Label::relayout() {
         if (!missing.empty()) {
             // The whole text in one face that has every glyph.
             std::vector<uint32_t> needed;
-            for (uint32_t c : utf8ToCodepoints(_text))
+            for (uint32_t c : cps)
                 if (c > 0x20 && std::find(needed.begin(), needed.end(), c) == needed.end()) needed.push_back(c);
             FontFace alt = fc->findFaceCovering(needed, _type == Type::SYSTEM_FONT ? _fontName : "");
             TTF_Font* af = alt.valid() ? fc->open(alt, pixelSizeOf(_fontSize)) : nullptr;

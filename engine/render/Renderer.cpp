@@ -131,6 +131,16 @@ void Renderer::applyTarget(uint32_t framebuffer, const Rect& viewport, const flo
         std::memcpy(_projection, proj, sizeof(_projection));
         ++_projectionVersion;
     }
+    // Quads are cut to the viewport in drawing units, less 1/64 pixel on each
+    // side so that rounding in the vertex shader cannot put a cut edge outside
+    // it (no pixel centre lies that close to the viewport's edges).
+    _cropRect = Rect();
+    if (proj[0] > 0 && proj[1] > 0 && w > 0 && h > 0) {
+        const float x0 = (-1.f - proj[2]) / proj[0], x1 = (1.f - proj[2]) / proj[0];
+        const float y0 = (-1.f - proj[3]) / proj[1], y1 = (1.f - proj[3]) / proj[1];
+        const float ex = (x1 - x0) / w / 64.f, ey = (y1 - y0) / h / 64.f;
+        _cropRect = Rect(x0 + ex, y0 + ey, x1 - x0 - 2 * ex, y1 - y0 - 2 * ey);
+    }
 }
 
 // --- frame -------------------------------------------------------------------
@@ -473,18 +483,9 @@ void Renderer::flush() {
     }
     const V2F_C4B_T2F* data = _directVerts ? _directVerts : _vertices.data();
     const size_t count = _directVerts ? _directCount : _vertices.size();
-    if (_batchAllQuads && _projection[0] > 0 && _projection[1] > 0 && _viewport.size.width > 0 &&
-        _viewport.size.height > 0) {
-        // The viewport in drawing units, less 1/64 pixel on each side so that
-        // rounding in the vertex shader cannot put a cut edge outside it (no
-        // pixel centre lies that close to the viewport's edges).
-        const float x0 = (-1.f - _projection[2]) / _projection[0], x1 = (1.f - _projection[2]) / _projection[0];
-        const float y0 = (-1.f - _projection[3]) / _projection[1], y1 = (1.f - _projection[3]) / _projection[1];
-        const float ex = (x1 - x0) / _viewport.size.width / 64.f, ey = (y1 - y0) / _viewport.size.height / 64.f;
+    if (_batchAllQuads && _cropRect.size.width > 0) {
         if (_cropped.size() < count) _cropped.resize(count);
-        if (cropQuadsToRect(data, static_cast<uint32_t>(count / 4),
-                            Rect(x0 + ex, y0 + ey, x1 - x0 - 2 * ex, y1 - y0 - 2 * ey), _cropped.data()))
-            data = _cropped.data();
+        if (cropQuadsToRect(data, static_cast<uint32_t>(count / 4), _cropRect, _cropped.data())) data = _cropped.data();
     }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(V2F_C4B_T2F)), data, GL_STREAM_DRAW);
     const GLsizei stride = sizeof(V2F_C4B_T2F);
@@ -538,9 +539,11 @@ void Renderer::stencilBeginMask(bool inverted) {
     ++_stencilDepth;
     GLuint bit = 1u << (_stencilDepth - 1);
     if (_stencilFramebuffer && _framebuffer == _defaultFramebuffer && _defaultFramebuffer != _stencilFramebuffer) {
-        static bool told = false;
-        if (!told) log("Renderer: clipping that was not requested while visiting; this frame has no stencil");
-        told = true;
+        // Not asked for while visiting: the twin from here to the frame's end
+        // (same colour; one extra pass for a software rasteriser).
+        _defaultFramebuffer = _stencilFramebuffer;
+        _framebuffer = _stencilFramebuffer;
+        glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
     }
     glEnable(GL_STENCIL_TEST);
     glClearStencil(inverted ? 0xFF : 0);

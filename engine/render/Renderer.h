@@ -7,7 +7,6 @@
 // custom commands run arbitrary GL between batches.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -97,7 +96,8 @@ public:
     // Called while visiting by whatever will clip with the stencil this
     // frame. A view without a stencil buffer of its own then has the frame
     // drawn into its twin that has one: one framebuffer all frame long, as a
-    // software rasteriser makes every switch a pass of its own.
+    // software rasteriser makes every switch a pass of its own. (Clipping
+    // not asked for still works, switching when it starts.)
     void requestStencil() { _frameClips = true; }
     int getStencilDepth() const { return _stencilDepth; }
 
@@ -198,6 +198,7 @@ private:
     std::vector<V2F_C4B_T2F> _vertices;
     std::vector<uint16_t> _indices;
     std::vector<V2F_C4B_T2F> _cropped;  // a batch cut to the viewport
+    Rect _cropRect;                      // what quads are cut to (set with the target)
     bool _batchAllQuads = true;
     uint32_t _batchQuads = 0;
     uint32_t _batchTexture = 0;

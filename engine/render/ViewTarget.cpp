@@ -93,6 +93,4 @@ void bindWindowFramebuffer() { glBindFramebuffer(GL_FRAMEBUFFER, 0); }
 
 void setFullViewport(int width, int height) { glViewport(0, 0, width, height); }
 
-void flushDrawing() { glFlush(); }
-
 }  // namespace eng

@@ -35,7 +35,5 @@ private:
 // A window's own framebuffer as the target.
 void bindWindowFramebuffer();
 void setFullViewport(int width, int height);
-// Hands queued commands to the driver (an offscreen frame has no swap).
-void flushDrawing();
 
 }  // namespace eng

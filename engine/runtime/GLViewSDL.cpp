@@ -141,8 +141,6 @@ void GLViewSDL::pollEvents() {
     }
 }
 
-void GLViewSDL::setViewName(const std::string& n) { GLView::setViewName(n); }
-
 void GLViewSDL::end() { GLView::end(); }
 
 void GLViewSDL::destroyContext() {

@@ -14,7 +14,7 @@ class GLViewSDL : public GLView {
 public:
     // Null (logged) when there is no display or no GLES2 context. A width or
     // height of 0 picks the largest 16:9 window inside 80 % of the desktop's
-    // usable area.
+    // usable area. The window keeps `title`; the view's name is its own.
     static GLViewSDL* create(const std::string& title, int width, int height, bool fullscreen);
     // That size for a usable area of (w, h) pixels.
     static void fitToDesktop(int usableWidth, int usableHeight, int& width, int& height);
@@ -24,8 +24,6 @@ public:
     void makeCurrent() override;
     void swapBuffers() override;
     void pollEvents() override;
-    // The name is the view's own; the window keeps the title it was created with.
-    void setViewName(const std::string& n) override;
     void end() override;
     SDL_Window* getWindow() const { return _window; }
     // Window and context go; the view draws nothing after.

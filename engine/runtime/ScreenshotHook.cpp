@@ -1,11 +1,11 @@
 #include "engine/runtime/ScreenshotHook.h"
 
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <memory>
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/base/Ref.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
@@ -18,16 +18,6 @@ namespace eng {
 static std::string joinPath(const std::string& dir, const std::string& file) {
     if (dir.empty()) return file;
     return dir.back() == '/' ? dir + file : dir + "/" + file;
-}
-
-static void makeDirs(const std::string& dir) {
-    std::string acc;
-    for (size_t i = 0; i <= dir.size(); ++i) {
-        if (i == dir.size() || dir[i] == '/') {
-            if (!acc.empty()) mkdir(acc.c_str(), 0755);
-        }
-        if (i < dir.size()) acc += dir[i];
-    }
 }
 
 namespace {
@@ -54,7 +44,7 @@ void installScreenshots(const AppOptions& options) {
     auto st = std::make_shared<ScreenshotState>();
     st->dir = options.screenshotDir;
     st->at = options.screenshotAt;
-    if (!st->dir.empty()) makeDirs(st->dir);
+    if (!st->dir.empty()) FileUtils::getInstance()->createDirectory(st->dir);
     d->addAfterDrawHook([st] {
         Director* dir = Director::getInstance();
         st->gameTime += dir->getDeltaTime();

@@ -13,9 +13,6 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/GLViewOffscreen.h"
-#include "engine/runtime/GLViewSDL.h"
 
 namespace eng {
 

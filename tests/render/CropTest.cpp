@@ -255,3 +255,51 @@ TEST_F(RenderTest, PicturesDrawnAroundTheirEvenMiddlesLookTheSame) {
 }
 
 }  // namespace rt
+
+namespace rt {
+
+namespace {
+
+// Clips its content to a square with the renderer's stencil calls directly,
+// without asking for a stencil while visiting as a clipping node does.
+class UnannouncedClip : public Node {
+public:
+    static UnannouncedClip* create() { return createAutoreleased<UnannouncedClip>(); }
+    Quad mask, content;
+    RefPtr<Texture2D> white;
+    void visit(Renderer* r, const AffineTransform&, uint32_t) override {
+        r->pushGroup(0);
+        r->addCustom(0, [r] { r->stencilBeginMask(false); });
+        r->addQuads(&mask, 1, white.get(), BlendFunc::ALPHA_PREMULTIPLIED, 0);
+        r->addCustom(0, [r] { r->stencilBeginContent(); });
+        r->addQuads(&content, 1, white.get(), BlendFunc::ALPHA_PREMULTIPLIED, 0);
+        r->addCustom(0, [r] { r->stencilEnd(); });
+        r->popGroup();
+    }
+};
+
+Quad plain(float x0, float y0, float x1, float y1, Color4B c) {
+    Quad q;
+    q.bl = {Vec2(x0, y0), c, Vec2(0, 1)};
+    q.br = {Vec2(x1, y0), c, Vec2(1, 1)};
+    q.tl = {Vec2(x0, y1), c, Vec2(0, 0)};
+    q.tr = {Vec2(x1, y1), c, Vec2(1, 0)};
+    return q;
+}
+
+}  // namespace
+
+TEST_F(RenderTest, ClippingNobodyAskedForStillClips) {
+    // The offscreen frame has no stencil buffer unless a frame asks for one.
+    UnannouncedClip* clip = UnannouncedClip::create();
+    clip->white = solidTexture(2, 2, Color4B(255, 255, 255, 255));
+    clip->mask = plain(100, 100, 200, 200, Color4B(255, 255, 255, 255));
+    clip->content = plain(50, 50, 250, 250, Color4B(255, 0, 0, 255));
+    scene->addChild(clip);
+    Image* img = frame();
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(measure(img, Rect(110, 110, 80, 80), isRed).coverage, 1.0) << "inside the mask";
+    EXPECT_EQ(measure(img, Rect(60, 60, 30, 180), isDark).coverage, 1.0) << "outside it";
+}
+
+}  // namespace rt
