@@ -125,35 +125,30 @@ bool AudioMixer::mixVoice(Voice& v, float volume, float* out, int frames) {
             i += run;
             pos += double(run);
         }
-        if (pos >= double(total) && !v.params.loop) {
-            v.position = pos;
-            return false;
-        }
-        v.position = pos;
-        return true;
-    }
-    for (int i = 0; i < frames; ++i) {
-        if (pos >= double(total)) {
-            if (!v.params.loop) {
-                v.position = pos;
-                return false;
+    } else {
+        for (int i = 0; i < frames; ++i) {
+            if (pos >= double(total)) {
+                if (!v.params.loop) {
+                    v.position = pos;
+                    return false;
+                }
+                pos = std::fmod(pos, double(total));
             }
-            pos = std::fmod(pos, double(total));
+            size_t i0 = size_t(pos);
+            size_t i1 = i0 + 1;
+            if (i1 >= total) i1 = v.params.loop ? 0 : i0;
+            float t = float(pos - double(i0));
+            float l, r;
+            if (ch == 1) {
+                l = r = s[i0] + (s[i1] - s[i0]) * t;
+            } else {
+                l = s[2 * i0] + (s[2 * i1] - s[2 * i0]) * t;
+                r = s[2 * i0 + 1] + (s[2 * i1 + 1] - s[2 * i0 + 1]) * t;
+            }
+            out[2 * i] += l * gl;
+            out[2 * i + 1] += r * gr;
+            pos += step;
         }
-        size_t i0 = size_t(pos);
-        size_t i1 = i0 + 1;
-        if (i1 >= total) i1 = v.params.loop ? 0 : i0;
-        float t = float(pos - double(i0));
-        float l, r;
-        if (ch == 1) {
-            l = r = s[i0] + (s[i1] - s[i0]) * t;
-        } else {
-            l = s[2 * i0] + (s[2 * i1] - s[2 * i0]) * t;
-            r = s[2 * i0 + 1] + (s[2 * i1 + 1] - s[2 * i0 + 1]) * t;
-        }
-        out[2 * i] += l * gl;
-        out[2 * i + 1] += r * gr;
-        pos += step;
     }
     if (pos >= double(total) && !v.params.loop) {
         v.position = pos;

@@ -37,18 +37,21 @@ void formatStamp(char* out, size_t size) {
 }
 
 // Callers hold g_logMutex.
+void writeFileLine(const char* stamp, const char* text) {
+    if (!g_logFile) return;
+    fputs(stamp, g_logFile);
+    fputs(text, g_logFile);
+    fputc('\n', g_logFile);
+    fflush(g_logFile);
+}
+
 void writeLine(const char* stamp, const char* text) {
     if (!g_quiet) {
         fputs(stamp, stderr);
         fputs(text, stderr);
         fputc('\n', stderr);
     }
-    if (g_logFile) {
-        fputs(stamp, g_logFile);
-        fputs(text, g_logFile);
-        fputc('\n', g_logFile);
-        fflush(g_logFile);
-    }
+    writeFileLine(stamp, text);
 }
 
 void emit(LogLevel level, const char* fmt, va_list ap) {
@@ -107,10 +110,7 @@ void setLogFile(const std::string& path) {
     if (g_logFile && !g_header.empty()) {
         char stamp[48];
         formatStamp(stamp, sizeof stamp);
-        fputs(stamp, g_logFile);
-        fputs(g_header.c_str(), g_logFile);
-        fputc('\n', g_logFile);
-        fflush(g_logFile);
+        writeFileLine(stamp, g_header.c_str());
     }
 }
 
