@@ -11,7 +11,6 @@ Scene* Scene::create() {
 Scene::~Scene() {
     // Bodies of the children go before their world.
     removeAllChildrenWithCleanup(true);
-    if (_world) _world->release();
 }
 
 bool Scene::init() {
@@ -19,11 +18,6 @@ bool Scene::init() {
     setAnchorPoint(Vec2(0.5f, 0.5f));
     setContentSize(Director::getInstance()->getWinSize());
     return true;
-}
-
-void Scene::setWorld(SceneWorld* world) {
-    if (_world) _world->release();
-    _world = world;
 }
 
 void Scene::stepPhysics(float dt) {

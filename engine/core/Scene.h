@@ -27,18 +27,17 @@ public:
     template <class World = PhysicsWorld>
     bool initWithPhysics() {
         if (!init()) return false;
-        setWorld(World::construct(this));
-        return _world != nullptr;
+        _world = RefPtr<SceneWorld>::adopt(World::construct(this));
+        return static_cast<bool>(_world);
     }
     template <class World = PhysicsWorld>
-    World* getPhysicsWorld() const { return static_cast<World*>(_world); }
+    World* getPhysicsWorld() const { return static_cast<World*>(_world.get()); }
     // Called by the director each frame.
     void stepPhysics(float dt);
 
 protected:
-    // Takes over the reference `world` comes with.
-    void setWorld(SceneWorld* world);
-    SceneWorld* _world = nullptr;
+    // Its first reference, from construct, adopted.
+    RefPtr<SceneWorld> _world;
 };
 
 }  // namespace eng
