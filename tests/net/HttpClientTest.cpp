@@ -12,6 +12,7 @@
 #include "engine/base/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/net/HttpClient.h"
+#include "support/TempDir.h"
 
 using eng::Director;
 using eng::HttpClient;
@@ -195,8 +196,9 @@ TEST_F(HttpClientTest, QueuedResponsesAreDroppedByShutdown) {
 
 TEST_F(HttpClientTest, DownloadToFileRenamesOnlyOnSuccess) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("veyrant-http-" + std::to_string(port));
-    fs::create_directories(dir);
+    const TempDir tmp("veyrant-http");
+    ASSERT_FALSE(tmp.path().empty());
+    const fs::path dir = tmp.path();
     struct Case {
         const char* path;
         bool ok;
@@ -227,19 +229,18 @@ TEST_F(HttpClientTest, DownloadToFileRenamesOnlyOnSuccess) {
         for (auto it = fs::directory_iterator(dir); it != fs::directory_iterator(); ++it) ++entries;
         EXPECT_EQ(entries, c.ok ? 1u : 0u);  // no temp file left behind
     }
-    fs::remove_all(dir);
 }
 
 TEST_F(HttpClientTest, DownloadOverTheCapLeavesNoFile) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("veyrant-httpcap-" + std::to_string(port));
-    fs::create_directories(dir);
+    const TempDir tmp("veyrant-httpcap");
+    ASSERT_FALSE(tmp.path().empty());
+    const fs::path dir = tmp.path();
     HttpRequest r = getReq("/bigchunked", 500);
     r.toFile = (dir / "x.bin").string();
     HttpResponse got = fetch(r);
     EXPECT_NE(got.error.find("larger than 500"), std::string::npos);
     EXPECT_TRUE(fs::is_empty(dir));
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -13,8 +13,6 @@
 #include <mutex>
 #include <thread>
 
-#include <unistd.h>
-
 #include "Fetch.h"
 #include "LoopbackServer.h"
 #include "engine/base/Clock.h"
@@ -22,6 +20,7 @@
 #include "engine/core/Director.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/Url.h"
+#include "support/TempDir.h"
 
 using eng::Director;
 using eng::HttpClient;
@@ -174,8 +173,9 @@ TEST_F(HttpPolicyTest, RedirectsAreErrorsUnlessThePolicyAllowsTheHop) {
         {"/same-host", Redirects::HttpsOnly, true, "refused"},
     };
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("veyrant-redirect-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const TempDir tmp("veyrant-redirect");
+    ASSERT_FALSE(tmp.path().empty());
+    const fs::path dir = tmp.path();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.path) + (c.toFile ? " to a file" : ""));
         HttpRequest r;
@@ -194,7 +194,6 @@ TEST_F(HttpPolicyTest, RedirectsAreErrorsUnlessThePolicyAllowsTheHop) {
     EXPECT_EQ(otherHits.load(), 0);
     std::lock_guard<std::mutex> lock(seenMutex);
     EXPECT_EQ(seenKey, "");
-    fs::remove_all(dir);
 }
 
 // Counts live instances; released on the main thread only, as every Ref must be.
@@ -274,8 +273,8 @@ protected:
     void SetUp() override {
         namespace fs = std::filesystem;
         eng::Clock::getInstance()->setMode(eng::Clock::Mode::Manual);
-        dir = fs::temp_directory_path() / ("veyrant-tls-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
+        ASSERT_FALSE(tmp.path().empty());
+        dir = tmp.path();
         cert = (dir / "cert.pem").string();
         key = (dir / "key.pem").string();
         const std::string cmd = std::string(VEYRANT_OPENSSL) +
@@ -317,11 +316,10 @@ protected:
         if (b) b->stop();
         plain.stop();
         Director::getInstance()->drainMainThreadQueue();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
     HttpResponse fetch(HttpRequest req) { return nettest::fetch(std::move(req)); }
 
+    TempDir tmp{"veyrant-tls"};
     std::filesystem::path dir;
     std::string cert, key;
     std::unique_ptr<loopback::Server> a, b;

@@ -22,7 +22,9 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "support/AppHarness.h"
 #include "support/GameTest.h"
+#include "support/TempDir.h"
 #include "engine/ui/MenuItem.h"
 
 namespace {
@@ -33,12 +35,11 @@ std::string pictureBytes(int w, int h, const char* ext) {
     std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4, 200);
     eng::RefPtr<eng::Image> img(eng::Image::create());
     EXPECT_TRUE(img->initWithRawData(rgba.data(), w, h));
-    const std::string tmp = (fs::temp_directory_path() / ("veyrant-promo-pic-" + std::to_string(::getpid()) + ext)).string();
+    const TempDir dir("veyrant-promo-pic");
+    const std::string tmp = dir / (std::string("picture") + ext);
     EXPECT_TRUE(img->saveToFile(tmp));
     std::ifstream in(tmp, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    fs::remove(tmp);
-    return bytes;
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 class PromotionTest : public gametest::GameTest {
@@ -53,11 +54,7 @@ protected:
         base = "http://127.0.0.1:" + std::to_string(port);
     }
     void TearDown() override {
-        {
-            std::lock_guard<std::mutex> lock(gateMutex);
-            gateOpen = true;
-        }
-        gateCv.notify_all();
+        openGate();
         eng::HttpClient::getInstance()->shutdown();
         server.stop();
         ADHelper::destroyInstance();
@@ -96,11 +93,7 @@ protected:
         for (int i = 0; i < 5; ++i) step();
     }
 
-    static ADLayer* layerIn(eng::Node* scene) {
-        for (eng::Node* c : scene->getChildren())
-            if (auto* l = dynamic_cast<ADLayer*>(c)) return l;
-        return nullptr;
-    }
+    static ADLayer* layerIn(eng::Node* scene) { return AppHarness::firstChildOf<ADLayer>(scene); }
 
     std::vector<Json::Value> calls(const std::string& kind) const {
         std::vector<Json::Value> out;
