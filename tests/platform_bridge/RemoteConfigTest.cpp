@@ -53,12 +53,7 @@ protected:
         });
         otherPort = other.start("127.0.0.2");
         ASSERT_GT(otherPort, 0);
-        BmobConfig c;
-        c.baseUrl = "http://127.0.0.1:" + std::to_string(port);
-        c.appId = kAppId;
-        c.restKey = kRestKey;
-        c.objectId = kObjectId;
-        GLBmobUtil::setConfig(c);
+        useBackend("http://127.0.0.1:" + std::to_string(port));
     }
 
     // Requests, moves the manual clock, then waits for the answer to reach the main thread.
