@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -42,10 +41,7 @@ protected:
             return Reply{200, {}, std::string(10000, 'c'), true};
         });
         server.route("GET", "/hang", [this](const Request&) {
-            std::unique_lock<std::mutex> lock(hangMutex);
-            ++hanging;
-            hangCv.notify_all();
-            hangCv.wait(lock, [this] { return released; });
+            hang.pass();
             return Reply{200, {}, "late"};
         });
         server.route("POST", "/echo", [](const Request& req) {
@@ -59,11 +55,7 @@ protected:
     }
     void TearDown() override {
         HttpClient::destroyInstance();
-        {
-            std::lock_guard<std::mutex> lock(hangMutex);
-            released = true;
-        }
-        hangCv.notify_all();
+        hang.open();
         server.stop();
         Director::getInstance()->drainMainThreadQueue();
     }
@@ -82,10 +74,7 @@ protected:
 
     loopback::Server server;
     int port = 0;
-    std::mutex hangMutex;
-    std::condition_variable hangCv;
-    int hanging = 0;
-    bool released = false;
+    loopback::Gate hang;
 };
 
 TEST_F(HttpClientTest, StatusBodyAndErrorsPerRequest) {
@@ -169,10 +158,7 @@ TEST_F(HttpClientTest, ShutdownCancelsAndJoinsOutstandingRequests) {
     bool called = false;
     HttpRequest r = getReq("/hang", 1 << 20, 60000);
     HttpClient::getInstance()->send(r, [&](const HttpResponse&) { called = true; });
-    {
-        std::unique_lock<std::mutex> lock(hangMutex);
-        ASSERT_TRUE(hangCv.wait_for(lock, std::chrono::seconds(10), [this] { return hanging > 0; }));
-    }
+    ASSERT_TRUE(hang.waitForHeld(std::chrono::seconds(10)));
     HttpClient::getInstance()->shutdown();  // returns only once the worker is joined
     EXPECT_EQ(HttpClient::getInstance()->activeRequests(), 0u);
     for (int i = 0; i < 10; ++i) Director::getInstance()->mainLoop(1.f / 60.f);

@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -118,10 +117,7 @@ protected:
         });
         first.route("GET", "/final", [](const loopback::Request&) { return loopback::Reply{200, {}, "final"}; });
         first.route("GET", "/hang", [this](const loopback::Request&) {
-            std::unique_lock<std::mutex> lock(hangMutex);
-            ++hanging;
-            hangCv.notify_all();
-            hangCv.wait(lock, [this] { return released; });
+            hang.pass();
             return loopback::Reply{200, {}, "late"};
         });
         port = first.start();
@@ -129,31 +125,21 @@ protected:
     }
     void TearDown() override {
         HttpClient::destroyInstance();
-        {
-            std::lock_guard<std::mutex> lock(hangMutex);
-            released = true;
-        }
-        hangCv.notify_all();
+        hang.open();
         first.stop();
         other.stop();
         Director::getInstance()->drainMainThreadQueue();
     }
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
     HttpResponse fetch(HttpRequest req) { return nettest::fetch(std::move(req)); }
-    void waitForHang() {
-        std::unique_lock<std::mutex> lock(hangMutex);
-        ASSERT_TRUE(hangCv.wait_for(lock, std::chrono::seconds(10), [this] { return hanging > 0; }));
-    }
+    void waitForHang() { ASSERT_TRUE(hang.waitForHeld(std::chrono::seconds(10))); }
 
     loopback::Server first, other;
     int port = 0, otherPort = 0;
     std::atomic<int> otherHits{0};
     std::mutex seenMutex;
     std::string seenKey;
-    std::mutex hangMutex;
-    std::condition_variable hangCv;
-    int hanging = 0;
-    bool released = false;
+    loopback::Gate hang;
 };
 
 TEST_F(HttpPolicyTest, RedirectsAreErrorsUnlessThePolicyAllowsTheHop) {

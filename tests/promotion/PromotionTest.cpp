@@ -3,10 +3,8 @@
 // driven with the manual clock and real touches.
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -54,7 +52,7 @@ protected:
         base = "http://127.0.0.1:" + std::to_string(port);
     }
     void TearDown() override {
-        openGate();
+        gate.open();
         eng::HttpClient::getInstance()->shutdown();
         server.stop();
         ADHelper::destroyInstance();
@@ -65,22 +63,12 @@ protected:
     void serve(const std::string& path, int status, std::string body, bool gated = false) {
         server.route("GET", path, [this, status, body, gated](const loopback::Request&) {
             ++hits;
-            if (gated) {
-                std::unique_lock<std::mutex> lock(gateMutex);
-                gateCv.wait(lock, [this] { return gateOpen; });
-            }
+            if (gated) gate.pass();
             loopback::Reply r;
             r.status = status;
             r.body = body;
             return r;
         });
-    }
-    void openGate() {
-        {
-            std::lock_guard<std::mutex> lock(gateMutex);
-            gateOpen = true;
-        }
-        gateCv.notify_all();
     }
 
     // Frames until every download has been answered on the main thread.
@@ -125,9 +113,7 @@ protected:
     int pictures = 0;
     std::string base;
     std::atomic<int> hits{0};
-    std::mutex gateMutex;
-    std::condition_variable gateCv;
-    bool gateOpen = false;
+    loopback::Gate gate;
 };
 
 TEST_F(PromotionTest, PictureIsFittedInto85PercentOfTheWindowWithButtonsNearItsLowerCorners) {
@@ -223,7 +209,7 @@ TEST_F(PromotionTest, LeavingTheRequestingScreenBeforeThePictureArrivesShowsNoth
     eng::Director::getInstance()->replaceScene(run);
     step();
     ASSERT_EQ(eng::Director::getInstance()->getRunningScene(), run);
-    openGate();
+    gate.open();
     settle();
     advance(2);
     EXPECT_TRUE(ADHelper::getInstance()->getInappPrepare());
@@ -306,7 +292,7 @@ TEST_F(PromotionTest, ANewerRequestReplacesAnOlderOneStillDownloading) {
         step();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    openGate();
+    gate.open();
     settle();
     int layers = 0;
     for (eng::Node* c : scene->getChildren()) layers += dynamic_cast<ADLayer*>(c) != nullptr;
@@ -482,7 +468,7 @@ TEST_F(PromotionTest, ACancelledDownloadLeavesNoReferenceBehind) {
     EXPECT_EQ(d->getReferenceCount(), 2u);  // the request holds it
     eng::HttpClient::getInstance()->shutdown();
     EXPECT_EQ(d->getReferenceCount(), 1u);
-    openGate();
+    gate.open();
     for (int i = 0; i < 5; ++i) step();
     EXPECT_EQ(d->getReferenceCount(), 1u);
     EXPECT_EQ(done, 0);
