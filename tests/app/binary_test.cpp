@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/TempDir.h"
 #include "support/Xvfb.h"
 
 namespace {
@@ -40,6 +41,10 @@ std::string readFile(const std::string& path) {
 RunResult runBinary(const std::vector<std::string>& args, const std::string& dataDir,
               const std::vector<std::string>& env = {}, int limitSeconds = 120) {
     RunResult r;
+    if (dataDir.empty()) {
+        ADD_FAILURE() << "no temporary data folder";
+        return r;
+    }
     const std::string outPath = dataDir + "/.stdout", errPath = dataDir + "/.stderr";
     pid_t pid = fork();
     if (pid == 0) {
@@ -88,12 +93,6 @@ int runStatus(const std::vector<std::string>& args, const std::string& dataDir) 
     return runBinary(args, dataDir).status;
 }
 
-std::string tempDir() {
-    char tmpl[] = "/tmp/veyrant-app-XXXXXX";
-    const char* d = mkdtemp(tmpl);
-    return d ? d : "/tmp";
-}
-
 std::string joined(const std::vector<std::string>& args) {
     std::string s;
     for (auto& a : args) s += a + " ";
@@ -108,7 +107,7 @@ std::vector<std::string> lines(const std::string& text) {
 }
 
 TEST(Binary, RunsFramesWithoutRenderingAndRejectsBadOptions) {
-    const std::string dir = tempDir();
+    const TempDir dir("veyrant-app");
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -122,13 +121,12 @@ TEST(Binary, RunsFramesWithoutRenderingAndRejectsBadOptions) {
         {{"--bogus"}, 2},
         {{"--help"}, 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(runStatus(c.args, dir), c.status) << joined(c.args);
-    std::filesystem::remove_all(dir);
+    for (const Case& c : cases) EXPECT_EQ(runStatus(c.args, dir.path()), c.status) << joined(c.args);
 }
 
 // A limit of zero or less used to run for ever; a rank outside 1..6 names no rank.
 TEST(Binary, RefusesLimitsAtOrBelowZeroAndRanksOutsideOneToSix) {
-    const std::string dir = tempDir();
+    const TempDir dir("veyrant-app");
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -154,17 +152,16 @@ TEST(Binary, RefusesLimitsAtOrBelowZeroAndRanksOutsideOneToSix) {
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
         args.insert(args.begin(), "--no-render");
-        const RunResult r = runBinary(args, dir, {}, 60);
+        const RunResult r = runBinary(args, dir.path(), {}, 60);
         EXPECT_EQ(r.status, c.status) << joined(args) << "\n" << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << joined(args) << "\n" << r.err;
     }
-    std::filesystem::remove_all(dir);
 }
 
 // Every option the README's command-line table documents is in --help.
 TEST(Binary, HelpListsEveryDocumentedOption) {
-    const std::string dir = tempDir();
-    const RunResult r = runBinary({"--help"}, dir);
+    const TempDir dir("veyrant-app");
+    const RunResult r = runBinary({"--help"}, dir.path());
     ASSERT_EQ(r.status, 0);
     const std::string readme = readFile(std::string(VEYRANT_SOURCE_DIR) + "/README.md");
     const size_t table = readme.find("## Command line");
@@ -181,7 +178,6 @@ TEST(Binary, HelpListsEveryDocumentedOption) {
     EXPECT_TRUE(documented.count("--verbose"));
     EXPECT_GE(documented.size(), 15u);
     for (const std::string& o : documented) EXPECT_NE(r.out.find(o + " "), std::string::npos) << o;
-    std::filesystem::remove_all(dir);
 }
 
 TEST(Binary, ScreenshotAfterTheEndOfTheRunSaysNoPictureWasTaken) {
@@ -198,12 +194,12 @@ TEST(Binary, ScreenshotAfterTheEndOfTheRunSaysNoPictureWasTaken) {
         {{"--seconds", "2"}, "1.5", true},
     };
     for (const Case& c : cases) {
-        const std::string dir = tempDir();
-        const std::string shots = dir + "/shots";
+        const TempDir dir("veyrant-app");
+        const std::string shots = dir / "shots";
         std::vector<std::string> args = {"--headless", "--window", "320x240", "--screenshot-dir", shots,
                                          "--screenshot-at", c.at};
         args.insert(args.end(), c.limit.begin(), c.limit.end());
-        const RunResult r = runBinary(args, dir);
+        const RunResult r = runBinary(args, dir.path());
         EXPECT_EQ(r.status, 0) << joined(args) << r.err;
         const bool saysMissed = r.err.find("no picture was taken") != std::string::npos;
         EXPECT_EQ(saysMissed, !c.taken) << joined(args) << "\n" << r.err;
@@ -213,7 +209,6 @@ TEST(Binary, ScreenshotAfterTheEndOfTheRunSaysNoPictureWasTaken) {
         for (auto& e : std::filesystem::directory_iterator(shots, ec))
             pictures += e.path().filename().string().rfind("at_", 0) == 0;
         EXPECT_EQ(pictures, c.taken ? 1u : 0u) << joined(args);
-        std::filesystem::remove_all(dir);
     }
 }
 
@@ -239,14 +234,14 @@ TEST(Binary, EveryModeLogsAHeaderAndTimeStampedLines) {
         {"window", {"--window", "320x240"}, {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy"}},
     };
     for (const Mode& m : modes) {
-        const std::string dir = tempDir();
+        const TempDir dir("veyrant-app");
         std::vector<std::string> args = m.args;
         args.insert(args.end(), {"--demo", "widgets", "--frames", "90"});
         for (int run = 0; run < 2; ++run) {
-            const RunResult r = runBinary(args, dir, m.env);
+            const RunResult r = runBinary(args, dir.path(), m.env);
             ASSERT_EQ(r.status, 0) << m.name << "\n" << r.err;
         }
-        const std::vector<std::string> log = lines(readFile(dir + "/veyrant.log"));
+        const std::vector<std::string> log = lines(readFile(dir / "veyrant.log"));
         ASSERT_FALSE(log.empty()) << m.name;
         std::vector<size_t> headers;
         for (size_t i = 0; i < log.size(); ++i) {
@@ -254,14 +249,13 @@ TEST(Binary, EveryModeLogsAHeaderAndTimeStampedLines) {
             std::smatch h;
             if (!std::regex_match(log[i], h, header)) continue;
             headers.push_back(i);
-            EXPECT_EQ(h[1].str(), joined(args) + "--data-dir " + dir) << m.name;
+            EXPECT_EQ(h[1].str(), joined(args) + "--data-dir " + dir.path()) << m.name;
             EXPECT_NE(h[2].str().find(u.machine), std::string::npos) << h[2];
             EXPECT_NE(h[2].str().find(u.sysname), std::string::npos) << h[2];
         }
         // Two runs, each opening with its header.
         ASSERT_EQ(headers.size(), 2u) << m.name;
         EXPECT_EQ(headers[0], 0u) << m.name;
-        std::filesystem::remove_all(dir);
     }
 }
 
@@ -282,14 +276,14 @@ TEST(Binary, DebugLinesOnlyAtTheDebugLevel) {
     // Past the stamp: a line whose text starts with '@' or '*'.
     const std::regex debugLine(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} [@*].*)");
     for (const Case& c : cases) {
-        const std::string dir = tempDir();
+        const TempDir dir("veyrant-app");
         // The widgets demo rolls number labels, which log their arithmetic.
         std::vector<std::string> args = {"--no-render", "--demo", "widgets", "--frames", "90"};
         args.insert(args.end(), c.extraArgs.begin(), c.extraArgs.end());
-        const RunResult r = runBinary(args, dir, c.env);
+        const RunResult r = runBinary(args, dir.path(), c.env);
         ASSERT_EQ(r.status, 0) << r.err;
         int inFile = 0, onStderr = 0;
-        for (const std::string& l : lines(readFile(dir + "/veyrant.log"))) inFile += std::regex_match(l, debugLine);
+        for (const std::string& l : lines(readFile(dir / "veyrant.log"))) inFile += std::regex_match(l, debugLine);
         for (const std::string& l : lines(r.err)) onStderr += std::regex_match(l, debugLine);
         const std::string what = joined(c.extraArgs) + (c.env.empty() ? "" : c.env[0]);
         if (c.debug) {
@@ -299,9 +293,8 @@ TEST(Binary, DebugLinesOnlyAtTheDebugLevel) {
             EXPECT_EQ(inFile, 0) << what;
             EXPECT_EQ(onStderr, 0) << what;
             // The header and the ordinary lines are still there.
-            EXPECT_NE(readFile(dir + "/veyrant.log").find("| options:"), std::string::npos) << what;
+            EXPECT_NE(readFile(dir / "veyrant.log").find("| options:"), std::string::npos) << what;
         }
-        std::filesystem::remove_all(dir);
     }
 }
 
@@ -310,14 +303,13 @@ TEST(Binary, DebugLinesOnlyAtTheDebugLevel) {
 // measured before any folder was set, so every target got the fallback size).
 TEST(Binary, TheStyleFromTheEnvironmentFindsEveryPicture) {
     for (const char* style : {"", "VEYRANT_STYLE=day", "VEYRANT_STYLE=night"}) {
-        const std::string dir = tempDir();
+        const TempDir dir("veyrant-app");
         std::vector<std::string> env;
         if (*style) env.push_back(style);
-        const RunResult r = runBinary({"--no-render", "--frames", "60", "--verbose"}, dir, env);
+        const RunResult r = runBinary({"--no-render", "--frames", "60", "--verbose"}, dir.path(), env);
         ASSERT_EQ(r.status, 0) << style << "\n" << r.err;
         EXPECT_EQ(r.err.find("not found"), std::string::npos) << style << "\n" << r.err;
         EXPECT_EQ(r.err.find("cannot read enemy_"), std::string::npos) << style << "\n" << r.err;
-        std::filesystem::remove_all(dir);
     }
 }
 

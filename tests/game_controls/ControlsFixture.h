@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "support/AppHarness.h"
 #include "support/GameTest.h"
 
 namespace controlstest {
@@ -16,9 +17,7 @@ protected:
 
     template <class T>
     static T* findOnStage() {
-        for (eng::Node* n : eng::Director::getInstance()->getRunningScene()->getChildren())
-            if (auto* t = dynamic_cast<T*>(n)) return t;
-        return nullptr;
+        return AppHarness::firstChildOf<T>(eng::Director::getInstance()->getRunningScene());
     }
     static std::string pictureOf(eng::Sprite* s) {
         const std::string path = s && s->getTexture() ? s->getTexture()->getPath() : "";

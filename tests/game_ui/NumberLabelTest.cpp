@@ -1,4 +1,3 @@
-#include <cmath>
 #include <limits>
 #include <string>
 
@@ -70,6 +69,7 @@ struct RollCase {
     int step;
     int frames;       // until it stops, one frame of 1/60 s each
     float realDuration;
+    int updates;  // calls of the update callback, one per step
 };
 
 class Roll : public NumberLabel, public ::testing::WithParamInterface<RollCase> {};
@@ -86,18 +86,19 @@ TEST_P(Roll, StepsTicksAndRealDuration) {
     EXPECT_EQ(l->getCurNumber(), c.to);
     EXPECT_EQ(l->getString(), std::to_string(c.to));
     EXPECT_EQ(stops, 1);
-    EXPECT_EQ(updates, static_cast<int>(std::ceil(static_cast<float>(c.to - c.from) / c.step)));
+    EXPECT_EQ(updates, c.updates);
     advance(0.5f);
     EXPECT_EQ(stops, 1);
     EXPECT_EQ(l->getCurNumber(), c.to);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rolls, Roll,
-                         ::testing::Values(RollCase{0, 100, 1.f, 2, 50, 50.f / 60}, RollCase{0, 10, 1.f, 1, 60, 1.f},
-                                           RollCase{100, 0, 1.f, -1, 100, 100.f / 60},
-                                           RollCase{0, 37, 0.001f, 37, 1, 1.f / 60},
-                                           RollCase{0, 1000, 0.5f, 35, 29, 29.f / 60},
-                                           RollCase{10, 7, 0.3f, -1, 18, 0.3f}));
+                         ::testing::Values(RollCase{0, 100, 1.f, 2, 50, 50.f / 60, 50},
+                                           RollCase{0, 10, 1.f, 1, 60, 1.f, 10},
+                                           RollCase{100, 0, 1.f, -1, 100, 100.f / 60, 100},
+                                           RollCase{0, 37, 0.001f, 37, 1, 1.f / 60, 1},
+                                           RollCase{0, 1000, 0.5f, 35, 29, 29.f / 60, 29},
+                                           RollCase{10, 7, 0.3f, -1, 18, 0.3f, 3}));
 
 TEST_F(NumberLabel, ZeroToHundredLogsItsArithmetic) {
     RvNumberLabel* l = make(0);

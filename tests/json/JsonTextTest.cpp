@@ -5,9 +5,8 @@
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
-
 #include "engine/json/JsonText.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -104,8 +103,9 @@ TEST(JsonTextTest, IntegersOnlyWhenTheyAreIntegerLiteralsThatFit) {
 
 TEST(JsonTextTest, FilesAndCompactWriting) {
     namespace fs = std::filesystem;
-    const fs::path path = fs::temp_directory_path() / ("veyrant-json-" + std::to_string(::getpid()) + ".json");
-    fs::remove(path);
+    const TempDir dir("veyrant-json");
+    ASSERT_FALSE(dir.path().empty());
+    const fs::path path = dir / "value.json";
     eng::json::ReadResult missing = eng::json::parseFile(path.string());
     EXPECT_FALSE(missing);
     EXPECT_NE(missing.error.find("cannot open"), std::string::npos);
@@ -124,7 +124,6 @@ TEST(JsonTextTest, FilesAndCompactWriting) {
     { std::ofstream(path, std::ios::binary) << std::string(5000, '['); }
     eng::json::ReadResult deep = eng::json::parseFile(path.string());
     EXPECT_FALSE(deep);
-    fs::remove(path);
 }
 
 }  // namespace

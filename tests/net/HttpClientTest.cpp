@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +11,7 @@
 #include "engine/base/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/net/HttpClient.h"
+#include "support/TempDir.h"
 
 using eng::Director;
 using eng::HttpClient;
@@ -41,10 +41,7 @@ protected:
             return Reply{200, {}, std::string(10000, 'c'), true};
         });
         server.route("GET", "/hang", [this](const Request&) {
-            std::unique_lock<std::mutex> lock(hangMutex);
-            ++hanging;
-            hangCv.notify_all();
-            hangCv.wait(lock, [this] { return released; });
+            hang.pass();
             return Reply{200, {}, "late"};
         });
         server.route("POST", "/echo", [](const Request& req) {
@@ -58,11 +55,7 @@ protected:
     }
     void TearDown() override {
         HttpClient::destroyInstance();
-        {
-            std::lock_guard<std::mutex> lock(hangMutex);
-            released = true;
-        }
-        hangCv.notify_all();
+        hang.open();
         server.stop();
         Director::getInstance()->drainMainThreadQueue();
     }
@@ -81,10 +74,7 @@ protected:
 
     loopback::Server server;
     int port = 0;
-    std::mutex hangMutex;
-    std::condition_variable hangCv;
-    int hanging = 0;
-    bool released = false;
+    loopback::Gate hang;
 };
 
 TEST_F(HttpClientTest, StatusBodyAndErrorsPerRequest) {
@@ -168,10 +158,7 @@ TEST_F(HttpClientTest, ShutdownCancelsAndJoinsOutstandingRequests) {
     bool called = false;
     HttpRequest r = getReq("/hang", 1 << 20, 60000);
     HttpClient::getInstance()->send(r, [&](const HttpResponse&) { called = true; });
-    {
-        std::unique_lock<std::mutex> lock(hangMutex);
-        ASSERT_TRUE(hangCv.wait_for(lock, std::chrono::seconds(10), [this] { return hanging > 0; }));
-    }
+    ASSERT_TRUE(hang.waitForHeld(std::chrono::seconds(10)));
     HttpClient::getInstance()->shutdown();  // returns only once the worker is joined
     EXPECT_EQ(HttpClient::getInstance()->activeRequests(), 0u);
     for (int i = 0; i < 10; ++i) Director::getInstance()->mainLoop(1.f / 60.f);
@@ -195,8 +182,9 @@ TEST_F(HttpClientTest, QueuedResponsesAreDroppedByShutdown) {
 
 TEST_F(HttpClientTest, DownloadToFileRenamesOnlyOnSuccess) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("veyrant-http-" + std::to_string(port));
-    fs::create_directories(dir);
+    const TempDir tmp("veyrant-http");
+    ASSERT_FALSE(tmp.path().empty());
+    const fs::path dir = tmp.path();
     struct Case {
         const char* path;
         bool ok;
@@ -227,19 +215,18 @@ TEST_F(HttpClientTest, DownloadToFileRenamesOnlyOnSuccess) {
         for (auto it = fs::directory_iterator(dir); it != fs::directory_iterator(); ++it) ++entries;
         EXPECT_EQ(entries, c.ok ? 1u : 0u);  // no temp file left behind
     }
-    fs::remove_all(dir);
 }
 
 TEST_F(HttpClientTest, DownloadOverTheCapLeavesNoFile) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("veyrant-httpcap-" + std::to_string(port));
-    fs::create_directories(dir);
+    const TempDir tmp("veyrant-httpcap");
+    ASSERT_FALSE(tmp.path().empty());
+    const fs::path dir = tmp.path();
     HttpRequest r = getReq("/bigchunked", 500);
     r.toFile = (dir / "x.bin").string();
     HttpResponse got = fetch(r);
     EXPECT_NE(got.error.find("larger than 500"), std::string::npos);
     EXPECT_TRUE(fs::is_empty(dir));
-    fs::remove_all(dir);
 }
 
 }  // namespace

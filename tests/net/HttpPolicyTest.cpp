@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,8 +12,6 @@
 #include <mutex>
 #include <thread>
 
-#include <unistd.h>
-
 #include "Fetch.h"
 #include "LoopbackServer.h"
 #include "engine/base/Clock.h"
@@ -22,6 +19,7 @@
 #include "engine/core/Director.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/Url.h"
+#include "support/TempDir.h"
 
 using eng::Director;
 using eng::HttpClient;
@@ -119,10 +117,7 @@ protected:
         });
         first.route("GET", "/final", [](const loopback::Request&) { return loopback::Reply{200, {}, "final"}; });
         first.route("GET", "/hang", [this](const loopback::Request&) {
-            std::unique_lock<std::mutex> lock(hangMutex);
-            ++hanging;
-            hangCv.notify_all();
-            hangCv.wait(lock, [this] { return released; });
+            hang.pass();
             return loopback::Reply{200, {}, "late"};
         });
         port = first.start();
@@ -130,31 +125,21 @@ protected:
     }
     void TearDown() override {
         HttpClient::destroyInstance();
-        {
-            std::lock_guard<std::mutex> lock(hangMutex);
-            released = true;
-        }
-        hangCv.notify_all();
+        hang.open();
         first.stop();
         other.stop();
         Director::getInstance()->drainMainThreadQueue();
     }
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
     HttpResponse fetch(HttpRequest req) { return nettest::fetch(std::move(req)); }
-    void waitForHang() {
-        std::unique_lock<std::mutex> lock(hangMutex);
-        ASSERT_TRUE(hangCv.wait_for(lock, std::chrono::seconds(10), [this] { return hanging > 0; }));
-    }
+    void waitForHang() { ASSERT_TRUE(hang.waitForHeld(std::chrono::seconds(10))); }
 
     loopback::Server first, other;
     int port = 0, otherPort = 0;
     std::atomic<int> otherHits{0};
     std::mutex seenMutex;
     std::string seenKey;
-    std::mutex hangMutex;
-    std::condition_variable hangCv;
-    int hanging = 0;
-    bool released = false;
+    loopback::Gate hang;
 };
 
 TEST_F(HttpPolicyTest, RedirectsAreErrorsUnlessThePolicyAllowsTheHop) {
@@ -174,8 +159,9 @@ TEST_F(HttpPolicyTest, RedirectsAreErrorsUnlessThePolicyAllowsTheHop) {
         {"/same-host", Redirects::HttpsOnly, true, "refused"},
     };
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("veyrant-redirect-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const TempDir tmp("veyrant-redirect");
+    ASSERT_FALSE(tmp.path().empty());
+    const fs::path dir = tmp.path();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.path) + (c.toFile ? " to a file" : ""));
         HttpRequest r;
@@ -194,7 +180,6 @@ TEST_F(HttpPolicyTest, RedirectsAreErrorsUnlessThePolicyAllowsTheHop) {
     EXPECT_EQ(otherHits.load(), 0);
     std::lock_guard<std::mutex> lock(seenMutex);
     EXPECT_EQ(seenKey, "");
-    fs::remove_all(dir);
 }
 
 // Counts live instances; released on the main thread only, as every Ref must be.
@@ -274,8 +259,8 @@ protected:
     void SetUp() override {
         namespace fs = std::filesystem;
         eng::Clock::getInstance()->setMode(eng::Clock::Mode::Manual);
-        dir = fs::temp_directory_path() / ("veyrant-tls-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
+        ASSERT_FALSE(tmp.path().empty());
+        dir = tmp.path();
         cert = (dir / "cert.pem").string();
         key = (dir / "key.pem").string();
         const std::string cmd = std::string(VEYRANT_OPENSSL) +
@@ -317,11 +302,10 @@ protected:
         if (b) b->stop();
         plain.stop();
         Director::getInstance()->drainMainThreadQueue();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
     HttpResponse fetch(HttpRequest req) { return nettest::fetch(std::move(req)); }
 
+    TempDir tmp{"veyrant-tls"};
     std::filesystem::path dir;
     std::string cert, key;
     std::unique_ptr<loopback::Server> a, b;

@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -106,6 +108,37 @@ private:
     std::thread thread_;
     int port_ = 0;
     bool stopped_ = false;
+};
+
+// Holds the requests whose handlers pass it until the test opens it: a reply
+// that is late for as long as the test wants. Open it before stop().
+class Gate {
+public:
+    // On a server thread: counts the request and waits until open().
+    void pass() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ++held_;
+        cv_.notify_all();
+        cv_.wait(lock, [this] { return open_; });
+    }
+    void open() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            open_ = true;
+        }
+        cv_.notify_all();
+    }
+    // True once a request has reached the gate; false when `limit` passes first.
+    bool waitForHeld(std::chrono::milliseconds limit) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return cv_.wait_for(lock, limit, [this] { return held_ > 0; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    int held_ = 0;
+    bool open_ = false;
 };
 
 }  // namespace loopback

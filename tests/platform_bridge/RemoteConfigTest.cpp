@@ -1,7 +1,6 @@
 // The remote advert configuration fetched from a loopback backend.
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -36,10 +35,7 @@ protected:
             return reply;
         });
         server.route("GET", std::string("/1/classes/Hang/") + kObjectId, [this](const loopback::Request&) {
-            std::unique_lock<std::mutex> lock(hangMutex);
-            ++hanging;
-            hangCv.notify_all();
-            hangCv.wait(lock, [this] { return released; });
+            hang.pass();
             return loopback::Reply{200, {}, "{}"};
         });
         port = server.start();
@@ -53,12 +49,7 @@ protected:
         });
         otherPort = other.start("127.0.0.2");
         ASSERT_GT(otherPort, 0);
-        BmobConfig c;
-        c.baseUrl = "http://127.0.0.1:" + std::to_string(port);
-        c.appId = kAppId;
-        c.restKey = kRestKey;
-        c.objectId = kObjectId;
-        GLBmobUtil::setConfig(c);
+        useBackend("http://127.0.0.1:" + std::to_string(port));
     }
 
     // Requests, moves the manual clock, then waits for the answer to reach the main thread.
@@ -72,11 +63,7 @@ protected:
     static void drain() { eng::Director::getInstance()->drainMainThreadQueue(); }
 
     void TearDown() override {
-        {
-            std::lock_guard<std::mutex> lock(hangMutex);
-            released = true;
-        }
-        hangCv.notify_all();
+        hang.open();
         eng::HttpClient::getInstance()->shutdown();
         ChineseBridgeTest::TearDown();
     }
@@ -118,10 +105,7 @@ protected:
     std::atomic<int> otherHits{0};
     std::mutex otherMutex;
     std::string otherKeys;
-    std::mutex hangMutex;
-    std::condition_variable hangCv;
-    int hanging = 0;
-    bool released = false;
+    loopback::Gate hang;
 };
 
 }  // namespace
@@ -404,10 +388,7 @@ TEST_F(RemoteConfigTest, ACancelledQueryLeavesNoReferenceBehind) {
     eng::AutoreleasePool::getInstance()->clear();
     ASSERT_EQ(query->getReferenceCount(), 1u);
     query->getObject(kObjectId, &delegate);
-    {
-        std::unique_lock<std::mutex> lock(hangMutex);
-        ASSERT_TRUE(hangCv.wait_for(lock, std::chrono::seconds(10), [this] { return hanging > 0; }));
-    }
+    ASSERT_TRUE(hang.waitForHeld(std::chrono::seconds(10)));
     EXPECT_EQ(query->getReferenceCount(), 2u);  // the request holds it
     eng::HttpClient::getInstance()->shutdown();
     EXPECT_EQ(query->getReferenceCount(), 1u);

@@ -3,10 +3,8 @@
 // driven with the manual clock and real touches.
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -22,7 +20,9 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "support/AppHarness.h"
 #include "support/GameTest.h"
+#include "support/TempDir.h"
 #include "engine/ui/MenuItem.h"
 
 namespace {
@@ -33,12 +33,11 @@ std::string pictureBytes(int w, int h, const char* ext) {
     std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4, 200);
     eng::RefPtr<eng::Image> img(eng::Image::create());
     EXPECT_TRUE(img->initWithRawData(rgba.data(), w, h));
-    const std::string tmp = (fs::temp_directory_path() / ("veyrant-promo-pic-" + std::to_string(::getpid()) + ext)).string();
+    const TempDir dir("veyrant-promo-pic");
+    const std::string tmp = dir / (std::string("picture") + ext);
     EXPECT_TRUE(img->saveToFile(tmp));
     std::ifstream in(tmp, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    fs::remove(tmp);
-    return bytes;
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 class PromotionTest : public gametest::GameTest {
@@ -53,11 +52,7 @@ protected:
         base = "http://127.0.0.1:" + std::to_string(port);
     }
     void TearDown() override {
-        {
-            std::lock_guard<std::mutex> lock(gateMutex);
-            gateOpen = true;
-        }
-        gateCv.notify_all();
+        gate.open();
         eng::HttpClient::getInstance()->shutdown();
         server.stop();
         ADHelper::destroyInstance();
@@ -68,22 +63,12 @@ protected:
     void serve(const std::string& path, int status, std::string body, bool gated = false) {
         server.route("GET", path, [this, status, body, gated](const loopback::Request&) {
             ++hits;
-            if (gated) {
-                std::unique_lock<std::mutex> lock(gateMutex);
-                gateCv.wait(lock, [this] { return gateOpen; });
-            }
+            if (gated) gate.pass();
             loopback::Reply r;
             r.status = status;
             r.body = body;
             return r;
         });
-    }
-    void openGate() {
-        {
-            std::lock_guard<std::mutex> lock(gateMutex);
-            gateOpen = true;
-        }
-        gateCv.notify_all();
     }
 
     // Frames until every download has been answered on the main thread.
@@ -96,11 +81,7 @@ protected:
         for (int i = 0; i < 5; ++i) step();
     }
 
-    static ADLayer* layerIn(eng::Node* scene) {
-        for (eng::Node* c : scene->getChildren())
-            if (auto* l = dynamic_cast<ADLayer*>(c)) return l;
-        return nullptr;
-    }
+    static ADLayer* layerIn(eng::Node* scene) { return AppHarness::firstChildOf<ADLayer>(scene); }
 
     std::vector<Json::Value> calls(const std::string& kind) const {
         std::vector<Json::Value> out;
@@ -132,9 +113,7 @@ protected:
     int pictures = 0;
     std::string base;
     std::atomic<int> hits{0};
-    std::mutex gateMutex;
-    std::condition_variable gateCv;
-    bool gateOpen = false;
+    loopback::Gate gate;
 };
 
 TEST_F(PromotionTest, PictureIsFittedInto85PercentOfTheWindowWithButtonsNearItsLowerCorners) {
@@ -230,7 +209,7 @@ TEST_F(PromotionTest, LeavingTheRequestingScreenBeforeThePictureArrivesShowsNoth
     eng::Director::getInstance()->replaceScene(run);
     step();
     ASSERT_EQ(eng::Director::getInstance()->getRunningScene(), run);
-    openGate();
+    gate.open();
     settle();
     advance(2);
     EXPECT_TRUE(ADHelper::getInstance()->getInappPrepare());
@@ -313,7 +292,7 @@ TEST_F(PromotionTest, ANewerRequestReplacesAnOlderOneStillDownloading) {
         step();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    openGate();
+    gate.open();
     settle();
     int layers = 0;
     for (eng::Node* c : scene->getChildren()) layers += dynamic_cast<ADLayer*>(c) != nullptr;
@@ -489,7 +468,7 @@ TEST_F(PromotionTest, ACancelledDownloadLeavesNoReferenceBehind) {
     EXPECT_EQ(d->getReferenceCount(), 2u);  // the request holds it
     eng::HttpClient::getInstance()->shutdown();
     EXPECT_EQ(d->getReferenceCount(), 1u);
-    openGate();
+    gate.open();
     for (int i = 0; i < 5; ++i) step();
     EXPECT_EQ(d->getReferenceCount(), 1u);
     EXPECT_EQ(done, 0);

@@ -12,18 +12,44 @@ using namespace eng;
 
 namespace rt {
 
+// A 320 x 240 window view through SDL's offscreen video driver, opened by the
+// tests that want one and closed after each of them, even one stopped early.
+class WindowView : public ::testing::Test {
+protected:
+    void openWindow() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        opened = true;
+        AppOptions o;
+        o.windowWidth = 320;
+        o.windowHeight = 240;
+        view = createGLViewForOptions(o);
+        ASSERT_NE(view, nullptr);
+        view->retain();
+        win = dynamic_cast<GLViewSDL*>(view);
+        ASSERT_NE(win, nullptr) << "no SDL window view";
+    }
+    void TearDown() override {
+        if (view) {
+            Director* d = Director::getInstance();
+            d->reset();
+            destroyRenderingForView(view);
+            d->setOpenGLView(nullptr);
+            view->release();
+        }
+        if (opened) unsetenv("SDL_VIDEODRIVER");
+    }
+
+    GLView* view = nullptr;
+    GLViewSDL* win = nullptr;
+
+private:
+    bool opened = false;
+};
+
 // The window view through SDL's offscreen video driver (no display needed):
 // same context code, same drawing, and a resize goes through onFrameResized.
-TEST(WindowView, DrawsAndReadaptsTheDesignAreaOnResize) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    AppOptions o;
-    o.windowWidth = 320;
-    o.windowHeight = 240;
-    GLView* view = createGLViewForOptions(o);
-    ASSERT_NE(view, nullptr);
-    view->retain();
-    auto* win = dynamic_cast<GLViewSDL*>(view);
-    ASSERT_NE(win, nullptr) << "no SDL window view";
+TEST_F(WindowView, DrawsAndReadaptsTheDesignAreaOnResize) {
+    ASSERT_NO_FATAL_FAILURE(openWindow());
     ASSERT_TRUE(view->isOpenGLReady());
     EXPECT_EQ(view->getFrameSize(), Size(320, 240));
 
@@ -60,17 +86,11 @@ TEST(WindowView, DrawsAndReadaptsTheDesignAreaOnResize) {
     // 960 x 480 shown whole in 720 x 240: scale 0.5, centred; red spans 0..160 of the 480-wide picture.
     EXPECT_GT(measure(img, Rect(125, 10, 30, 220), isRed).coverage, 0.98);
     EXPECT_LT(measure(img, Rect(300, 10, 100, 220), isRed).coverage, 0.02);
-
-    d->reset();
-    destroyRenderingForView(view);
-    d->setOpenGLView(nullptr);
-    view->release();
-    unsetenv("SDL_VIDEODRIVER");
 }
 
 // Design points and window pixels convert both ways under every policy, so
 // a point the game reports as a window pixel is where a click lands on it.
-TEST(WindowView, DesignPointsAndWindowPixelsConvertBothWays) {
+TEST_F(WindowView, DesignPointsAndWindowPixelsConvertBothWays) {
     struct Case {
         ResolutionPolicy policy;
         float frameW, frameH, designW, designH;
@@ -103,16 +123,8 @@ TEST(WindowView, DesignPointsAndWindowPixelsConvertBothWays) {
 // F11 switches the window to desktop fullscreen and back: the window's own
 // key, which the game never sees; the scene on stage stays, and each change
 // of size goes through onFrameResized as a resize does.
-TEST(WindowView, F11TogglesDesktopFullscreenAndKeepsTheScene) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    AppOptions o;
-    o.windowWidth = 320;
-    o.windowHeight = 240;
-    GLView* view = createGLViewForOptions(o);
-    ASSERT_NE(view, nullptr);
-    view->retain();
-    auto* win = dynamic_cast<GLViewSDL*>(view);
-    ASSERT_NE(win, nullptr) << "no SDL window view";
+TEST_F(WindowView, F11TogglesDesktopFullscreenAndKeepsTheScene) {
+    ASSERT_NO_FATAL_FAILURE(openWindow());
     SDL_DisplayMode desktop{};
     ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0) << SDL_GetError();
     ASSERT_NE(Size(desktop.w, desktop.h), Size(320, 240)) << "the desktop must differ from the window to see a change";
@@ -155,12 +167,6 @@ TEST(WindowView, F11TogglesDesktopFullscreenAndKeepsTheScene) {
     EXPECT_EQ(resized.back(), Size(320, 240));
     EXPECT_EQ(d->getRunningScene(), sc);
     EXPECT_EQ(keys, 0) << "F11 reached the game";
-
-    d->reset();
-    destroyRenderingForView(view);
-    d->setOpenGLView(nullptr);
-    view->release();
-    unsetenv("SDL_VIDEODRIVER");
 }
 
 }  // namespace rt

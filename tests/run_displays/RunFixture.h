@@ -35,9 +35,7 @@ protected:
 
     template <class T>
     T* childOfLayer() const {
-        for (eng::Node* n : layer->getChildren())
-            if (auto* t = dynamic_cast<T*>(n)) return t;
-        return nullptr;
+        return AppHarness::firstChildOf<T>(layer);
     }
     // Until the run has started (input ready), at most `limit` seconds.
     bool runUntilStarted(float limit = 6.f) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "RunSetup.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -23,13 +24,16 @@ struct Result {
 
 // Runs the binary with a fresh data folder; stdout and stderr kept apart.
 Result runGame(const std::vector<std::string>& args) {
-    namespace fs = std::filesystem;
-    std::string tmpl = (fs::temp_directory_path() / "veyrant-bin-XXXXXX").string();
-    const std::string dir = mkdtemp(tmpl.data());
+    Result r;
+    const TempDir data("veyrant-bin");
+    if (data.path().empty()) {
+        ADD_FAILURE() << "no temporary data folder";
+        return r;
+    }
+    const std::string& dir = data.path();
     std::string cmd = std::string("'") + VEYRANT_BINARY + "' --data-dir '" + dir + "'";
     for (const std::string& a : args) cmd += " '" + a + "'";
     cmd += " 2>'" + dir + "/stderr.txt'";
-    Result r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     char buf[4096];
@@ -41,8 +45,6 @@ Result runGame(const std::vector<std::string>& args) {
         while ((n = fread(buf, 1, sizeof buf, e)) > 0) r.err.append(buf, n);
         fclose(e);
     }
-    std::error_code ec;
-    fs::remove_all(dir, ec);
     return r;
 }
 
@@ -103,16 +105,12 @@ TEST(RunBinary, MainRunEndsOnItsOwnWithKillsAndTheSameSeedGivesTheSameFigures) {
     EXPECT_GT(std::stoi(f[4].str()), 10);
     EXPECT_EQ(f[9].str(), "60");  // the whole minute: the run ended on its own, then the game quit
     // Drawn headless, the same seed plays the very same run.
-    namespace fs = std::filesystem;
-    std::string tmpl = (fs::temp_directory_path() / "veyrant-seeded-XXXXXX").string();
-    const std::string shots = mkdtemp(tmpl.data());
+    const TempDir shots("veyrant-seeded");
     const Result drawn = runGame({"--headless", "--window", "320x180", "--autoplay", "--mode", "Main", "--seconds",
-                                  "75", "--seed", "21", "--screenshot-dir", shots});
+                                  "75", "--seed", "21", "--screenshot-dir", shots.path()});
     ASSERT_EQ(drawn.status, 0) << drawn.err;
     ASSERT_EQ(figureLines(drawn.out).size(), 1u);
     EXPECT_EQ(figureLines(drawn.out)[0], la[0]);
-    std::error_code ec;
-    fs::remove_all(shots, ec);
     // Another seed plays another run.
     const Result c = runGame({"--no-render", "--autoplay", "--mode", "Main", "--seconds", "75", "--seed", "22"});
     ASSERT_EQ(figureLines(c.out).size(), 1u);
@@ -121,8 +119,8 @@ TEST(RunBinary, MainRunEndsOnItsOwnWithKillsAndTheSameSeedGivesTheSameFigures) {
 
 TEST(RunBinary, HeadlessRunSavesItsScreenshots) {
     namespace fs = std::filesystem;
-    std::string tmpl = (fs::temp_directory_path() / "veyrant-shots-XXXXXX").string();
-    const std::string dir = mkdtemp(tmpl.data());
+    const TempDir shots("veyrant-shots");
+    const std::string& dir = shots.path();
     const Result r = runGame({"--headless", "--autoplay", "--mode", "JiChu", "--rank", "1", "--seconds", "40",
                               "--screenshot-dir", dir, "--seed", "3", "--window", "640x360"});
     EXPECT_EQ(r.status, 0) << r.err;
@@ -135,16 +133,15 @@ TEST(RunBinary, HeadlessRunSavesItsScreenshots) {
     for (const auto& e : fs::directory_iterator(dir))
         if (e.path().filename().string().rfind("screen_", 0) == 0) ++screens;
     EXPECT_GE(screens, 2);
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 
 // Pictures and sounds of the run gone from the resources: logged, drawn as
 // nothing, and the run plays to its end.
 TEST(RunBinary, MissingPicturesAndSoundsDoNotStopARun) {
     namespace fs = std::filesystem;
-    std::string tmpl = (fs::temp_directory_path() / "veyrant-res-XXXXXX").string();
-    const std::string root = mkdtemp(tmpl.data());
+    const TempDir copy("veyrant-res");
+    const std::string& root = copy.path();
+    ASSERT_FALSE(root.empty()) << "no temporary folder";
     const fs::path built = fs::path(VEYRANT_BINARY).parent_path();
     fs::copy(built / "res", fs::path(root) / "res", fs::copy_options::recursive);
     fs::copy(built / "fonts", fs::path(root) / "fonts", fs::copy_options::recursive);
@@ -173,8 +170,6 @@ TEST(RunBinary, MissingPicturesAndSoundsDoNotStopARun) {
                                   "40", "--res-dir", root, "--screenshot-dir", root + "/shots"});
     EXPECT_EQ(drawn.status, 0) << drawn.err;
     EXPECT_EQ(figureLines(drawn.out).size(), 1u);
-    std::error_code ec;
-    fs::remove_all(root, ec);
 }
 
 TEST(RunBinary, RefusesAnUnknownModeWithTheListOfNames) {

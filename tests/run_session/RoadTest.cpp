@@ -13,13 +13,6 @@ using namespace eng;
 namespace sessiontest {
 namespace {
 
-template <class T>
-T* childOf(Node* parent) {
-    for (Node* n : parent->getChildren())
-        if (auto* t = dynamic_cast<T*>(n)) return t;
-    return nullptr;
-}
-
 int innermostScore(int kind) {
     std::vector<float> rates;
     std::vector<int> scores;
@@ -39,14 +32,14 @@ TEST_F(SessionTest, MainModeRunFollowsItsRoad) {
     ASSERT_EQ(sceneType(), Game);
 
     // The entry animation, then the 3-2-1-GO countdown: the run starts 2.8 s after it appears.
-    until([&] { return childOf<GameReadyEffect>(layer) != nullptr; }, 3);
-    ASSERT_NE(childOf<GameReadyEffect>(layer), nullptr);
+    until([&] { return AppHarness::firstChildOf<GameReadyEffect>(layer) != nullptr; }, 3);
+    ASSERT_NE(AppHarness::firstChildOf<GameReadyEffect>(layer), nullptr);
     EXPECT_FALSE(layer->getRunStarted());
     EXPECT_FALSE(layer->getGameOperation()->getReady());
     const double ready = until([&] { return layer->getRunStarted(); }, 5);
     EXPECT_NEAR(ready, 2.8, 2.5 / 60);
     EXPECT_TRUE(layer->getGameOperation()->getReady());
-    EXPECT_EQ(childOf<GameReadyEffect>(layer), nullptr);
+    EXPECT_EQ(AppHarness::firstChildOf<GameReadyEffect>(layer), nullptr);
 
     // The first target, 250..500 units (times the kind's distance rate) from the crosshair.
     EnemyCreator* creator = layer->getEnemyCreator();

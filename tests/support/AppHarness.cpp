@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <filesystem>
+
 #include "GameState.h"
 #include "engine/base/Clock.h"
 #include "engine/core/Director.h"
@@ -15,12 +17,9 @@
 #include "engine/runtime/SdlInput.h"
 #include "engine/render/Image.h"
 #include "engine/render/Screenshots.h"
-#include "support/TempDir.h"
-#include <filesystem>
-
 #include "engine/runtime/Frame.h"
-#include "engine/runtime/SdlInput.h"
 #include "engine/platform/UserDefault.h"
+#include "support/TempDir.h"
 
 using namespace eng;
 

@@ -62,10 +62,11 @@ public:
     T* find() const {
         return firstChildOf<T>(scene());
     }
+    // The first child of `parent` that is a T, or null (also for no parent).
     template <class T>
-    static T* firstChildOf(eng::Scene* s) {
-        if (!s) return nullptr;
-        for (eng::Node* n : s->getChildren())
+    static T* firstChildOf(eng::Node* parent) {
+        if (!parent) return nullptr;
+        for (eng::Node* n : parent->getChildren())
             if (auto* t = dynamic_cast<T*>(n)) return t;
         return nullptr;
     }

@@ -38,9 +38,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "GameBoot.h"
-#include "engine/runtime/Application.h"
 #include "engine/runtime/Frame.h"
-#include "engine/runtime/ViewFactory.h"
 
 namespace gametest {
 

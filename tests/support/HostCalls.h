@@ -12,6 +12,7 @@
 
 #include "engine/json/JsonText.h"
 #include "platform/DesktopHost.h"
+#include "support/LogLines.h"
 
 namespace testsupport {
 
@@ -31,13 +32,7 @@ inline std::vector<Json::Value> hostCalls(const std::string& call = "") {
 }
 
 // How many recorded lines hold `text` (a quick look without parsing).
-inline int hostCallsContaining(const std::string& text) {
-    std::ifstream in(DesktopHost::callLogPath());
-    int n = 0;
-    for (std::string line; std::getline(in, line);)
-        if (line.find(text) != std::string::npos) ++n;
-    return n;
-}
+inline int hostCallsContaining(const std::string& text) { return countLogLines(DesktopHost::callLogPath(), text); }
 
 // Forgets the calls recorded so far.
 inline void clearHostCalls() { std::remove(DesktopHost::callLogPath().c_str()); }
