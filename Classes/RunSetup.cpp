@@ -20,7 +20,7 @@ const char* const kModeNames[] = {"JiChu",  "Fangshoufanji", "Yali", "Yidong",  
 const char* const kModeTextKeys[] = {"基础", "防守反击", "压力", "基础移动靶", "队列移动靶", "干扰", "障碍物",
                                      "扫车", "Zen",  "俄罗斯轮盘", "测试灵敏度", "速度球", "主模式"};
 constexpr int kModeCount = static_cast<int>(sizeof(kModeNames) / sizeof(kModeNames[0]));
-// The rank a drill is played at when it was asked for without one and none is stored.
+// The sensitivity test is always played at this rank, whatever rank was asked for.
 constexpr int kSensitivityTestRank = 3;
 
 int playedRank = 1;

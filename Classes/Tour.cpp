@@ -180,7 +180,7 @@ void Tour::build() {
     };
     auto closeBoard = [this](const std::string& what) {
         return [this, what] {
-            KelDialog* board = top<KelDialog>();
+            KelDialog* board = KelDialog::topOn(Director::getInstance()->getRunningScene());
             if (board && board->getBackButton()) tapNode(board->getBackButton());
             return true;
         };
