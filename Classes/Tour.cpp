@@ -178,12 +178,10 @@ void Tour::build() {
         HomeLayer* home = top<HomeLayer>();
         return home ? home->getButton(image) : nullptr;
     };
-    auto closeBoard = [this](const std::string& what) {
-        return [this, what] {
-            KelDialog* board = KelDialog::topOn(Director::getInstance()->getRunningScene());
-            if (board && board->getBackButton()) tapNode(board->getBackButton());
-            return true;
-        };
+    auto closeBoard = [this] {
+        KelDialog* board = KelDialog::topOn(Director::getInstance()->getRunningScene());
+        if (board && board->getBackButton()) tapNode(board->getBackButton());
+        return true;
     };
 
     add("home", screen(Home, 1.5f));
@@ -206,17 +204,17 @@ void Tour::build() {
     add("chart", act([this, homeButton] { tapNode(homeButton("btn_chart.png")); }));
     add("chart wait", pause(1.f));
     add("chart shot", act([this] { shot("chart"); }));
-    add("chart close", closeBoard("chart"));
+    add("chart close", closeBoard);
     add("chart closed", pause(0.5f));
     add("controls", act([this, homeButton] { tapNode(homeButton("btn_operation.png")); }));
     add("controls wait", pause(1.f));
     add("controls shot", act([this] { shot("control_settings"); }));
-    add("controls close", closeBoard("controls"));
+    add("controls close", closeBoard);
     add("controls closed", pause(0.5f));
     add("credits", act([this, homeButton] { tapNode(homeButton("btn_info.png")); }));
     add("credits wait", pause(1.f));
     add("credits shot", act([this] { shot("credits"); }));
-    add("credits close", closeBoard("credits"));
+    add("credits close", closeBoard);
     add("credits closed", pause(0.5f));
 
     add("training", act([this, homeButton] { tapNode(homeButton("btn_trainmode.png")); }));
