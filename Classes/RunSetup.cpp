@@ -98,18 +98,19 @@ void RunDriver::runStarted(const void* owner) {
     playedRank = GlobalData::getInstance()->getEnemyModeRank();
 }
 
-void RunDriver::reportRun() {
+void RunDriver::printFigures() {
     runInProgress = false;
-    ++runsReported;
     std::printf("%s\n", RunSetup::figuresLine().c_str());
     std::fflush(stdout);
 }
 
+void RunDriver::reportRun() {
+    ++runsReported;
+    printFigures();
+}
+
 void RunDriver::reportUnfinishedRun() {
-    if (!runInProgress) return;
-    runInProgress = false;
-    std::printf("%s\n", RunSetup::figuresLine().c_str());
-    std::fflush(stdout);
+    if (runInProgress) printFigures();
 }
 
 void RunDriver::saveRunScreenshot(const std::string& tag) { savePicture("run_" + tag + ".png"); }

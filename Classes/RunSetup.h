@@ -69,6 +69,8 @@ public:
 private:
     RunDriver() = default;
     void savePicture(const std::string& name);
+    // Prints the figures line; the run is over.
+    void printFigures();
     bool runInProgress = false;
     const void* runOwner = nullptr;
     int runsReported = 0;
