@@ -18,6 +18,14 @@ std::vector<std::string> gameSearchPaths(bool night, bool chinese) {
             chinese ? "res/language/cn" : "res/language/en"};
 }
 
+void applySearchPaths(bool night, bool chinese) {
+    eng::FileUtils* files = eng::FileUtils::getInstance();
+    files->setSearchPaths(gameSearchPaths(night, chinese));
+    files->purgeCachedEntries();
+    eng::TextureCache::getInstance()->removeAllTextures();
+    eng::SpriteFrameCache::getInstance()->removeSpriteFrames();
+}
+
 void bootGame(const BootOptions& options) {
     eng::FileUtils* files = eng::FileUtils::getInstance();
     if (!options.resRoot.empty()) files->setResourceRoot(options.resRoot);
@@ -27,10 +35,7 @@ void bootGame(const BootOptions& options) {
     const bool chinese =
         options.language.empty() ? LanguageService::getInstance()->isChinese() : options.language == "zh";
     const bool night = options.night ? *options.night : UserData::getInstance()->getValue(Night) != 0;
-    files->setSearchPaths(gameSearchPaths(night, chinese));
-    files->purgeCachedEntries();
-    eng::TextureCache::getInstance()->removeAllTextures();
-    eng::SpriteFrameCache::getInstance()->removeSpriteFrames();
+    applySearchPaths(night, chinese);
     GlobalData::getInstance()->setNight(night);
     if (options.host) PlatformUtil::getInstance()->setHost(options.host());
 }

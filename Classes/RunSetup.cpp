@@ -6,7 +6,6 @@
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "data/GlobalData.h"
-#include "data/LanguageService.h"
 #include "data/UserData.h"
 #include "engine/platform/FileUtils.h"
 #include "platform/PlatformUtil.h"
@@ -17,10 +16,8 @@ namespace {
 
 const char* const kModeNames[] = {"JiChu",  "Fangshoufanji", "Yali", "Yidong",    "Duilie",    "Ganrao", "Zhangaiwu",
                                   "Saoche", "ZenMode",       "Boss", "Sensivity", "SpeedBall", "Main"};
-const char* const kModeTextKeys[] = {"基础", "防守反击", "压力", "基础移动靶", "队列移动靶", "干扰", "障碍物",
-                                     "扫车", "Zen",  "俄罗斯轮盘", "测试灵敏度", "速度球", "主模式"};
 constexpr int kModeCount = static_cast<int>(sizeof(kModeNames) / sizeof(kModeNames[0]));
-// The rank a drill is played at when it was asked for without one and none is stored.
+// The sensitivity test is always played at this rank, whatever rank was asked for.
 constexpr int kSensitivityTestRank = 3;
 
 int playedRank = 1;
@@ -42,13 +39,6 @@ bool modeFromName(const std::string& name, EnemyModeType& out) {
         }
     }
     return false;
-}
-
-std::string modeTitle(EnemyModeType type) {
-    const int i = static_cast<int>(type);
-    if (i < 0 || i >= kModeCount) return "?";
-    std::string t = LanguageService::getInstance()->getText(kModeTextKeys[i]);
-    return t.empty() ? kModeNames[i] : t;
 }
 
 std::string validModeNames() {
@@ -108,18 +98,19 @@ void RunDriver::runStarted(const void* owner) {
     playedRank = GlobalData::getInstance()->getEnemyModeRank();
 }
 
-void RunDriver::reportRun() {
+void RunDriver::printFigures() {
     runInProgress = false;
-    ++runsReported;
     std::printf("%s\n", RunSetup::figuresLine().c_str());
     std::fflush(stdout);
 }
 
+void RunDriver::reportRun() {
+    ++runsReported;
+    printFigures();
+}
+
 void RunDriver::reportUnfinishedRun() {
-    if (!runInProgress) return;
-    runInProgress = false;
-    std::printf("%s\n", RunSetup::figuresLine().c_str());
-    std::fflush(stdout);
+    if (runInProgress) printFigures();
 }
 
 void RunDriver::saveRunScreenshot(const std::string& tag) { savePicture("run_" + tag + ".png"); }

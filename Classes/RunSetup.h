@@ -13,9 +13,6 @@ namespace RunSetup {
 const char* modeName(EnemyModeType type);
 // False for a name that is not one of the thirteen (exact spelling).
 bool modeFromName(const std::string& name, EnemyModeType& out);
-// The mode's name in the player's language ("基础" ... "主模式" through the
-// language table); the enumerator name when the table has no text for it.
-std::string modeTitle(EnemyModeType type);
 // "JiChu, Fangshoufanji, ..., Main".
 std::string validModeNames();
 
@@ -72,6 +69,8 @@ public:
 private:
     RunDriver() = default;
     void savePicture(const std::string& name);
+    // Prints the figures line; the run is over.
+    void printFigures();
     bool runInProgress = false;
     const void* runOwner = nullptr;
     int runsReported = 0;

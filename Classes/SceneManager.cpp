@@ -15,10 +15,7 @@
 #include "data/UserData.h"
 #include "effect/AnimManager.h"
 #include "effect/MusicManager.h"
-#include "engine/platform/FileUtils.h"
 #include "platform/PlatformUtil.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
 #include "scene/LoadingScene.h"
 #include "scene/GameOverLayer.h"
 #include "scene/HomeLayer.h"
@@ -53,14 +50,8 @@ SceneManager::SceneManager() {
 }
 
 void SceneManager::resetSearchPaths() {
-    TextureCache::getInstance()->removeAllTextures();
-    SpriteFrameCache::getInstance()->removeSpriteFrames();
-    const bool night = UserData::getInstance()->getValue(Night) != 0;
     Director::getInstance()->setContentScaleFactor(1.f);
-    FileUtils* fu = FileUtils::getInstance();
-    fu->setSearchPaths(gameSearchPaths(night, LanguageService::getInstance()->isChinese()));
-    // A lookup cached under the old order would keep the old style's picture.
-    fu->purgeCachedEntries();
+    applySearchPaths(UserData::getInstance()->getValue(Night) != 0, LanguageService::getInstance()->isChinese());
 }
 
 void SceneManager::loadResource() {
@@ -151,23 +142,14 @@ bool SceneManager::showScene(SceneType type) {
     return true;
 }
 
-namespace {
-bool boardOpen() {
-    Scene* running = Director::getInstance()->getRunningScene();
-    if (!running) return false;
-    for (Node* child : running->getChildren())
-        if (dynamic_cast<KelDialog*>(child)) return true;
-    return false;
-}
-}  // namespace
-
 void SceneManager::onWindowResized() {
     GLView* view = Director::getInstance()->getOpenGLView();
     if (!view) return;
     // A run, and a result screen that has stored and reported its figures,
     // are kept whole (letterboxed) rather than built again; so is a screen
     // with a board open, which a rebuild would close under the player.
-    if (sceneType == Game || sceneType == GameOver || sceneType == TrainingGameOver || boardOpen()) {
+    if (sceneType == Game || sceneType == GameOver || sceneType == TrainingGameOver ||
+        KelDialog::topOn(Director::getInstance()->getRunningScene())) {
         const Size design = view->getDesignResolutionSize();
         view->setDesignResolutionSize(design.width, design.height, ResolutionPolicy::SHOW_ALL);
         logDebug("window resized: %s kept whole", sceneTypeName(sceneType));

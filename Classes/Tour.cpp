@@ -112,9 +112,10 @@ void Tour::tapAt(const Vec2& point) {
     }
 }
 
-void Tour::tapNode(Node* node) {
-    if (!node || !node->getParent()) return;
+bool Tour::tapNode(Node* node) {
+    if (!node || !node->getParent()) return false;
     tapAt(node->getParent()->convertToWorldSpace(node->getPosition()));
+    return true;
 }
 
 void Tour::swipe(const Vec2& from, const Vec2& to) {
@@ -174,52 +175,67 @@ void Tour::build() {
         };
     };
     auto add = [this](const std::string& what, Step s) { steps.emplace_back(what, std::move(s)); };
-    auto homeButton = [](const char* image) -> Node* {
-        HomeLayer* home = top<HomeLayer>();
-        return home ? home->getButton(image) : nullptr;
-    };
-    auto closeBoard = [this](const std::string& what) {
-        return [this, what] {
-            KelDialog* board = top<KelDialog>();
-            if (board && board->getBackButton()) tapNode(board->getBackButton());
+    // Taps what `find` gives; a button that is not there stops the tour
+    // rather than letting later steps time out far from the cause.
+    auto tap = [this](std::function<Node*()> find) {
+        return [this, find] {
+            if (!tapNode(find())) finish("nothing to tap for " + steps[index].first);
             return true;
         };
     };
+    auto homeButton = [tap](const char* image) {
+        return tap([image]() -> Node* {
+            HomeLayer* home = top<HomeLayer>();
+            return home ? home->getButton(image) : nullptr;
+        });
+    };
+    auto toggle = [tap](bool night) {
+        return tap([night]() -> Node* {
+            HomeLayer* home = top<HomeLayer>();
+            SettingMenu* menu = home ? home->getSettingMenu() : nullptr;
+            if (!menu) return nullptr;
+            return night ? menu->getNightToggle() : menu->getSoundToggle();
+        });
+    };
+    auto closeBoard = tap([]() -> Node* {
+        KelDialog* board = KelDialog::topOn(Director::getInstance()->getRunningScene());
+        return board ? board->getBackButton() : nullptr;
+    });
 
     add("home", screen(Home, 1.5f));
     add("home shot", act([this] { shot("home"); }));
-    add("settings strip", act([this, homeButton] { tapNode(homeButton("btn_setting.png")); }));
+    add("settings strip", homeButton("btn_setting.png"));
     add("settings wait", pause(0.5f));
     add("settings shot", act([this] { shot("home_settings_open"); }));
-    add("sound off", act([this] { tapNode(top<HomeLayer>()->getSettingMenu()->getSoundToggle()); }));
+    add("sound off", toggle(false));
     add("sound wait", pause(0.3f));
-    add("sound on", act([this] { tapNode(top<HomeLayer>()->getSettingMenu()->getSoundToggle()); }));
+    add("sound on", toggle(false));
     add("style mark", mark());
-    add("style switch", act([this] { tapNode(top<HomeLayer>()->getSettingMenu()->getNightToggle()); }));
+    add("style switch", toggle(true));
     add("home other style", screen(Home, 2.5f));
     add("home other style shot", act([this] { shot("home_other_style"); }));
-    add("strip again", act([this, homeButton] { tapNode(homeButton("btn_setting.png")); }));
+    add("strip again", homeButton("btn_setting.png"));
     add("style back mark", mark());
-    add("style back", act([this] { tapNode(top<HomeLayer>()->getSettingMenu()->getNightToggle()); }));
+    add("style back", toggle(true));
     add("home style back", screen(Home, 2.5f));
 
-    add("chart", act([this, homeButton] { tapNode(homeButton("btn_chart.png")); }));
+    add("chart", homeButton("btn_chart.png"));
     add("chart wait", pause(1.f));
     add("chart shot", act([this] { shot("chart"); }));
-    add("chart close", closeBoard("chart"));
+    add("chart close", closeBoard);
     add("chart closed", pause(0.5f));
-    add("controls", act([this, homeButton] { tapNode(homeButton("btn_operation.png")); }));
+    add("controls", homeButton("btn_operation.png"));
     add("controls wait", pause(1.f));
     add("controls shot", act([this] { shot("control_settings"); }));
-    add("controls close", closeBoard("controls"));
+    add("controls close", closeBoard);
     add("controls closed", pause(0.5f));
-    add("credits", act([this, homeButton] { tapNode(homeButton("btn_info.png")); }));
+    add("credits", homeButton("btn_info.png"));
     add("credits wait", pause(1.f));
     add("credits shot", act([this] { shot("credits"); }));
-    add("credits close", closeBoard("credits"));
+    add("credits close", closeBoard);
     add("credits closed", pause(0.5f));
 
-    add("training", act([this, homeButton] { tapNode(homeButton("btn_trainmode.png")); }));
+    add("training", homeButton("btn_trainmode.png"));
     add("training screen", screen(TrainingMode, 1.5f));
     const std::vector<EnemyModeType>& drills = TrainingModeLayer::offeredDrills();
     for (size_t i = 0; i < drills.size(); ++i) {
@@ -240,23 +256,25 @@ void Tour::build() {
             }));
         add("swipe back wait", pause(0.8f));
     }
-    add("drill play", act([this] {
-            if (TrainingModeLayer* t = top<TrainingModeLayer>()) tapNode(t->getPlayButton());
+    add("drill play", tap([]() -> Node* {
+            TrainingModeLayer* t = top<TrainingModeLayer>();
+            return t ? t->getPlayButton() : nullptr;
         }));
     add("drill run", screen(Game, 8.f));
     add("drill run shot", act([this] { shot("training_run"); }));
     add("drill result", screen(TrainingGameOver, 3.f));
     add("drill result shot", act([this] { shot("training_result"); }));
     add("drill result mark", mark());
-    add("drill result back", act([this] {
-            if (TrainingGameOverLayer* r = top<TrainingGameOverLayer>()) tapNode(r->getBackButton());
+    add("drill result back", tap([]() -> Node* {
+            TrainingGameOverLayer* r = top<TrainingGameOverLayer>();
+            return r ? r->getBackButton() : nullptr;
         }));
     add("selection again", screen(TrainingMode, 1.f));
     add("selection mark", mark());
     add("selection back key", act([this] { backKey(); }));
 
     add("home for main", screen(Home, 1.f));
-    add("main play", act([this, homeButton] { tapNode(homeButton("btn_playmode.png")); }));
+    add("main play", homeButton("btn_playmode.png"));
     add("main run", screen(Game, 12.f));
     add("main run shot", act([this] { shot("main_run"); }));
     add("main result", [this] {
@@ -274,8 +292,9 @@ void Tour::build() {
     });
     add("share prompt closed", pause(0.5f));
     add("main result shot", act([this] { shot("result"); }));
-    add("share board", act([this] {
-            if (GameOverLayer* r = top<GameOverLayer>()) tapNode(r->getShareButton());
+    add("share board", tap([]() -> Node* {
+            GameOverLayer* r = top<GameOverLayer>();
+            return r ? r->getShareButton() : nullptr;
         }));
     add("share board wait", pause(2.f));
     add("share board shot", act([this] { shot("share_board"); }));
@@ -285,8 +304,9 @@ void Tour::build() {
     });
     add("share board closed", pause(0.5f));
     add("result mark", mark());
-    add("result back", act([this] {
-            if (GameOverLayer* r = top<GameOverLayer>()) tapNode(r->getBackButton());
+    add("result back", tap([]() -> Node* {
+            GameOverLayer* r = top<GameOverLayer>();
+            return r ? r->getBackButton() : nullptr;
         }));
     add("home again", screen(Home, 1.5f));
     add("home again shot", act([this] { shot("home_again"); }));

@@ -33,7 +33,8 @@ private:
     void tick(float dt);
     void build();
     void shot(const std::string& name);
-    void tapNode(eng::Node* node);
+    // False when there is nothing on stage to tap.
+    bool tapNode(eng::Node* node);
     void tapAt(const eng::Vec2& point);
     void swipe(const eng::Vec2& from, const eng::Vec2& to);
     void backKey();

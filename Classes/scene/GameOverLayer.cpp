@@ -40,7 +40,6 @@ void setLabelColor(Label* label, const Color4B& c) {
 }  // namespace
 
 RvNumberLabel* getScoreNumberLabel() { return _scoreNumberLabel; }
-RvNumberLabel* getBestScoreNumberLabel() { return _bestScoreNumberLabel; }
 
 // --- rewards ------------------------------------------------------------------
 // Single precision throughout: the ratio, the power and the product are floats.
@@ -89,15 +88,11 @@ void GameOverLayer::onEnter() {
         onTouchDown();
         return true;
     };
+    // SceneBaseLayer::onExit removes it with the layer's other listeners.
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-    touchListener = listener;
 }
 
 void GameOverLayer::onExit() {
-    if (touchListener) {
-        getEventDispatcher()->removeEventListener(touchListener);
-        touchListener = nullptr;
-    }
     GameOverLayerBase::onExit();
     unscheduleUpdate();
     if (_scoreNumberLabel && _scoreNumberLabel->getParent() == this) _scoreNumberLabel = nullptr;
@@ -221,7 +216,7 @@ void GameOverLayer::showAchievementEnd() {
         if (newRecord)
             showNewrecord();
         else
-            checkRateAndAD(true);
+            checkRateAndAD();
     });
 }
 
@@ -264,7 +259,7 @@ void GameOverLayer::showNewrecord() {
                 asked = true;
             }
             if (current >= 1000) showFires(9);
-            if (!asked) checkRateAndAD(true);
+            if (!asked) checkRateAndAD();
         })));
     scheduleOnce([](float) { MusicManager::getInstance()->playEffect(EffectType::Seal); }, 0.125f, "playSealSound");
 }

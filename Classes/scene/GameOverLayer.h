@@ -35,7 +35,6 @@ public:
     void onTouchDown();
 
     eng::Node* getAchievementContainer() const { return achievementContainer; }
-    GLSPrite* getWeaponCard() const { return weaponCard; }
     bool getRowsFinished() const { return rowsFinished; }
     eng::Sprite* getNewRecordStamp() const { return newRecordStamp; }
 
@@ -50,12 +49,10 @@ protected:
     float gameTimeRowY = 0;
     bool rowsFinished = false;
     eng::Sprite* newRecordStamp = nullptr;
-    eng::EventListener* touchListener = nullptr;
 };
 
-// The score labels of the main-mode result screen (the rows change them).
+// The score label of the main-mode result screen (the rows change it).
 RvNumberLabel* getScoreNumberLabel();
-RvNumberLabel* getBestScoreNumberLabel();
 
 // One row of the main-mode result screen.
 class AchievementItem : public eng::Node {
@@ -65,7 +62,6 @@ public:
     float show(int rewardPercent, bool animate);
     RvNumberLabel* getConntentLabel() const { return contentLabel; }
     RvLabel* getTitleLabel() const { return titleLabel; }
-    RvNumberLabel* getRewardBadge() const { return rewardBadge; }
 
 protected:
     bool initWithRow(const std::string& title, int number, const std::string& unit, float factor);
@@ -82,7 +78,6 @@ public:
     using Step = std::function<float()>;
     static AchItemActionPlayer* create(const std::vector<Step>& steps, int index);
     void showNextFunction();
-    int getIndex() const { return index; }
 
 protected:
     int index = 0;

@@ -44,9 +44,9 @@ void GameOverLayerBase::showFires(int count) {
     fires->play(count);
 }
 
-void GameOverLayerBase::checkRateAndAD(bool withAdvert) {
+void GameOverLayerBase::checkRateAndAD() {
     const bool asked = PlatformUtil::getInstance()->checkEvaluate();
-    if (withAdvert && !asked)
+    if (!asked)
         scheduleOnce([](float) { PlatformUtil::getInstance()->checkFullpageAD(); }, 0.2f, "checkFullpageADFunc");
 }
 

@@ -19,11 +19,9 @@ public:
     void onExit() override;
 
     void showFires(int count);
-    void checkRateAndAD(bool withAdvert);
+    void checkRateAndAD();
     void initMenu(float y, bool replay);
 
-    const std::function<void()>& getShareAction() const { return shareAction; }
-    void setShareAction(const std::function<void()>& action) { shareAction = action; }
     RvScaleButton* getShareButton() const { return shareButton; }
     RvScaleButton* getSecondButton() const { return secondButton; }
 

@@ -11,6 +11,7 @@
 #include "platform/ShareText.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
+#include "RunSetup.h"
 #include "SceneManager.h"
 #include "scene/AchievementChart.h"
 #include "scene/GameSettingLayer.h"
@@ -171,8 +172,7 @@ void HomeLayer::createSensiButtonFrame(const Vec2& position) {
 }
 
 void HomeLayer::startMainMode() {
-    GlobalData::getInstance()->setTrainingMode(false);
-    GlobalData::getInstance()->setEnemyModeType(Main);
+    RunSetup::prepare(Main, 0);
     gotoSceneWithAction(SceneType::Game);
 }
 
@@ -192,10 +192,7 @@ void HomeLayer::openChart() {
 }
 
 void HomeLayer::startSensitivityTest() {
-    GlobalData* g = GlobalData::getInstance();
-    g->setTrainingMode(true);
-    g->setEnemyModeRank(3);
-    g->setEnemyModeType(Sensivity);
+    RunSetup::prepare(Sensivity, 0);
     const bool triedBefore = sensitivityTriedAtBuild;
     Sprite* marker = sensitivityMarker;
     sensitivityMarker = nullptr;

@@ -34,14 +34,9 @@ public:
     eng::Sprite* getSensitivityMarker() const { return sensitivityMarker; }
     // The button with that picture, or null.
     RvScaleButton* getButton(const std::string& image) const;
-    eng::Sprite* getTitle() const { return title; }
-    eng::Sprite* getNeonStrip() const { return neonStrip; }
 
-    // Process-wide flags: a home screen was shown; the host is still to be
-    // told that home is ready.
-    static bool isHomeShown() { return homeShown; }
-    static bool isHomeReadyPending() { return homeReadyPending; }
-    // Back to the state of a fresh start (tests).
+    // The process-wide flags (a home screen was shown; the host is still to
+    // be told that home is ready) back to a fresh start's (tests).
     static void resetFlags();
 
 protected:
@@ -82,7 +77,6 @@ public:
 
     eng::Menu* getToggleMenu() const { return toggleMenu; }
     eng::Scale9Sprite* getBackground() const { return background; }
-    float getClosedWidth() const { return closedWidth; }
     float getOpenWidth() const { return openWidth; }
     RvCheckBox* getMusicToggle() const { return musicToggle; }
     RvCheckBox* getSoundToggle() const { return soundToggle; }

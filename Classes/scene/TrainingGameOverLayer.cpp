@@ -39,7 +39,7 @@ bool TrainingGameOverLayer::init() {
             EffectPlayer::getInstance()->showUpgradeEffect(this, rankBadge->getPosition(),
                                             GlobalData::getInstance()->getEnemyModeRank(), rankBadge->getSize());
         }
-        checkRateAndAD(true);
+        checkRateAndAD();
     });
     return true;
 }

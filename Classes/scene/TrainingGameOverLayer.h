@@ -24,9 +24,7 @@ public:
     RvLabel* getNoteLabel() const { return noteLabel; }
     RvLabel* getMissLabel() const { return missLabel; }
     RvNumberLabel* getBestLabel() const { return bestLabel; }
-    TrainingModeItem* getRankBadge() const { return rankBadge; }
     TrainingItemInfo* getTargetInfo() const { return targetInfo; }
-    bool getNewRankShown() const { return newRankShown; }
 
 protected:
     RvNumberLabel* scoreLabel = nullptr;

@@ -19,12 +19,8 @@ public:
     // The picture's size; the selected picture's visible plate is 88 smaller.
     eng::Size getSize() const;
 
-    int getListIndex() const { return listIndex; }
     int getRank() const { return rank; }
-    EnemyModeType getDrill() const { return drill; }
     bool isSelected() const { return isSelectedLook; }
-    eng::Sprite* getButtonSprite() const { return buttonSprite; }
-    RvLabel* getNameLabel() const { return nameLabel; }
 
     static constexpr float kButtonScale = 0.85f;
 

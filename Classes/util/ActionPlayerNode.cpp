@@ -83,15 +83,17 @@ float ActionPlayerNode::runNodesAction(bool appear, float delay, const std::func
     return end;
 }
 
+// One hold per player at most, so it lets go only of what it took.
 void ActionPlayerNode::holdInput() {
+    if (holdingInput) return;
     holdingInput = true;
-    Director::getInstance()->getEventDispatcher()->setEnabled(false);
+    Director::getInstance()->getEventDispatcher()->holdInput();
 }
 
 void ActionPlayerNode::releaseInput() {
     if (!holdingInput) return;
     holdingInput = false;
-    Director::getInstance()->getEventDispatcher()->setEnabled(true);
+    Director::getInstance()->getEventDispatcher()->releaseInput();
 }
 
 void ActionPlayerNode::onExit() {

@@ -35,7 +35,6 @@ public:
     void clearAll();
     // A screen dropped in the middle of its animation gives input back.
     void onExit() override;
-    bool isHoldingInput() const { return holdingInput; }
 
     std::map<int, std::vector<ActionNodeInfo>> moveNodes;
     std::vector<ActionNodeInfo> fadeNodes;

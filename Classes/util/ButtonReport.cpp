@@ -68,8 +68,7 @@ std::string ButtonReport::describe(Scene* scene, const GLView* view) {
     if (!scene || !view) return "";
     // An open board takes every touch: only its own buttons can be clicked.
     Node* reachable = scene;
-    for (Node* child : scene->getChildren())
-        if (dynamic_cast<KelDialog*>(child) && child->isVisible()) reachable = child;
+    if (KelDialog* board = KelDialog::topOn(scene, true)) reachable = board;
     std::string items;
     collect(reachable, view, items);
     if (items.empty()) return "";

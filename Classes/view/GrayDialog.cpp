@@ -40,13 +40,13 @@ void GrayDialog::onExit() {
 void GrayDialog::show(float) {
     if (s_showing) return;
     s_showing = true;
-    Director::getInstance()->getEventDispatcher()->setEnabled(false);
+    Director::getInstance()->getEventDispatcher()->holdInput();
     NotificationCenter::getInstance()->postNotification(GameNotification::PauseMusic);
 }
 
 void GrayDialog::hide() {
     if (!s_showing) return;
     s_showing = false;
-    Director::getInstance()->getEventDispatcher()->setEnabled(true);
+    Director::getInstance()->getEventDispatcher()->releaseInput();
     NotificationCenter::getInstance()->postNotification(GameNotification::ResumeMusic);
 }

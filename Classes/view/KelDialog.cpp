@@ -23,6 +23,16 @@ void KelDialog::runEnter() {
 
 void KelDialog::runLeave() { removeFromParent(); }
 
+KelDialog* KelDialog::topOn(Scene* scene, bool visibleOnly) {
+    if (!scene) return nullptr;
+    const auto& children = scene->getChildren();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        auto* board = dynamic_cast<KelDialog*>(*it);
+        if (board && (!visibleOnly || board->isVisible())) return board;
+    }
+    return nullptr;
+}
+
 void KelDialog::addGrayLayer() { addChild(LayerColor::create(Color4B(0, 0, 0, 200))); }
 
 void KelDialog::onKeyBack() {

@@ -3,6 +3,10 @@
 // takes every touch and the back key, which closes it when `backCloses` is set.
 #include "scene/BaseLayer.h"
 
+namespace eng {
+class Scene;
+}
+
 class KelDialog : public BaseLayer {
 public:
     static KelDialog* create();
@@ -13,6 +17,8 @@ public:
     // A window-sized black layer at opacity 200.
     void addGrayLayer();
     virtual void onKeyBack();
+    // The topmost board open on the scene; with `visibleOnly`, the topmost shown one.
+    static KelDialog* topOn(eng::Scene* scene, bool visibleOnly = false);
 
     bool getBackCloses() const { return backCloses; }
     void setBackCloses(bool b) { backCloses = b; }

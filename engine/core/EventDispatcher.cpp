@@ -242,7 +242,7 @@ const std::vector<EventListener*>& EventDispatcher::orderedListeners(EventListen
 }
 
 void EventDispatcher::dispatchEvent(Event* event) {
-    if (!_enabled || !event) return;
+    if (!isEnabled() || !event) return;
     ++_inDispatch;
     if (event->getType() == Event::Type::TOUCH) {
         dispatchTouch(static_cast<EventTouch*>(event));

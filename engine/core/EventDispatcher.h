@@ -28,9 +28,19 @@ public:
     bool hasEventListener(EventListener::Type type) const;
     size_t getListenerCount() const;
 
-    // Everything off: events are dropped while disabled.
-    void setEnabled(bool e) { _enabled = e; }
-    bool isEnabled() const { return _enabled; }
+    // Everything off: events are dropped while disabled or while anyone
+    // holds input. setEnabled(true) is a reset: it also drops every hold.
+    void setEnabled(bool e) {
+        _enabled = e;
+        if (e) _holds = 0;
+    }
+    bool isEnabled() const { return _enabled && _holds == 0; }
+    // Several owners (screen animations, dialogs) may hold input at once;
+    // it comes back only when the last one lets go.
+    void holdInput() { ++_holds; }
+    void releaseInput() {
+        if (_holds > 0) --_holds;
+    }
 
     void dispatchEvent(Event* event);
     void dispatchCustomEvent(const std::string& name, void* userData = nullptr);
@@ -47,6 +57,7 @@ private:
     std::vector<Slot> _toAdd;
     int _inDispatch = 0;
     bool _enabled = true;
+    int _holds = 0;
     uint64_t _seq = 0;
     Node* _root = nullptr;
 

@@ -162,6 +162,26 @@ TEST_F(Dispatch, ManyListenersInPriorityThenSceneOrderWithANestedDispatch) {
     EXPECT_EQ(log, expected);
 }
 
+TEST_F(Dispatch, InputComesBackOnlyWhenTheLastHolderLetsGo) {
+    touchNode("n", 0, true, true);
+    RefPtr<Touch> t = makeRef<Touch>();
+    t->setTouchInfo(0, Vec2());
+    ed->holdInput();
+    ed->holdInput();
+    ed->releaseInput();
+    EXPECT_FALSE(ed->isEnabled());
+    touch(EventTouch::EventCode::BEGAN, t);
+    EXPECT_TRUE(log.empty());
+    ed->releaseInput();
+    ed->releaseInput();  // one too many: no debt carried to the next hold
+    EXPECT_TRUE(ed->isEnabled());
+    touch(EventTouch::EventCode::BEGAN, t);
+    EXPECT_EQ(log, (std::vector<std::string>{"n.began"}));
+    ed->holdInput();
+    EXPECT_FALSE(ed->isEnabled());
+    ed->releaseInput();
+}
+
 TEST_F(Dispatch, DisabledDispatcherAndStoppedNodesGetNothing) {
     Node* n = touchNode("n", 0, true, true);
     RefPtr<Touch> t = makeRef<Touch>();

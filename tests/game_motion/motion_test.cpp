@@ -11,6 +11,7 @@
 #include "util/ActionPlayerNode.h"
 #include "util/RvAction.h"
 #include "util/RvMathUtil.h"
+#include "view/GrayDialog.h"
 
 using namespace eng;
 
@@ -660,6 +661,43 @@ TEST_F(Player, AScreenDroppedMidAnimationGivesInputBack) {
     // The scene goes before the animation ends (a switch, a rebuild).
     Director::getInstance()->replaceScene(Scene::create());
     Director::getInstance()->mainLoop(1.f / 60);
+    EXPECT_TRUE(Director::getInstance()->getEventDispatcher()->isEnabled());
+}
+
+// A rebuild (a resize) makes the new screen take input in its init, before
+// the old one leaves: the old one's leaving must not give it back.
+TEST_F(Player, ALeavingScreenKeepsTheNextScreensHoldOnInput) {
+    Node* n = widget(100, Vec2(500, 500));
+    player->moveNodes[MoveTypeLeft].push_back({n, 0, false});
+    player->runAppearAction(nullptr);
+    Scene* next = Scene::create();
+    ActionPlayerNode* nextPlayer = ActionPlayerNode::create();
+    next->addChild(nextPlayer);
+    Node* m = Node::create();
+    m->setContentSize(Size(100, 50));
+    m->setPosition(Vec2(500, 500));
+    next->addChild(m);
+    nextPlayer->moveNodes[MoveTypeLeft].push_back({m, 0, false});
+    bool done = false;
+    nextPlayer->runAppearAction([&] { done = true; });
+    Director::getInstance()->replaceScene(next);
+    Director::getInstance()->mainLoop(1.f / 60);
+    EXPECT_FALSE(Director::getInstance()->getEventDispatcher()->isEnabled());
+    until([&] { return done; });
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(Director::getInstance()->getEventDispatcher()->isEnabled());
+}
+
+// A dialog closing while a screen flies in leaves input off until it lands.
+TEST_F(Player, AClosingDialogKeepsAnAnimationsHoldOnInput) {
+    Node* n = widget(100, Vec2(500, 500));
+    player->moveNodes[MoveTypeLeft].push_back({n, 0, false});
+    bool done = false;
+    player->runAppearAction([&] { done = true; });
+    GrayDialog::show(0);
+    GrayDialog::hide();
+    EXPECT_FALSE(Director::getInstance()->getEventDispatcher()->isEnabled());
+    until([&] { return done; });
     EXPECT_TRUE(Director::getInstance()->getEventDispatcher()->isEnabled());
 }
 

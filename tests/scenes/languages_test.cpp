@@ -24,7 +24,9 @@
 #include "support/AppHarness.h"
 #include "support/LogLines.h"
 #include "support/TempDir.h"
+#include "scene/HomeLayer.h"
 #include "view/KelDialog.h"
+#include "view/RvScaleButton.h"
 
 using namespace eng;
 
@@ -133,6 +135,22 @@ TEST_P(ToursInOtherLanguages, EveryScreenDrawsItsTextsWithAllGlyphs) {
     eng::setLogFile("");
     EXPECT_EQ(testsupport::countLogLines(logFile, "Label:"), 0) << logFile;
     EXPECT_EQ(testsupport::countLogLines(logFile, "FontCache:"), 0) << logFile;
+}
+
+// A button the tour cannot find stops it at that step, not a timeout later.
+TEST(Tour, StopsAtAStepWhoseButtonIsNotThere) {
+    AppHarness::Options o;
+    o.render = false;
+    AppHarness h(o);
+    ASSERT_TRUE(h.boot(std::make_unique<AppDelegate>()));
+    Tour* tour = Tour::getInstance();
+    tour->start("");
+    ASSERT_TRUE(h.waitFor([&] { return h.find<HomeLayer>() != nullptr; }, 30));
+    RvScaleButton* settings = h.find<HomeLayer>()->getButton("btn_setting.png");
+    ASSERT_NE(settings, nullptr);
+    settings->setTagString("renamed");  // still on stage, but the tour's lookup misses it
+    EXPECT_TRUE(h.waitFor([&] { return !tour->isRunning(); }, 30));
+    EXPECT_EQ(tour->getFailure(), "nothing to tap for settings strip");
 }
 
 INSTANTIATE_TEST_SUITE_P(JapaneseAndTraditionalChinese, ToursInOtherLanguages, ::testing::Values("ja", "zh_TW"),
