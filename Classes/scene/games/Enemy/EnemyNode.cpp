@@ -279,9 +279,8 @@ void EnemyNode::dead() {
     // The list and the parent may hold the last references; stay alive until
     // the callback has run.
     RefPtr<EnemyNode> keep(this);
-    EnemyCreator* session = GameLayerBase::instance ? GameLayerBase::instance->getEnemyCreator() : nullptr;
-    if (session) session->removeEnemy(this);
-    if (ownerCreator && ownerCreator != session) ownerCreator->removeEnemy(this);
+    // Only the spawner that made this target lists it.
+    if (ownerCreator) ownerCreator->removeEnemy(this);
     ownerCreator = nullptr;
     removeFromParent();
     if (deadFunc) {
