@@ -1,7 +1,5 @@
 #include "scene/games/Enemy/EnemyCreator.h"
 
-#include <cstdio>
-
 #include <algorithm>
 #include <cmath>
 
@@ -166,10 +164,4 @@ void EnemyCreator::blastAllEnemys() {
 void EnemyCreator::removeAllEnemys() {
     for (const auto& e : EnemyList(enemyNodes))
         if (!e->getDead()) e->dead();
-}
-
-std::string EnemyCreator::nextEnemyTimerKey(int n) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "createNextEnemy%d", n);
-    return buf;
 }

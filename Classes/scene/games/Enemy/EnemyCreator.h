@@ -66,9 +66,9 @@ public:
     static constexpr float kClearGap = 120.f;
 
 protected:
-    // The key of the one-shot call that makes the n-th next target
-    // ("createNextEnemy%d"), so a newer call replaces a pending one.
-    static std::string nextEnemyTimerKey(int n);
+    // The key of the one-shot call that makes the next target: scheduling it
+    // again replaces a pending one, so there is only ever one chain.
+    static constexpr const char* kNextEnemyTimerKey = "createNextEnemy";
 
     bool init() override;
     // The window centre in this spawner's coordinates.
