@@ -42,8 +42,8 @@
 using namespace eng;
 
 namespace {
-constexpr int kMapEdgeTag = 1;
-constexpr int kMovingObstacleTag = 2;
+constexpr int kMapEdgeTag = PhysicsUtil::kMapEdgeTag;
+constexpr int kMovingObstacleTag = PhysicsUtil::kMovingObstacleTag;
 constexpr EffectType kAttackLandedSound = EffectType::Attack;
 constexpr float kEndMarkDelay = 0.5f;
 constexpr float kGameOverDelay = 0.2f;

@@ -41,7 +41,11 @@ bool EnemyCreatorZhangaiwu::init() {
 }
 
 void EnemyCreatorZhangaiwu::startTicks(float interval) {
-    schedule([this](float) { createGroup(); }, interval, REPEAT_FOREVER, kFirstGroupDelay, kTickKey);
+    schedule(
+        [this](float) {
+            if (ObstacleSprite* group = createGroup()) onGroupCreated(group);
+        },
+        interval, REPEAT_FOREVER, kFirstGroupDelay, kTickKey);
 }
 
 void EnemyCreatorZhangaiwu::startCreateEnemy() { startTicks(kGroupInterval); }
@@ -116,23 +120,21 @@ EnemyCreatorSaoche* EnemyCreatorSaoche::create() {
 
 void EnemyCreatorSaoche::startCreateEnemy() {
     obstacleType = Car;
-    schedule(
-        [this](float) {
-            ObstacleSprite* car = createGroup();
-            if (!car) return;
-            // The body is sized as the car is drawn (scaled), so it turns at the
-            // map's edge rather than half past it.
-            PhysicsUtil::instance()->tiePhysicsCircle(car, GLBitmask{16, 1, 1}, 2, car->getFactSize().height / 2,
-                                                      true);
-            PhysicsBody* body = car->getPhysicsBody();
-            if (!body) return;
-            body->setDynamic(true);
-            const float a = random01() * 2 * kPi;
-            const Vec2 v = Vec2(std::cos(a), std::sin(a)) * kCarSpeed;
-            body->setVelocity(v);
-            car->setMoveVelocity(v);
-        },
-        kCarInterval, REPEAT_FOREVER, kFirstGroupDelay, "createObstacleGroup");
+    startTicks(kCarInterval);
+}
+
+void EnemyCreatorSaoche::onGroupCreated(ObstacleSprite* car) {
+    // The body is sized as the car is drawn (scaled), so it turns at the
+    // map's edge rather than half past it.
+    PhysicsUtil::instance()->tiePhysicsCircle(car, GLBitmask{16, 1, 1}, PhysicsUtil::kMovingObstacleTag,
+                                              car->getFactSize().height / 2, true);
+    PhysicsBody* body = car->getPhysicsBody();
+    if (!body) return;
+    body->setDynamic(true);
+    const float a = random01() * 2 * kPi;
+    const Vec2 v = Vec2(std::cos(a), std::sin(a)) * kCarSpeed;
+    body->setVelocity(v);
+    car->setMoveVelocity(v);
 }
 
 EnemyInfo EnemyCreatorSaoche::createEnemyInfo() {
