@@ -52,6 +52,9 @@ public:
     void removeAllEnemys();
 
     bool isStopped() const { return stopped; }
+    // Targets (or rounds) the spawner has made since it started; what counts
+    // as one is each mode's own.
+    int getSpawnCount() const { return spawnCount; }
     const eng::Vec2& getLastSpawnPoint() const { return lastSpawnPoint; }
     void setLastSpawnPoint(const eng::Vec2& p) { lastSpawnPoint = p; }
 
@@ -78,5 +81,6 @@ protected:
 
     EnemyList enemyNodes;
     bool stopped = false;
+    int spawnCount = 0;
     eng::Vec2 lastSpawnPoint;
 };

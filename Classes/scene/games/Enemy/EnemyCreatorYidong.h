@@ -13,7 +13,6 @@ public:
     void update(float dt) override;
     int getQueueLength() const { return queueLength; }
     size_t getGuideLineCount() const { return guideLines.size(); }
-    int getSpawnCount() const { return spawnCount; }
 
     static constexpr float kLegDuration = 1.25f;
 
@@ -21,7 +20,6 @@ protected:
     void createGroup();
     int queueLength = 1;
     std::map<EnemyNode*, eng::RefPtr<eng::Node>> guideLines;
-    int spawnCount = 0;
 };
 
 class EnemyCreatorDuilie : public EnemyCreatorYidong {
