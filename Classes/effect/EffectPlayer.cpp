@@ -10,7 +10,6 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "data/GlobalData.h"
-#include "data/LanguageService.h"
 #include "data/UserData.h"
 #include "platform/PlatformUtil.h"
 #include "engine/render/Label.h"
@@ -20,13 +19,11 @@
 #include "engine/render/Texture2D.h"
 #include "scene/games/FeverEnergyBar.h"
 #include "scene/games/GameLayerBase.h"
-#include "scene/games/GameMap.h"
 #include "util/RvAction.h"
 #include "util/RvMathUtil.h"
 #include "util/Util.h"
 #include "view/GLNode.h"
 #include "view/GLSprite.h"
-#include "view/RvLabel.h"
 
 using namespace eng;
 
@@ -320,37 +317,3 @@ void EffectPlayer::showUpgradeEffect(Node* parent, const Vec2& position, int ran
     }
 }
 
-void EffectPlayer::showBonusScore(int level, int score, const std::string& text, const Vec2& position) {
-    if (level < 1 || level > 5) {
-        log("EffectPlayer: bonus level %d out of 1..5", level);
-        return;
-    }
-    Node* map = GameLayerBase::instance ? static_cast<Node*>(GameLayerBase::instance->getGameMap()) : nullptr;
-    if (!map) map = effectParent();
-    if (!map) return;
-    char buf[256];
-    std::snprintf(buf, sizeof buf, "%s +%d", text.c_str(), score);
-    RvLabel* label = RvLabel::create(buf, 70, Size(800, 0), TextHAlignment::CENTER, TextVAlignment::CENTER,
-                                     RvLabel::getLanguageFontName());
-    if (!label) return;
-    map->addChild(label);
-    label->setPosition(position);
-    label->setColor(getLevelColor(level));
-    label->runAction(Sequence::create(DelayTime::create(0.7f), ScaleTo::create(0.1f, 2.f),
-                                      ScaleTo::create(0.2f, 0.5f), RemoveSelf::create()));
-}
-
-void EffectPlayer::showDoubleScore() {
-    Node* parent = effectParent();
-    if (!parent) return;
-    const std::string text = LanguageService::getInstance()->getText("分数x2");
-    RvLabel* label = RvLabel::create(text, 100, Size::ZERO, TextHAlignment::CENTER, TextVAlignment::CENTER,
-                                     RvLabel::getLanguageFontName());
-    if (!label) return;
-    const Size win = Director::getInstance()->getWinSize();
-    parent->addChild(label);
-    label->setPosition(win.width * 0.5f, 200);
-    label->setColor(GlobalData::getInstance()->getNight() ? Color3B(148, 151, 152) : Color3B(102, 102, 102));
-    label->runAction(Sequence::create(Spawn::create(MoveBy::create(1.f, Vec2(0, 200)), FadeOut::create(1.f)),
-                                      RemoveSelf::create()));
-}

@@ -56,7 +56,6 @@ public:
     // as one is each mode's own.
     int getSpawnCount() const { return spawnCount; }
     const eng::Vec2& getLastSpawnPoint() const { return lastSpawnPoint; }
-    void setLastSpawnPoint(const eng::Vec2& p) { lastSpawnPoint = p; }
 
     // The play map the placement asks: the session's, else this spawner's
     // parent when that is a map; null when there is none (every point is accepted).

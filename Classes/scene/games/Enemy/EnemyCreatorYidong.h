@@ -11,7 +11,6 @@ public:
     static EnemyCreatorYidong* create();
     void startCreateEnemy() override;
     void update(float dt) override;
-    int getQueueLength() const { return queueLength; }
     size_t getGuideLineCount() const { return guideLines.size(); }
 
     static constexpr float kLegDuration = 1.25f;

@@ -25,7 +25,6 @@ public:
     virtual EnemyInfo createEnemyInfo();
 
     int getGroupCount() const { return groupCount; }
-    int getMaxGroups() const { return maxGroups; }
     ObstacleType getObstacleType() const { return obstacleType; }
     eng::Node* getObstacleLayer() const { return obstacleLayer; }
     // The obstacle a target hides behind, or null.
