@@ -29,8 +29,6 @@ using namespace eng;
 
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
-
 std::string format(const char* fmt, int n) {
     char buf[64];
     std::snprintf(buf, sizeof buf, fmt, n);
@@ -266,7 +264,7 @@ void EffectPlayer::showEnemyBlast(Node* parent, const Vec2& position) {
         if (i % 2 == 1) p->setColor(Color3B(190, 9, 9));
         const float scale = scaleForWidth(p, random01() * 15 + 45);
         p->setScale(scale);
-        const float angle = static_cast<float>(i) * kPi / 6;
+        const float angle = static_cast<float>(i) * kPI / 6;
         const float distance = random01() * 300 + 100;
         const float turn = random01() * 90 + 180;
         p->runAction(Sequence::create(
@@ -299,7 +297,7 @@ void EffectPlayer::showUpgradeEffect(Node* parent, const Vec2& position, int ran
             p->setScale(scale);
             p->setRotation(random01() * 360);
             if (j % 2 == 1) p->setColor(tint);
-            const float a = static_cast<float>(j) * kPi / 6;
+            const float a = static_cast<float>(j) * kPI / 6;
             p->setPosition(c);
             float distance = random01() * 200 + 200;
             Vec2 edgeStart, edgeEnd, hit;

@@ -318,7 +318,7 @@ void GameLayerBase::onEnemyAttacked() {
     if (gameOperation) gameOperation->setEnableTouch(false);
     GameData::getInstance()->comboStreak = 0;
 
-    const float a = static_cast<float>(M_PI) / 4.f;
+    const float a = kPI / 4.f;
     const Vec2 d(50.f * std::cos(a), 50.f * std::sin(a));
     std::vector<FiniteTimeAction*> steps;
     for (int group = 0; group < 4; ++group) {

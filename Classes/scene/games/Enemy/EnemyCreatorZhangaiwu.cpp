@@ -13,7 +13,6 @@
 using namespace eng;
 
 namespace {
-constexpr float kPi = 3.14159265358979323846f;
 const char* const kTickKey = "createObstacleGroup";
 
 // `count` distinct directions out of 0..3, in random order.
@@ -102,7 +101,7 @@ ObstacleSprite* EnemyCreatorZhangaiwu::createGroup() {
         const std::string pattern = i < static_cast<int>(info.movePatterns.size()) ? info.movePatterns[i] : "";
         std::vector<FiniteTimeAction*> peeks;
         for (char c : pattern) {
-            const float a = static_cast<float>(c - '0') * kPi / 2;
+            const float a = static_cast<float>(c - '0') * kPI / 2;
             const Vec2 v = Vec2(std::cos(a), std::sin(a)) * info.distance;
             const float t = info.speed > 0 ? v.length() / info.speed : 0.f;
             peeks.push_back(MoveBy::create(t, v));
@@ -131,7 +130,7 @@ void EnemyCreatorSaoche::onGroupCreated(ObstacleSprite* car) {
     PhysicsBody* body = car->getPhysicsBody();
     if (!body) return;
     body->setDynamic(true);
-    const float a = random01() * 2 * kPi;
+    const float a = random01() * 2 * kPI;
     const Vec2 v = Vec2(std::cos(a), std::sin(a)) * kCarSpeed;
     body->setVelocity(v);
     car->setMoveVelocity(v);
