@@ -243,10 +243,13 @@ void GameLayerBase::startGame() {
     if (gameOperation) gameOperation->setReady(true);
     if (gameAcceleration) gameAcceleration->checkAcceleration();
     RunDriver::getInstance()->runStarted(this);
-    // Seconds played, for runs without a countdown (the sensitivity test).
-    schedule([this](float dt) {
-        if (!gameStopped) runSeconds += dt;
-    }, "runClock");
+    // Seconds played, for runs without a countdown (the sensitivity test);
+    // a countdown gives the play time itself.
+    if (!downTimeNode) {
+        schedule([this](float dt) {
+            if (!gameStopped) runSeconds += dt;
+        }, "runClock");
+    }
     for (float t : kRunShotTimes) {
         const std::string tag = std::to_string(static_cast<int>(t)) + "s";
         scheduleOnce([tag](float) { RunDriver::getInstance()->saveRunScreenshot(tag); }, t, "runShot" + tag);
