@@ -141,8 +141,8 @@ GameMapSquares* GameMapSquares::create(GameMap* map) {
 
 GameMapSquares::~GameMapSquares() {
     if (map && map->squares == this) map->squares = nullptr;
-    for (SpriteBatchNode* layer : layers)
-        if (auto* l = dynamic_cast<GameMapSquaresLayer*>(layer)) l->owner = nullptr;
+    for (GameMapSquaresLayer* layer : layers)
+        if (layer) layer->owner = nullptr;
 }
 
 bool GameMapSquares::initWithMap(GameMap* followed) {
