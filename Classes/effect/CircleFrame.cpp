@@ -11,10 +11,6 @@
 
 using namespace eng;
 
-namespace {
-constexpr float kTwoPi = 6.28318530718f;
-}
-
 CircleFrame* CircleFrame::create(const std::string&) {
     return eng::createAutoreleased<CircleFrame>([&](CircleFrame* f) { return f->initFrame(); });
 }
@@ -92,7 +88,7 @@ void CircleFrame::visit(Renderer* renderer, const AffineTransform& parentTransfo
         out.color = color;
         return out;
     };
-    const float step = kTwoPi / n;
+    const float step = 2 * kPI / n;
     for (int i = 0; i < n; ++i) {
         const float a = step * i, c = std::cos(a), sn = std::sin(a);
         v[i] = vertex(c * inner, sn * inner);
@@ -100,7 +96,7 @@ void CircleFrame::visit(Renderer* renderer, const AffineTransform& parentTransfo
         v[n + i] = vertex(c * reach, sn * reach);
     }
     const float cornerAngle = std::atan2(hy, hx);
-    const float corners[4] = {cornerAngle, kTwoPi / 2 - cornerAngle, kTwoPi / 2 + cornerAngle, kTwoPi - cornerAngle};
+    const float corners[4] = {cornerAngle, kPI - cornerAngle, kPI + cornerAngle, 2 * kPI - cornerAngle};
     v[2 * n + 0] = vertex(hx, hy);
     v[2 * n + 1] = vertex(-hx, hy);
     v[2 * n + 2] = vertex(-hx, -hy);

@@ -26,7 +26,6 @@ public:
     void runScaleAction(float unused, float factor);
 
     GLSPrite* getSprite() const { return sprite; }
-    float getStrokeWidth() const { return strokeWidth; }
 
     void visit(eng::Renderer* renderer, const eng::AffineTransform& parentTransform, uint32_t parentFlags) override;
 

@@ -10,7 +10,6 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "data/GlobalData.h"
-#include "data/LanguageService.h"
 #include "data/UserData.h"
 #include "platform/PlatformUtil.h"
 #include "engine/render/Label.h"
@@ -20,19 +19,15 @@
 #include "engine/render/Texture2D.h"
 #include "scene/games/FeverEnergyBar.h"
 #include "scene/games/GameLayerBase.h"
-#include "scene/games/GameMap.h"
 #include "util/RvAction.h"
 #include "util/RvMathUtil.h"
 #include "util/Util.h"
 #include "view/GLNode.h"
 #include "view/GLSprite.h"
-#include "view/RvLabel.h"
 
 using namespace eng;
 
 namespace {
-
-constexpr float kPi = 3.14159265358979323846f;
 
 std::string format(const char* fmt, int n) {
     char buf[64];
@@ -269,7 +264,7 @@ void EffectPlayer::showEnemyBlast(Node* parent, const Vec2& position) {
         if (i % 2 == 1) p->setColor(Color3B(190, 9, 9));
         const float scale = scaleForWidth(p, random01() * 15 + 45);
         p->setScale(scale);
-        const float angle = static_cast<float>(i) * kPi / 6;
+        const float angle = static_cast<float>(i) * kPI / 6;
         const float distance = random01() * 300 + 100;
         const float turn = random01() * 90 + 180;
         p->runAction(Sequence::create(
@@ -302,7 +297,7 @@ void EffectPlayer::showUpgradeEffect(Node* parent, const Vec2& position, int ran
             p->setScale(scale);
             p->setRotation(random01() * 360);
             if (j % 2 == 1) p->setColor(tint);
-            const float a = static_cast<float>(j) * kPi / 6;
+            const float a = static_cast<float>(j) * kPI / 6;
             p->setPosition(c);
             float distance = random01() * 200 + 200;
             Vec2 edgeStart, edgeEnd, hit;
@@ -320,37 +315,3 @@ void EffectPlayer::showUpgradeEffect(Node* parent, const Vec2& position, int ran
     }
 }
 
-void EffectPlayer::showBonusScore(int level, int score, const std::string& text, const Vec2& position) {
-    if (level < 1 || level > 5) {
-        log("EffectPlayer: bonus level %d out of 1..5", level);
-        return;
-    }
-    Node* map = GameLayerBase::instance ? static_cast<Node*>(GameLayerBase::instance->getGameMap()) : nullptr;
-    if (!map) map = effectParent();
-    if (!map) return;
-    char buf[256];
-    std::snprintf(buf, sizeof buf, "%s +%d", text.c_str(), score);
-    RvLabel* label = RvLabel::create(buf, 70, Size(800, 0), TextHAlignment::CENTER, TextVAlignment::CENTER,
-                                     RvLabel::getLanguageFontName());
-    if (!label) return;
-    map->addChild(label);
-    label->setPosition(position);
-    label->setColor(getLevelColor(level));
-    label->runAction(Sequence::create(DelayTime::create(0.7f), ScaleTo::create(0.1f, 2.f),
-                                      ScaleTo::create(0.2f, 0.5f), RemoveSelf::create()));
-}
-
-void EffectPlayer::showDoubleScore() {
-    Node* parent = effectParent();
-    if (!parent) return;
-    const std::string text = LanguageService::getInstance()->getText("分数x2");
-    RvLabel* label = RvLabel::create(text, 100, Size::ZERO, TextHAlignment::CENTER, TextVAlignment::CENTER,
-                                     RvLabel::getLanguageFontName());
-    if (!label) return;
-    const Size win = Director::getInstance()->getWinSize();
-    parent->addChild(label);
-    label->setPosition(win.width * 0.5f, 200);
-    label->setColor(GlobalData::getInstance()->getNight() ? Color3B(148, 151, 152) : Color3B(102, 102, 102));
-    label->runAction(Sequence::create(Spawn::create(MoveBy::create(1.f, Vec2(0, 200)), FadeOut::create(1.f)),
-                                      RemoveSelf::create()));
-}

@@ -40,10 +40,6 @@ public:
     void showEnemyBlast(eng::Node* parent, const eng::Vec2& position);
     // Seven bursts over a badge of `size` at `position` in `parent`, for rank 1..6.
     void showUpgradeEffect(eng::Node* parent, const eng::Vec2& position, int rank, const eng::Size& size);
-    // Floating "text +score" on the play map.
-    void showBonusScore(int level, int score, const std::string& text, const eng::Vec2& position);
-    // Floating "score x2" near the bottom of the screen.
-    void showDoubleScore();
 
     eng::Node* getCurrentRemarkNode() const { return currentRemark.get(); }
     eng::Node* getCurrentComboNode() const { return currentCombo.get(); }

@@ -25,6 +25,9 @@ public:
 
     // Material of every body made here: density, restitution, friction.
     static constexpr float kDensity = 0.1f, kRestitution = 1.f, kFriction = 1.f;
+    // Node tags the run's contact handling tells bodies apart by.
+    static constexpr int kMapEdgeTag = 1;
+    static constexpr int kMovingObstacleTag = 2;
 
     // Replaces the node's body with `body`: masks from the record, no gravity,
     // no rotation, static.

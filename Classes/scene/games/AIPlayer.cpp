@@ -58,7 +58,7 @@ void AIPlayer::step() {
             }
         }
         if (chosen) {
-            const float a = 2.f * static_cast<float>(M_PI) * random01();
+            const float a = 2.f * kPI * random01();
             const float r = chosen->getEnemySize().width * 0.5f * kAimSpread * random01();
             const Vec2 aim = chosen->getWorldPosition() + Vec2(r * std::cos(a), r * std::sin(a));
             const Vec2 d = aim - centre;

@@ -21,7 +21,6 @@ public:
     // Keeps the crosshair at least kEdgeMargin inside every window edge.
     void move(const eng::Vec2& delta);
 
-    int getLastHitTime() const { return lastHitTime; }
     eng::Sprite* getAimSprite() const { return aimSprite; }
 
     static constexpr int kRecoilTag = 1;

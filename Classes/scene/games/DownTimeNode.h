@@ -26,7 +26,6 @@ public:
     void resumeTime();
     void timeOver();
 
-    bool isPaused() const { return paused; }
     bool isTimeOverReached() const { return timeOverReached; }
     eng::Label* getTimeLabel() const { return timeLabel; }
     const std::vector<unsigned>& getWarningSoundIds() const { return warningSoundIds; }

@@ -32,7 +32,6 @@ public:
     eng::Sprite* getRightLighting() const { return rightLighting; }
     eng::Sprite* getLeftTail() const { return leftTail; }
     eng::Sprite* getRightTail() const { return rightTail; }
-    bool getParticlesAllowed() const { return particlesAllowed; }
 
 private:
     eng::Sprite* background = nullptr;          // child

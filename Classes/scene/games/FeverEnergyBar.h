@@ -28,7 +28,6 @@ public:
     void stopLighting();
 
     float getEnergy() const;
-    bool getFeverStartHold() const { return feverStartHold; }
     EnergyProgress* getEnergyProgress() const { return progress; }
 
     static constexpr float kLightingGain = 10.f;

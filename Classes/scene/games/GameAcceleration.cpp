@@ -59,10 +59,9 @@ void GameAcceleration::onAcceleration(Acceleration* acc, Event*) {
         started = true;
         log("*onAccStart:%.2f,%.2f  length:%.2f", static_cast<double>(reading.x), static_cast<double>(reading.y),
             static_cast<double>(reading.length()));
-        restReading = lastReading = reading;
+        restReading = reading;
         return;
     }
-    lastReading = reading;
     GameMap* map = GameLayerBase::instance ? GameLayerBase::instance->getGameMap() : nullptr;
     if (!map) return;
     const float k = kTiltFactor * sensitivity;

@@ -19,7 +19,6 @@ public:
 
     virtual void onAcceleration(eng::Acceleration* acc, eng::Event* event);
     virtual float getSensitivity() { return sensitivity; }
-    virtual void setSensitivity(float s) { sensitivity = s; }
 
     // Starts when the stored tilt switch is on (or in the sensitivity test),
     // with the stored tilt sensitivity; stops otherwise.
@@ -28,14 +27,11 @@ public:
     void stop();
 
     bool isStarted() const { return started; }
-    const eng::Vec2& getRestReading() const { return restReading; }
-    const eng::Vec2& getLastReading() const { return lastReading; }
 
     static constexpr float kTiltFactor = 20.f;
 
 private:
     eng::Vec2 restReading;
-    eng::Vec2 lastReading;
     bool started = false;
     float sensitivity = 1.f;
 };

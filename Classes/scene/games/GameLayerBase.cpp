@@ -42,8 +42,8 @@
 using namespace eng;
 
 namespace {
-constexpr int kMapEdgeTag = 1;
-constexpr int kMovingObstacleTag = 2;
+constexpr int kMapEdgeTag = PhysicsUtil::kMapEdgeTag;
+constexpr int kMovingObstacleTag = PhysicsUtil::kMovingObstacleTag;
 constexpr EffectType kAttackLandedSound = EffectType::Attack;
 constexpr float kEndMarkDelay = 0.5f;
 constexpr float kGameOverDelay = 0.2f;
@@ -243,10 +243,13 @@ void GameLayerBase::startGame() {
     if (gameOperation) gameOperation->setReady(true);
     if (gameAcceleration) gameAcceleration->checkAcceleration();
     RunDriver::getInstance()->runStarted(this);
-    // Seconds played, for runs without a countdown (the sensitivity test).
-    schedule([this](float dt) {
-        if (!gameStopped) runSeconds += dt;
-    }, "runClock");
+    // Seconds played, for runs without a countdown (the sensitivity test);
+    // a countdown gives the play time itself.
+    if (!downTimeNode) {
+        schedule([this](float dt) {
+            if (!gameStopped) runSeconds += dt;
+        }, "runClock");
+    }
     for (float t : kRunShotTimes) {
         const std::string tag = std::to_string(static_cast<int>(t)) + "s";
         scheduleOnce([tag](float) { RunDriver::getInstance()->saveRunScreenshot(tag); }, t, "runShot" + tag);
@@ -318,7 +321,7 @@ void GameLayerBase::onEnemyAttacked() {
     if (gameOperation) gameOperation->setEnableTouch(false);
     GameData::getInstance()->comboStreak = 0;
 
-    const float a = static_cast<float>(M_PI) / 4.f;
+    const float a = kPI / 4.f;
     const Vec2 d(50.f * std::cos(a), 50.f * std::sin(a));
     std::vector<FiniteTimeAction*> steps;
     for (int group = 0; group < 4; ++group) {

@@ -22,7 +22,6 @@ using namespace eng;
 namespace {
 const Size kSquaresArea(8000.f, 4500.f);
 constexpr int kBatchCapacity = 29;
-constexpr float kTwoPi = 6.28318530718f;
 // As the engine's repeating actions: a round trip ends a microsecond early
 // rather than a frame late.
 constexpr double kEndSlack = 1e-6;
@@ -142,8 +141,8 @@ GameMapSquares* GameMapSquares::create(GameMap* map) {
 
 GameMapSquares::~GameMapSquares() {
     if (map && map->squares == this) map->squares = nullptr;
-    for (SpriteBatchNode* layer : layers)
-        if (auto* l = dynamic_cast<GameMapSquaresLayer*>(layer)) l->owner = nullptr;
+    for (GameMapSquaresLayer* layer : layers)
+        if (layer) layer->owner = nullptr;
 }
 
 bool GameMapSquares::initWithMap(GameMap* followed) {
@@ -176,7 +175,7 @@ bool GameMapSquares::initWithMap(GameMap* followed) {
             sprite->setOpacity(0);
             squares.emplace_back(sprite);
 
-            const float angle = random01() * kTwoPi;
+            const float angle = random01() * (2 * kPI);
             const float distance = (random01() * 200.f + 400.f) * rate;
             const float speed = (random01() * 20.f + 40.f) * rate;
             const float duration = distance / speed;

@@ -20,6 +20,7 @@ class Sprite;
 class SpriteBatchNode;
 }  // namespace eng
 class GameMap;
+class GameMapSquaresLayer;
 
 // Points covering `area` in a jittered grid of cells about `cell` in size,
 // each inside its own cell and never at its centre, in random order.
@@ -70,6 +71,6 @@ private:
     std::vector<Drift> drifts;  // one per square
     // Time the drift has run: advanced while this node runs, as actions would be.
     double clock = 0;
-    eng::SpriteBatchNode* layers[LayerCount] = {nullptr, nullptr, nullptr, nullptr};
+    GameMapSquaresLayer* layers[LayerCount] = {nullptr, nullptr, nullptr, nullptr};
     eng::RefPtr<GameMap> map;
 };

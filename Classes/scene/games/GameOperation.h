@@ -40,7 +40,6 @@ public:
 
     const eng::Rect& getDragArea() const { return dragArea; }
     const eng::Rect& getShootArea() const { return shootArea; }
-    eng::Touch* getTrackedTouch() const { return trackedTouch; }
     int getShootButtonCount() const { return shootButtonCount; }
     // The button that the second trigger presses, or nullptr.
     eng::Node* getRightShootButton() const { return rightShootButton; }

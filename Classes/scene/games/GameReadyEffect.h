@@ -8,8 +8,6 @@ public:
     static GameReadyEffect* create();
     bool init() override;
 
-    int getReadyNumber() const { return readyNumber; }
-
     static constexpr float kNumberInterval = 0.7f;
 
 private:

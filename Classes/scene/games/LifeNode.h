@@ -15,7 +15,6 @@ public:
     bool init() override;
 
     virtual int getCurrentLifeNumber() { return currentLifeNumber; }
-    int getMaxLifeNumber() const { return maxLifeNumber; }
 
     // Takes one life unless none is left or the run has stopped.
     void loseLife();

@@ -1,7 +1,5 @@
 #include "scene/games/Enemy/EnemyCreator.h"
 
-#include <cstdio>
-
 #include <algorithm>
 #include <cmath>
 
@@ -26,7 +24,6 @@
 using namespace eng;
 
 namespace {
-constexpr float kTwoPi = 6.28318530717958647692f;
 // Far more than any reachable window position needs; only a broken map
 // (one that accepts nothing) gets here.
 constexpr int kMapRefusalLimit = 10000;
@@ -106,7 +103,7 @@ Vec2 EnemyCreator::createPointNearAim() {
     int offScreen = 0, crowded = 0, refused = 0;
     while (true) {
         const Vec2 c = convertToWorldSpace(lastSpawnPoint);
-        const float a = random01() * kTwoPi;
+        const float a = random01() * (2 * kPI);
         const float g = (kMinDistance + random01() * (kMaxDistance - kMinDistance)) * rate;
         const Vec2 q = c + Vec2(std::cos(a), std::sin(a)) * g;
         if (map && !map->isActivePointForEnemy(q)) {
@@ -166,10 +163,4 @@ void EnemyCreator::blastAllEnemys() {
 void EnemyCreator::removeAllEnemys() {
     for (const auto& e : EnemyList(enemyNodes))
         if (!e->getDead()) e->dead();
-}
-
-std::string EnemyCreator::nextEnemyTimerKey(int n) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "createNextEnemy%d", n);
-    return buf;
 }

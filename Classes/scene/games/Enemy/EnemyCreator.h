@@ -52,8 +52,10 @@ public:
     void removeAllEnemys();
 
     bool isStopped() const { return stopped; }
+    // Targets (or rounds) the spawner has made since it started; what counts
+    // as one is each mode's own.
+    int getSpawnCount() const { return spawnCount; }
     const eng::Vec2& getLastSpawnPoint() const { return lastSpawnPoint; }
-    void setLastSpawnPoint(const eng::Vec2& p) { lastSpawnPoint = p; }
 
     // The play map the placement asks: the session's, else this spawner's
     // parent when that is a map; null when there is none (every point is accepted).
@@ -66,9 +68,9 @@ public:
     static constexpr float kClearGap = 120.f;
 
 protected:
-    // The key of the one-shot call that makes the n-th next target
-    // ("createNextEnemy%d"), so a newer call replaces a pending one.
-    static std::string nextEnemyTimerKey(int n);
+    // The key of the one-shot call that makes the next target: scheduling it
+    // again replaces a pending one, so there is only ever one chain.
+    static constexpr const char* kNextEnemyTimerKey = "createNextEnemy";
 
     bool init() override;
     // The window centre in this spawner's coordinates.
@@ -78,5 +80,6 @@ protected:
 
     EnemyList enemyNodes;
     bool stopped = false;
+    int spawnCount = 0;
     eng::Vec2 lastSpawnPoint;
 };

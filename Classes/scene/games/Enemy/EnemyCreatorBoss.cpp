@@ -11,7 +11,6 @@
 using namespace eng;
 
 namespace {
-constexpr float kPi = 3.14159265358979323846f;
 constexpr float kTurnTime = 3.f;
 }  // namespace
 
@@ -23,7 +22,7 @@ void EnemyCreatorBoss::startCreateEnemy() {
     plate = GLSPrite::create("enemyboss_plate.png");
     if (plate) addChild(plate, 10);
     for (int i = 0; i < kTargets; ++i) {
-        const float a = (static_cast<float>(i) * 60.f + 90.f) * kPi / 180.f;
+        const float a = degreesToRadians(static_cast<float>(i) * 60.f + 90.f);
         createEnemyWithPoint(Vec2(std::cos(a), std::sin(a)) * kRingRadius, false);
     }
     const float d = randomInt(2) == 0 ? 1.f : -1.f;

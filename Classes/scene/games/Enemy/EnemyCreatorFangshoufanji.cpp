@@ -13,7 +13,6 @@
 using namespace eng;
 
 namespace {
-constexpr float kPi = 3.14159265358979323846f;
 constexpr int kDirectionTries = 1000;
 }  // namespace
 
@@ -50,7 +49,7 @@ void EnemyCreatorFangshoufanji::update(float) {
         bool found = false;
         for (int tries = 0; tries < kDirectionTries && !found; ++tries) {
             Vec2 edgeStart, edgeEnd;
-            const float a = random01() * 2 * kPi;
+            const float a = random01() * 2 * kPI;
             if (!RvMathUtil::getInstance()->getRectIntersect(outer, centre, a, edgeStart, edgeEnd, hit)) continue;
             found = !map || map->isActivePointForEnemy(hit);
         }
@@ -79,5 +78,5 @@ void EnemyCreatorFangshoufanji::updateArrow() {
     arrow->setVisible(true);
     const float g = std::atan2(p.y - win.height / 2, p.x - win.width / 2);
     arrow->setPosition(windowCentreInSpawner() + Vec2(std::cos(g), std::sin(g)) * kArrowDistance);
-    arrow->setRotation(-g * 180.f / kPi);
+    arrow->setRotation(radiansToDegrees(-g));
 }

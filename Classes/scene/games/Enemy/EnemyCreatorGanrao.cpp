@@ -1,7 +1,5 @@
 #include "scene/games/Enemy/EnemyCreatorGanrao.h"
 
-#include <cstdio>
-
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "data/GlobalData.h"
@@ -14,7 +12,6 @@ EnemyCreatorGanrao* EnemyCreatorGanrao::create() {
 }
 
 void EnemyCreatorGanrao::startCreateEnemy() {
-    unschedule(nextEnemyTimerKey(spawnCount));
     spawnCount = 0;
     decoyCount = 0;
     spawn();
@@ -39,5 +36,5 @@ void EnemyCreatorGanrao::spawn() {
     }
     if (EnemyNode* enemy = createEnemyNearAim(decoy)) enemy->runEnemyAction(life, life);
     ++spawnCount;
-    scheduleOnce([this](float) { spawn(); }, interval, nextEnemyTimerKey(spawnCount));
+    scheduleOnce([this](float) { spawn(); }, interval, kNextEnemyTimerKey);
 }

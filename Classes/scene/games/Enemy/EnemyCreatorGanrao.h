@@ -7,10 +7,8 @@ class EnemyCreatorGanrao : public EnemyCreator {
 public:
     static EnemyCreatorGanrao* create();
     void startCreateEnemy() override;
-    int getSpawnCount() const { return spawnCount; }
 
 protected:
     void spawn();
-    int spawnCount = 0;
     int decoyCount = 0;
 };

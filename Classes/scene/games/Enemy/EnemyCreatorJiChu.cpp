@@ -8,7 +8,6 @@
 using namespace eng;
 
 namespace {
-constexpr float kPi = 3.14159265358979323846f;
 constexpr float kFirstDistance = 300.f;
 }  // namespace
 
@@ -24,7 +23,7 @@ void EnemyCreatorJiChu::startCreateEnemy() {
 EnemyNode* EnemyCreatorJiChu::spawnOne() {
     EnemyNode* enemy = nullptr;
     if (spawnCount == 0) {
-        const float a = random01() * kPi / 3 - kPi / 6;
+        const float a = random01() * kPI / 3 - kPI / 6;
         enemy = createEnemyWithPoint(Vec2(std::cos(a), std::sin(a)) * kFirstDistance, false);
     } else {
         enemy = createEnemyNearAim(false);

@@ -8,10 +8,8 @@ public:
     static EnemyCreatorJiChu* create();
     void startCreateEnemy() override;
     void update(float dt) override;
-    int getSpawnCount() const { return spawnCount; }
 
 protected:
     // Places and starts one target as this drill does.
     EnemyNode* spawnOne();
-    int spawnCount = 0;
 };

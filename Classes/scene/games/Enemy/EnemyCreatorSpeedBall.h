@@ -10,12 +10,10 @@ public:
     static EnemyCreatorSpeedBall* create();
     void startCreateEnemy() override;
     void update(float dt) override;
-    int getSpawnCount() const { return spawnCount; }
     const std::vector<eng::Vec2>& getDirections() const { return directions; }
     // Where the spawn with counter k goes (spawner coordinates).
     eng::Vec2 pointForCount(int k) const;
 
 protected:
-    int spawnCount = 0;
     std::vector<eng::Vec2> directions;
 };

@@ -1,7 +1,6 @@
 #include "scene/games/Enemy/EnemyCreatorYali.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -25,8 +24,8 @@ EnemyCreatorYali* EnemyCreatorYali::create() {
 }
 
 void EnemyCreatorYali::startCreateEnemy() {
-    // A start while a chain is still pending (a quick resume) keeps one chain.
-    unschedule(nextEnemyTimerKey(spawnCount));
+    // A start while a chain is still pending (a quick resume) keeps one
+    // chain: the next spawn's timer replaces the pending one.
     spawn();
 }
 
@@ -45,5 +44,5 @@ void EnemyCreatorYali::spawn() {
         enemy->runEnemyAction(wait, life);
     }
     ++spawnCount;
-    scheduleOnce([this](float) { spawn(); }, interval, nextEnemyTimerKey(spawnCount));
+    scheduleOnce([this](float) { spawn(); }, interval, kNextEnemyTimerKey);
 }

@@ -8,9 +8,7 @@ class EnemyCreatorYali : public EnemyCreator {
 public:
     static EnemyCreatorYali* create();
     void startCreateEnemy() override;
-    int getSpawnCount() const { return spawnCount; }
 
 protected:
     void spawn();
-    int spawnCount = 0;
 };

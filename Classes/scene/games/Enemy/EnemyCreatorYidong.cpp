@@ -11,7 +11,6 @@
 using namespace eng;
 
 namespace {
-constexpr float kPi = 3.14159265358979323846f;
 const Color3B kDayLineColour(102, 102, 102);
 }  // namespace
 
@@ -33,10 +32,10 @@ void EnemyCreatorYidong::createGroup() {
     const int rank = currentRank();
     const float leg = 30.f * static_cast<float>(rank - 1) + 250.f;
     const Vec2 p0 = createPointNearAim();
-    const float a = static_cast<float>(randomInt(8)) * kPi / 4;
+    const float a = static_cast<float>(randomInt(8)) * kPI / 4;
     const Vec2 move = Vec2(std::cos(a), std::sin(a)) * leg;
     const float spacing = 2 * GlobalData::getInstance()->getCurrentEnemyRadius() + 50;
-    const Vec2 behind(std::cos(a + kPi), std::sin(a + kPi));
+    const Vec2 behind(std::cos(a + kPI), std::sin(a + kPI));
     EnemyNode* leader = nullptr;
     for (int i = 0; i < queueLength; ++i) {
         EnemyNode* enemy = createEnemyWithPoint(p0 + behind * (spacing * static_cast<float>(i)), false);

@@ -11,9 +11,7 @@ public:
     static EnemyCreatorYidong* create();
     void startCreateEnemy() override;
     void update(float dt) override;
-    int getQueueLength() const { return queueLength; }
     size_t getGuideLineCount() const { return guideLines.size(); }
-    int getSpawnCount() const { return spawnCount; }
 
     static constexpr float kLegDuration = 1.25f;
 
@@ -21,7 +19,6 @@ protected:
     void createGroup();
     int queueLength = 1;
     std::map<EnemyNode*, eng::RefPtr<eng::Node>> guideLines;
-    int spawnCount = 0;
 };
 
 class EnemyCreatorDuilie : public EnemyCreatorYidong {

@@ -1,7 +1,5 @@
 #include "scene/games/Enemy/EnemyCreatorZenMode.h"
 
-#include <cstdio>
-
 #include "engine/base/Random.h"
 #include "scene/games/Enemy/EnemyNode.h"
 
@@ -12,13 +10,12 @@ EnemyCreatorZenMode* EnemyCreatorZenMode::create() {
 }
 
 void EnemyCreatorZenMode::startCreateEnemy() {
-    unschedule(nextEnemyTimerKey(spawnCount));
     spawnCount = 0;
     armCheck(random01() * 1.5f + 0.5f);
 }
 
 void EnemyCreatorZenMode::armCheck(float delay) {
-    scheduleOnce([this](float) { check(); }, delay, nextEnemyTimerKey(spawnCount));
+    scheduleOnce([this](float) { check(); }, delay, kNextEnemyTimerKey);
 }
 
 void EnemyCreatorZenMode::check() {

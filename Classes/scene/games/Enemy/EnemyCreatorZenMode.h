@@ -6,10 +6,8 @@ class EnemyCreatorZenMode : public EnemyCreator {
 public:
     static EnemyCreatorZenMode* create();
     void startCreateEnemy() override;
-    int getSpawnCount() const { return spawnCount; }
 
 protected:
     void check();
     void armCheck(float delay);
-    int spawnCount = 0;
 };

@@ -13,7 +13,6 @@
 using namespace eng;
 
 namespace {
-constexpr float kPi = 3.14159265358979323846f;
 const char* const kTickKey = "createObstacleGroup";
 
 // `count` distinct directions out of 0..3, in random order.
@@ -41,7 +40,11 @@ bool EnemyCreatorZhangaiwu::init() {
 }
 
 void EnemyCreatorZhangaiwu::startTicks(float interval) {
-    schedule([this](float) { createGroup(); }, interval, REPEAT_FOREVER, kFirstGroupDelay, kTickKey);
+    schedule(
+        [this](float) {
+            if (ObstacleSprite* group = createGroup()) onGroupCreated(group);
+        },
+        interval, REPEAT_FOREVER, kFirstGroupDelay, kTickKey);
 }
 
 void EnemyCreatorZhangaiwu::startCreateEnemy() { startTicks(kGroupInterval); }
@@ -98,7 +101,7 @@ ObstacleSprite* EnemyCreatorZhangaiwu::createGroup() {
         const std::string pattern = i < static_cast<int>(info.movePatterns.size()) ? info.movePatterns[i] : "";
         std::vector<FiniteTimeAction*> peeks;
         for (char c : pattern) {
-            const float a = static_cast<float>(c - '0') * kPi / 2;
+            const float a = static_cast<float>(c - '0') * kPI / 2;
             const Vec2 v = Vec2(std::cos(a), std::sin(a)) * info.distance;
             const float t = info.speed > 0 ? v.length() / info.speed : 0.f;
             peeks.push_back(MoveBy::create(t, v));
@@ -116,23 +119,21 @@ EnemyCreatorSaoche* EnemyCreatorSaoche::create() {
 
 void EnemyCreatorSaoche::startCreateEnemy() {
     obstacleType = Car;
-    schedule(
-        [this](float) {
-            ObstacleSprite* car = createGroup();
-            if (!car) return;
-            // The body is sized as the car is drawn (scaled), so it turns at the
-            // map's edge rather than half past it.
-            PhysicsUtil::instance()->tiePhysicsCircle(car, GLBitmask{16, 1, 1}, 2, car->getFactSize().height / 2,
-                                                      true);
-            PhysicsBody* body = car->getPhysicsBody();
-            if (!body) return;
-            body->setDynamic(true);
-            const float a = random01() * 2 * kPi;
-            const Vec2 v = Vec2(std::cos(a), std::sin(a)) * kCarSpeed;
-            body->setVelocity(v);
-            car->setMoveVelocity(v);
-        },
-        kCarInterval, REPEAT_FOREVER, kFirstGroupDelay, "createObstacleGroup");
+    startTicks(kCarInterval);
+}
+
+void EnemyCreatorSaoche::onGroupCreated(ObstacleSprite* car) {
+    // The body is sized as the car is drawn (scaled), so it turns at the
+    // map's edge rather than half past it.
+    PhysicsUtil::instance()->tiePhysicsCircle(car, GLBitmask{16, 1, 1}, PhysicsUtil::kMovingObstacleTag,
+                                              car->getFactSize().height / 2, true);
+    PhysicsBody* body = car->getPhysicsBody();
+    if (!body) return;
+    body->setDynamic(true);
+    const float a = random01() * 2 * kPI;
+    const Vec2 v = Vec2(std::cos(a), std::sin(a)) * kCarSpeed;
+    body->setVelocity(v);
+    car->setMoveVelocity(v);
 }
 
 EnemyInfo EnemyCreatorSaoche::createEnemyInfo() {

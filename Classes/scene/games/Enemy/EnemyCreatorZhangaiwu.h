@@ -25,7 +25,6 @@ public:
     virtual EnemyInfo createEnemyInfo();
 
     int getGroupCount() const { return groupCount; }
-    int getMaxGroups() const { return maxGroups; }
     ObstacleType getObstacleType() const { return obstacleType; }
     eng::Node* getObstacleLayer() const { return obstacleLayer; }
     // The obstacle a target hides behind, or null.
@@ -38,7 +37,10 @@ protected:
     bool init() override;
     // One group; the obstacle made, or null when none was (full or stopped).
     ObstacleSprite* createGroup();
+    // Calls createGroup every `interval` seconds after kFirstGroupDelay.
     void startTicks(float interval);
+    // Each group the ticks made, right after it was made.
+    virtual void onGroupCreated(ObstacleSprite*) {}
 
     int groupCount = 0;
     int maxGroups = 4;
@@ -55,4 +57,7 @@ public:
 
     static constexpr float kCarSpeed = 100.f;
     static constexpr float kCarInterval = 6.f;
+
+protected:
+    void onGroupCreated(ObstacleSprite* car) override;
 };

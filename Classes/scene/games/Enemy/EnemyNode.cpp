@@ -22,8 +22,6 @@
 using namespace eng;
 
 namespace {
-
-constexpr float kPi = 3.14159265358979323846f;
 constexpr EffectType kBlastSound = EffectType::Hit;
 
 struct RingRow {
@@ -169,7 +167,7 @@ void EnemyNode::fire() {
     changeCircleTexture("enemy_gun.png");
     for (int i = 0; i < 4; ++i) {
         const float degrees = static_cast<float>(i) * 90.f + 45.f;
-        const float a = degrees * kPi / 180.f;
+        const float a = degreesToRadians(degrees);
         const Vec2 out = Vec2(std::cos(a), std::sin(a)) * 120.f;
         Sprite* bullet = Sprite::create("enemy_bullet.png");
         if (!bullet) continue;
@@ -279,9 +277,8 @@ void EnemyNode::dead() {
     // The list and the parent may hold the last references; stay alive until
     // the callback has run.
     RefPtr<EnemyNode> keep(this);
-    EnemyCreator* session = GameLayerBase::instance ? GameLayerBase::instance->getEnemyCreator() : nullptr;
-    if (session) session->removeEnemy(this);
-    if (ownerCreator && ownerCreator != session) ownerCreator->removeEnemy(this);
+    // Only the spawner that made this target lists it.
+    if (ownerCreator) ownerCreator->removeEnemy(this);
     ownerCreator = nullptr;
     removeFromParent();
     if (deadFunc) {

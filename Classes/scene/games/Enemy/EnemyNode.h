@@ -26,7 +26,6 @@ public:
     static EnemyNode* create(int kind, bool interference);
     ~EnemyNode() override;
 
-    virtual DeadFunc getDeadFunc() const { return deadFunc; }
     virtual void setDeadFunc(const DeadFunc& f) { deadFunc = f; }
     // The target no longer counts as live (killed, attacking, gone).
     virtual bool getDead() const { return isDead; }
@@ -66,7 +65,6 @@ public:
     static void getRadiusRateAndScore(int kind, std::vector<float>& rates, std::vector<int>& scores);
 
     int getHp() const { return hp; }
-    int getMaxHp() const { return maxHp; }
     int getKind() const { return kind; }
     bool isInterference() const { return interference; }
     int getInterferenceVariant() const { return interferenceVariant; }
@@ -74,7 +72,6 @@ public:
     GLSPrite* getPicture() const { return picture; }
     eng::ProgressTimer* getCountdownRing() const { return countdownRing; }
     const std::vector<eng::Sprite*>& getHpMarkers() const { return hpMarkers; }
-    int getBornTime() const { return bornTime; }
 
     // The spawner that made this target; used to leave its list when no
     // session is running. Set by EnemyCreator, cleared when it goes.
