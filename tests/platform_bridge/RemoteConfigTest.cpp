@@ -5,6 +5,7 @@
 #include <mutex>
 #include <thread>
 
+#include "AppDelegate.h"
 #include "BridgeFixture.h"
 #include "engine/core/NotificationCenter.h"
 #include "data/GameDataHelper.h"
@@ -12,6 +13,7 @@
 #include "engine/net/HttpClient.h"
 #include "net/LoopbackServer.h"
 #include "platform/GLBmobUtil.h"
+#include "support/AppHarness.h"
 #include "support/Wait.h"
 #include "util/LogicUtil.h"
 
@@ -32,6 +34,7 @@ protected:
             seenAppId = req.header("x-bmob-application-id");
             seenKey = req.header("x-bmob-rest-api-key");
             ++hits;
+            if (holdReplies) hang.pass();
             loopback::Reply reply{status, {{"Content-Type", "application/json"}}, body};
             if (!location.empty()) reply.headers.emplace_back("Location", location);
             return reply;
@@ -124,6 +127,7 @@ protected:
     std::mutex otherMutex;
     std::string otherKeys;
     loopback::Gate hang;
+    std::atomic<bool> holdReplies{false};
 };
 
 }  // namespace
@@ -472,6 +476,22 @@ TEST_F(RemoteConfigTest, PlainHttpOnlyToAHostThatIsThisMachine) {
     EXPECT_EQ(delegate.answers, 1);
     EXPECT_EQ(delegate.error, "backend not configured");
     expectKeysStayedHome();
+}
+
+// The app ends (quit, a time limit) while the configuration request waits on
+// the backend: the request is cancelled and its worker joined, so nothing of it
+// runs once the game is gone.
+TEST_F(RemoteConfigTest, TheAppEndingJoinsTheRequestInFlight) {
+    holdReplies = true;
+    AppHarness::Options o;
+    o.language = "zh";
+    o.render = false;
+    AppHarness app(o);
+    ASSERT_TRUE(app.boot(std::make_unique<AppDelegate>()));
+    ASSERT_TRUE(hang.waitForHeld(std::chrono::seconds(10))) << "the launch asked the backend nothing";
+    EXPECT_EQ(eng::HttpClient::getInstance()->activeRequests(), 1u);
+    app.shutdown();
+    EXPECT_EQ(eng::HttpClient::getInstance()->activeRequests(), 0u) << "a request outlived the app";
 }
 
 TEST_F(RemoteConfigTest, ACancelledQueryLeavesNoReferenceBehind) {
