@@ -104,7 +104,7 @@ std::string PlatformUtil::adWeightsProblem(const std::string& text) {
     if (!isValidPercentStr(text)) return "not digits and commas";
     if (text.empty()) return "";
     int count = 0;
-    long long total = 0;
+    int total = 0;
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find(',', start);
@@ -115,10 +115,12 @@ std::string PlatformUtil::adWeightsProblem(const std::string& text) {
         if (++count > kAdSources)
             return std::to_string(std::count(text.begin(), text.end(), ',') + 1) + " sources, at most " +
                    std::to_string(kAdSources);
-        const size_t digits = piece.size() - std::min(piece.find_first_not_of('0'), piece.size());
-        const long long weight = digits > 4 ? kMaxAdWeightTotal + 1LL : std::stoll(piece);
-        if (weight > kMaxAdWeightTotal) return "a weight over " + std::to_string(kMaxAdWeightTotal);
-        total += weight;
+        // Leading zeros aside, more than three digits is past any weight allowed.
+        const size_t first = piece.find_first_not_of('0');
+        const std::string digits = first == std::string::npos ? "0" : piece.substr(first);
+        if (digits.size() > 3 || std::stoi(digits) > kMaxAdWeightTotal)
+            return "a weight over " + std::to_string(kMaxAdWeightTotal);
+        total += std::stoi(digits);
         start = end + 1;
     }
     if (total > kMaxAdWeightTotal)
