@@ -27,18 +27,20 @@ BmobConfig& activeConfig() {
 
 const char* eventPrefix() { return LanguageService::getInstance()->isChinese() ? "zadidovod" : "vozudored"; }
 
-// A missing key reads as the empty text or 0. A value of the wrong JSON type
-// (or an int out of range) is not trusted: the stored value stays.
+// A key the reply leaves out keeps the stored value: a row that lost a column
+// must not zero the counters or turn the music off. A value of the wrong JSON
+// type (or an int out of range) is not trusted either.
 std::string readText(const Json::Value& root, const char* key, GameDataHelperType stored) {
-    if (!root.isMember(key)) return "";
-    const Json::Value& v = root[key];
-    if (v.isString()) return v.asString();
-    eng::log("*Bmob reply: \"%s\" is not a text; the stored value stays", key);
+    if (root.isMember(key)) {
+        const Json::Value& v = root[key];
+        if (v.isString()) return v.asString();
+        eng::log("*Bmob reply: \"%s\" is not a text; the stored value stays", key);
+    }
     return GameDataHelper::getInstance()->getStringValue(stored);
 }
 
 std::optional<int> readInt(const Json::Value& root, const char* key) {
-    if (!root.isMember(key)) return 0;
+    if (!root.isMember(key)) return std::nullopt;
     if (std::optional<int> n = eng::json::asInt(root[key])) return n;
     eng::log("*Bmob reply: \"%s\" is not an int; the stored value stays", key);
     return std::nullopt;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "GameNotifications.h"
+#include "engine/base/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "data/GameDataHelper.h"
 #include "data/LanguageService.h"
@@ -39,10 +40,22 @@ void GameController::resetGameInfos(int fullpageTurn, int noFullpageTurn, int co
     store->setValue(GameInfoExtra, noFullpageTurn);
     store->setValue(GameInfoReserved, commentTurnValue);
     store->setValue(BannerLaunchThreshold, bannerLaunchThreshold);
-    const std::pair<GameDataHelperType, const std::string*> weights[] = {
-        {BannerAdWeights, &bannerText}, {InterstitialAdWeights, &interstitialText}, {VideoAdWeights, &videoText}};
-    for (const auto& w : weights)
-        if (PlatformUtil::isValidPercentStr(*w.second)) store->setStringValue(w.first, *w.second);
+    const struct {
+        GameDataHelperType key;
+        const char* name;
+        const std::string* text;
+    } weights[] = {{BannerAdWeights, "banner", &bannerText},
+                   {InterstitialAdWeights, "full-page", &interstitialText},
+                   {VideoAdWeights, "video", &videoText}};
+    for (const auto& w : weights) {
+        const std::string problem = PlatformUtil::adWeightsProblem(*w.text);
+        if (problem.empty()) {
+            store->setStringValue(w.key, *w.text);
+        } else {
+            eng::log("*%s ad weights refused (%s); the stored \"%s\" stay", w.name, problem.c_str(),
+                     store->getStringValue(w.key).c_str());
+        }
+    }
     refreshGameInfos();
 }
 

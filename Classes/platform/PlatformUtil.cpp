@@ -1,5 +1,7 @@
 #include "platform/PlatformUtil.h"
 
+#include <algorithm>
+
 #include "GameNotifications.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -98,16 +100,41 @@ bool PlatformUtil::isValidPercentStr(const std::string& text) {
     return true;
 }
 
+std::string PlatformUtil::adWeightsProblem(const std::string& text) {
+    if (!isValidPercentStr(text)) return "not digits and commas";
+    if (text.empty()) return "";
+    int count = 0;
+    int total = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(',', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string piece = text.substr(start, end - start);
+        // An empty place would shift the later weights onto other sources.
+        if (piece.empty()) return "an empty place";
+        if (++count > kAdSources)
+            return std::to_string(std::count(text.begin(), text.end(), ',') + 1) + " sources, at most " +
+                   std::to_string(kAdSources);
+        // Leading zeros aside, more than three digits is past any weight allowed.
+        const size_t first = piece.find_first_not_of('0');
+        const std::string digits = first == std::string::npos ? "0" : piece.substr(first);
+        if (digits.size() > 3 || std::stoi(digits) > kMaxAdWeightTotal)
+            return "a weight over " + std::to_string(kMaxAdWeightTotal);
+        total += std::stoi(digits);
+        start = end + 1;
+    }
+    if (total > kMaxAdWeightTotal)
+        return "weights add up to " + std::to_string(total) + ", over " + std::to_string(kMaxAdWeightTotal);
+    return "";
+}
+
 int PlatformUtil::drawAdSource(const std::vector<int>& weights) {
-    // Redrawing until 0..2 never ends when only later sources carry weight.
-    long long firstThree = 0;
-    for (size_t i = 0; i < weights.size() && i < 3; ++i) firstThree += weights[i] > 0 ? weights[i] : 0;
-    if (firstThree <= 0) return 0;
-    int index;
-    do {
-        index = LogicUtil::getIndexFromWeights(weights);
-    } while (index > 2);
-    return index;
+    // Only the first sources exist: drawing among all and redrawing until one
+    // of them comes up could take billions of tries.
+    std::vector<int> sources;
+    for (size_t i = 0; i < weights.size() && i < static_cast<size_t>(kAdSources); ++i)
+        sources.push_back(std::max(weights[i], 0));
+    return LogicUtil::getIndexFromWeights(sources);
 }
 
 void PlatformUtil::readyGetSeverData() {

@@ -74,7 +74,15 @@ public:
     static void setPromotionRequester(PromotionRequester requester);
 
     static bool isValidPercentStr(const std::string& text);
-    // Draws an ad source 0..2 from a weight list.
+    // Ad sources 0..2; a weight text holds at most one weight for each.
+    static constexpr int kAdSources = 3;
+    static constexpr int kMaxAdWeightTotal = 100;
+    // Empty when the weight text can be stored: digits and commas, at most
+    // kAdSources weights, none left empty, adding up to kMaxAdWeightTotal at
+    // most (the empty text is no weight at all: source 0). Otherwise why not.
+    static std::string adWeightsProblem(const std::string& text);
+    // Draws an ad source 0..2 from a weight list, in one step; weights past
+    // the third are not sources.
     static int drawAdSource(const std::vector<int>& weights);
 
     // Nothing to do on this platform.

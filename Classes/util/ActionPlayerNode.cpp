@@ -96,6 +96,8 @@ void ActionPlayerNode::releaseInput() {
     Director::getInstance()->getEventDispatcher()->releaseInput();
 }
 
+ActionPlayerNode::~ActionPlayerNode() { releaseInput(); }
+
 void ActionPlayerNode::onExit() {
     releaseInput();
     Node::onExit();

@@ -26,6 +26,8 @@ float runMoveAction(eng::Node* node, float delay, int moveType, bool appear, boo
 class ActionPlayerNode : public eng::Node {
 public:
     static ActionPlayerNode* create();
+    // A screen dropped before it came on stage never exits; it gives input back here.
+    ~ActionPlayerNode() override;
 
     void runAppearAction(const std::function<void()>& completion);
     void runDisappearAction(const std::function<void()>& completion, float delay);

@@ -11,6 +11,7 @@
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
+#include "engine/net/HttpClient.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/runtime/ViewFactory.h"
 #include "engine/runtime/Frame.h"
@@ -63,6 +64,8 @@ bool Application::setUp(const AppOptions& options) {
 }
 
 void Application::tearDown() {
+    // No request outlives the app: its worker would run on into the exit.
+    HttpClient::destroyInstance();
     Director* d = Director::getInstance();
     d->reset();
     AudioEngine::getInstance()->end();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "engine/actions/IntervalActions.h"
@@ -662,6 +663,37 @@ TEST_F(Player, AScreenDroppedMidAnimationGivesInputBack) {
     Director::getInstance()->replaceScene(Scene::create());
     Director::getInstance()->mainLoop(1.f / 60);
     EXPECT_TRUE(Director::getInstance()->getEventDispatcher()->isEnabled());
+}
+
+// A screen takes input in its init; when it is dropped before it ever comes
+// on stage (switched past in the same frame, or the app ending), the hold goes with it.
+TEST_F(Player, AScreenDroppedBeforeItComesOnStageGivesInputBack) {
+    const struct Case {
+        const char* how;
+        std::function<void()> drop;
+    } cases[] = {
+        {"another switch in the same frame", [] { Director::getInstance()->replaceScene(Scene::create()); }},
+        {"the director reset", [] { Director::getInstance()->reset(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Director::getInstance()->runWithScene(Scene::create());
+        Director::getInstance()->mainLoop(1.f / 60);
+        ASSERT_TRUE(Director::getInstance()->getEventDispatcher()->isEnabled());
+        Scene* next = Scene::create();
+        ActionPlayerNode* nextPlayer = ActionPlayerNode::create();
+        next->addChild(nextPlayer);
+        Node* m = Node::create();
+        m->setContentSize(Size(100, 50));
+        next->addChild(m);
+        nextPlayer->moveNodes[MoveTypeLeft].push_back({m, 0, false});
+        nextPlayer->runAppearAction(nullptr);
+        Director::getInstance()->replaceScene(next);
+        EXPECT_FALSE(Director::getInstance()->getEventDispatcher()->isEnabled());
+        c.drop();
+        Director::getInstance()->mainLoop(1.f / 60);
+        EXPECT_TRUE(Director::getInstance()->getEventDispatcher()->isEnabled());
+    }
 }
 
 // A rebuild (a resize) makes the new screen take input in its init, before

@@ -4,6 +4,7 @@
 #include "engine/core/NotificationCenter.h"
 #include "data/GameDataHelper.h"
 #include "data/GlobalData.h"
+#include "engine/base/Random.h"
 #include "platform/PlatformGlobalData.h"
 #include "util/LogicUtil.h"
 #include "view/GrayDialog.h"
@@ -39,13 +40,26 @@ TEST_F(ChineseBridgeTest, ChinesePlayerKeepsOneDrawnBannerSourceForTheLaunch) {
     EXPECT_EQ(messages(), (std::vector<int>{102, 102}));
 }
 
+// The draw is one step among the first three sources, however much weight the
+// sources past them carry (a redraw until 0..2 could run for minutes).
 TEST_F(BridgeTest, AdSourceDrawNeverLeavesTheFirstThree) {
     struct Row {
         std::vector<int> weights;
         int expected;
-    } rows[] = {{{}, 0}, {{0, 0, 0, 100}, 0}, {{0, 100}, 1}, {{0, 0, 50, 50}, 2}, {{100, 0, 0, 100}, 0}};
+    } rows[] = {{{}, 0},           {{0, 0, 0, 100}, 0},   {{0, 100}, 1},       {{0, 0, 50, 50}, 2},
+                {{100, 0, 0, 100}, 0}, {{1, 0, 0, 100000}, 0}, {{0, 0, 1, 100000}, 2}};
+    advance(3600);  // the draw mixes in the clock, which must not be 0
     for (const Row& r : rows)
-        for (int i = 0; i < 20; ++i) EXPECT_EQ(PlatformUtil::drawAdSource(r.weights), r.expected);
+        for (long seed = 1; seed <= 20; ++seed) {
+            eng::seedRandom(seed);
+            EXPECT_EQ(PlatformUtil::drawAdSource(r.weights), r.expected);
+            // How many random numbers the draw took: the next one tells.
+            const long next = lrand48();
+            eng::seedRandom(seed);
+            int used = 0;
+            while (used < 5 && lrand48() != next) ++used;
+            EXPECT_LE(used, 1) << "weights " << ::testing::PrintToString(r.weights) << ", seed " << seed;
+        }
 }
 
 TEST_F(BridgeTest, FullPageAdsKeepTheIntervalFromTheClose) {

@@ -1,9 +1,11 @@
 // The remote advert configuration fetched from a loopback backend.
 #include <atomic>
+#include <map>
 #include <chrono>
 #include <mutex>
 #include <thread>
 
+#include "AppDelegate.h"
 #include "BridgeFixture.h"
 #include "engine/core/NotificationCenter.h"
 #include "data/GameDataHelper.h"
@@ -11,7 +13,9 @@
 #include "engine/net/HttpClient.h"
 #include "net/LoopbackServer.h"
 #include "platform/GLBmobUtil.h"
+#include "support/AppHarness.h"
 #include "support/Wait.h"
+#include "util/LogicUtil.h"
 
 using namespace bridgetest;
 
@@ -30,6 +34,7 @@ protected:
             seenAppId = req.header("x-bmob-application-id");
             seenKey = req.header("x-bmob-rest-api-key");
             ++hits;
+            if (holdReplies) hang.pass();
             loopback::Reply reply{status, {{"Content-Type", "application/json"}}, body};
             if (!location.empty()) reply.headers.emplace_back("Location", location);
             return reply;
@@ -95,6 +100,22 @@ protected:
         ASSERT_EQ(GameDataHelper::getInstance()->getValue(AdIntervalMs), 30000);
     }
 
+    // Every stored entry a reply may set, by its reply key.
+    static std::map<std::string, std::string> storedRow() {
+        GameDataHelper* store = GameDataHelper::getInstance();
+        std::map<std::string, std::string> row;
+        for (auto [field, key] : {std::pair{"banner_percent", BannerAdWeights},
+                                  std::pair{"fullpage_percent", InterstitialAdWeights},
+                                  std::pair{"video_percent", VideoAdWeights}})
+            row[field] = store->getStringValue(key);
+        for (auto [field, key] : {std::pair{"fullpage_turn", AdShowTurn}, std::pair{"no_fullpage_turn", GameInfoExtra},
+                                  std::pair{"comment_turn", GameInfoReserved},
+                                  std::pair{"opentimes_showbanner", BannerLaunchThreshold},
+                                  std::pair{"ad_interval", AdIntervalMs}, std::pair{"music_enabled", MusicAllowed}})
+            row[field] = std::to_string(store->getValue(key));
+        return row;
+    }
+
     loopback::Server server, other;
     int port = 0, otherPort = 0;
     int status = 200;
@@ -106,6 +127,7 @@ protected:
     std::mutex otherMutex;
     std::string otherKeys;
     loopback::Gate hang;
+    std::atomic<bool> holdReplies{false};
 };
 
 }  // namespace
@@ -142,9 +164,87 @@ TEST_F(RemoteConfigTest, SlowReplyReportsTenPlus) {
     fetch(12);
     EXPECT_EQ(events(), (std::vector<std::string>{"zadidovod_data_time_10+", "zadidovod_data_success"}));
     EXPECT_EQ(GameDataHelper::getInstance()->getValue(MusicAllowed), 0);
-    // Missing weight texts read as empty, which is valid: empty lists pick source 0.
-    EXPECT_TRUE(GameController::getInstance()->getBannerWeights().empty());
-    EXPECT_EQ(GameDataHelper::getInstance()->getValue(AdIntervalMs), 0);
+    // The fields the reply leaves out keep what was stored (here the defaults).
+    EXPECT_EQ(GameController::getInstance()->getBannerWeights(), (std::vector<int>{100, 0}));
+    EXPECT_EQ(GameDataHelper::getInstance()->getValue(AdIntervalMs), 65000);
+}
+
+TEST_F(RemoteConfigTest, AFieldTheReplyLeavesOutKeepsItsStoredValue) {
+    storeGoodRow();
+    struct Row {
+        const char* body;
+        std::map<std::string, std::string> changed;
+    } rows[] = {
+        {"{}", {}},
+        {R"({"ad_interval": 5000})", {{"ad_interval", "5000"}}},
+        {R"({"music_enabled": 0, "comment_turn": 8})", {{"music_enabled", "0"}, {"comment_turn", "8"}}},
+        {R"({"video_percent": "0,100"})", {{"video_percent", "0,100"}}},
+        {R"({"banner_percent": ""})", {{"banner_percent", ""}}},  // given empty: source 0
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.body);
+        std::map<std::string, std::string> expected = storedRow();
+        for (const auto& [field, value] : r.changed) expected[field] = value;
+        clearCalls();
+        body = r.body;
+        fetch(1);
+        EXPECT_EQ(events(), (std::vector<std::string>{"zadidovod_data_time_1", "zadidovod_data_success"}));
+        EXPECT_EQ(storedRow(), expected);
+        // The lists in force follow the store.
+        std::vector<int> banner;
+        LogicUtil::cutStringToIntVector(expected["banner_percent"], banner, ",");
+        EXPECT_EQ(GameController::getInstance()->getBannerWeights(), banner);
+    }
+    EXPECT_EQ(GameDataHelper::getInstance()->getValue(AdIntervalMs), 5000);
+    EXPECT_EQ(GameDataHelper::getInstance()->getValue(MusicAllowed), 0);
+}
+
+// Weights that the one-step draw could not use as meant (more sources than
+// there are, a weight or a total past 100) are refused when they arrive; the
+// rest of the row applies.
+TEST_F(RemoteConfigTest, AdWeightsOutOfBoundsKeepTheStoredOnes) {
+    storeGoodRow();
+    struct Row {
+        const char* field;
+        const char* text;
+        const char* why;
+    } rows[] = {
+        {"banner_percent", "1,0,0,2147483647", "4 sources"},
+        {"fullpage_percent", "0,0,2147483647", "over 100"},
+        {"video_percent", "99999999999999999999,1", "over 100"},
+        {"banner_percent", "101", "over 100"},
+        {"fullpage_percent", "60,60", "add up to 120"},
+        {"video_percent", "50,50,1", "add up to 101"},
+        {"banner_percent", ",100", "an empty place"},
+        {"fullpage_percent", "100,,0", "an empty place"},
+        {"video_percent", "0,0,", "an empty place"},
+    };
+    int round = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.field) + ": " + r.text);
+        ++round;
+        std::map<std::string, std::string> expected = storedRow();
+        expected["ad_interval"] = std::to_string(1000 + round);
+        const std::vector<int> banner = GameController::getInstance()->getBannerWeights();
+        const std::vector<int> fullpage = GameController::getInstance()->getInterstitialWeights();
+        const std::vector<int> video = GameController::getInstance()->getVideoWeights();
+        clearCalls();
+        body = std::string("{\"") + r.field + "\": \"" + r.text + "\", \"ad_interval\": " + expected["ad_interval"] + "}";
+        const int refusals = logLinesContaining("ad weights refused");
+        fetch(1);
+        EXPECT_EQ(events(), (std::vector<std::string>{"zadidovod_data_time_1", "zadidovod_data_success"}));
+        EXPECT_EQ(storedRow(), expected);
+        EXPECT_EQ(GameController::getInstance()->getBannerWeights(), banner);
+        EXPECT_EQ(GameController::getInstance()->getInterstitialWeights(), fullpage);
+        EXPECT_EQ(GameController::getInstance()->getVideoWeights(), video);
+        EXPECT_EQ(logLinesContaining("ad weights refused"), refusals + 1);
+        EXPECT_GE(logLinesContaining(r.why), 1);
+    }
+    // The banner still comes at once from a source the stored weights allow.
+    PlatformUtil::getInstance()->readyShowBanner();
+    const std::vector<int> shown = messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0] == 100 || shown[0] == 101) << shown[0];
 }
 
 TEST_F(RemoteConfigTest, FailuresChangeNothing) {
@@ -376,6 +476,22 @@ TEST_F(RemoteConfigTest, PlainHttpOnlyToAHostThatIsThisMachine) {
     EXPECT_EQ(delegate.answers, 1);
     EXPECT_EQ(delegate.error, "backend not configured");
     expectKeysStayedHome();
+}
+
+// The app ends (quit, a time limit) while the configuration request waits on
+// the backend: the request is cancelled and its worker joined, so nothing of it
+// runs once the game is gone.
+TEST_F(RemoteConfigTest, TheAppEndingJoinsTheRequestInFlight) {
+    holdReplies = true;
+    AppHarness::Options o;
+    o.language = "zh";
+    o.render = false;
+    AppHarness app(o);
+    ASSERT_TRUE(app.boot(std::make_unique<AppDelegate>()));
+    ASSERT_TRUE(hang.waitForHeld(std::chrono::seconds(10))) << "the launch asked the backend nothing";
+    EXPECT_EQ(eng::HttpClient::getInstance()->activeRequests(), 1u);
+    app.shutdown();
+    EXPECT_EQ(eng::HttpClient::getInstance()->activeRequests(), 0u) << "a request outlived the app";
 }
 
 TEST_F(RemoteConfigTest, ACancelledQueryLeavesNoReferenceBehind) {

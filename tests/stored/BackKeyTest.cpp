@@ -70,9 +70,11 @@ TEST_F(StoredTest, TheLayoutEditorsKeepTheBackKeyToThemselves) {
     tapNode(screen<HomeLayer>()->getButton("btn_operation.png"));
     auto* settings = stored::findLayer<GameSettingLayer>(harness->scene());
     ASSERT_NE(settings, nullptr);
-    OperationSelector* selector = settings->getOperationSelector();
     for (int scheme : {0, 1}) {
         SCOPED_TRACE(scheme);
+        // Each editor's confirm rebuilds the selector: the one of this round.
+        OperationSelector* selector = settings->getOperationSelector();
+        ASSERT_NE(selector, nullptr);
         tapNode(selector->getCard(scheme));
         ASSERT_EQ(UserData::getInstance()->getValue(OperationType), scheme);
         tapNode(selector->getCustomButton(scheme));
