@@ -71,8 +71,10 @@ bool GameOverLayer::init() {
     if (!GameOverLayerBase::init()) return false;
     rowsFinished = false;
     achievementContainer = nullptr;
-    shareAction = [] {
-        if (AskShareBoard* board = AskShareBoard::create(false)) board->runEnter();
+    shareAction = [this] {
+        AskShareBoard* board = nullptr;
+        withoutOwnButtons([&] { board = AskShareBoard::create(false); });
+        if (board) board->runEnter();
     };
     initScore();
     scheduleUpdate();
@@ -268,7 +270,9 @@ void GameOverLayer::showNewrecord() {
             const int current = _scoreNumberLabel->getCurNumber();
             if (LanguageService::getInstance()->isChinese() && current >= 1000) {
                 PlatformUtil::getInstance()->eventNew("正常模式_弹出分享请求");
-                if (AskShareBoard* board = AskShareBoard::create(true)) board->runEnter();
+                AskShareBoard* board = nullptr;
+                withoutOwnButtons([&] { board = AskShareBoard::create(true); });
+                if (board) board->runEnter();
                 asked = true;
             }
             if (current >= 1000) showFires(9);
