@@ -149,7 +149,12 @@ bool DesktopHost::share(const std::string& text, const std::string& imagePath, i
         fs::create_directories(sharesFolder(), ec);
         copy = sharesFolder() + std::to_string(static_cast<unsigned>(LogicUtil::getMicroSecond())) + "_" +
                fs::path(imagePath).filename().string();
-        if (!fs::copy_file(imagePath, copy, fs::copy_options::overwrite_existing, ec)) copy.clear();
+        if (!fs::copy_file(imagePath, copy, fs::copy_options::overwrite_existing, ec)) {
+            eng::log("*desktop host: cannot save the shared picture as %s (%s)", copy.c_str(), ec.message().c_str());
+            copy.clear();
+        }
+    } else {
+        eng::log("*desktop host: the picture to share, '%s', is not there", imagePath.c_str());
     }
     e["copiedTo"] = copy;
     const bool clipboard = eng::DesktopServices::setClipboardText(text);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "screens/ScreensFixture.h"
@@ -24,7 +25,8 @@ using screens::ScreensTest;
 
 namespace {
 
-enum class Action { Share, Rate };
+// A blocked share finds a file where the shares folder should be.
+enum class Action { Share, BlockedShare, Rate };
 
 struct NoticeCase {
     const char* name;
@@ -78,7 +80,12 @@ protected:
 TEST_P(DesktopNotices, SayWhatHappenedInThePlayersLanguage) {
     const NoticeCase& c = GetParam();
     std::string expected = c.said;
-    if (c.action == Action::Share) {
+    if (c.action != Action::Rate) {
+        if (c.action == Action::BlockedShare) {
+            std::string folder = DesktopHost::sharesFolder();
+            folder.pop_back();
+            std::ofstream(folder) << "not a folder";
+        }
         AskShareBoard* board = openShareBoard();
         ASSERT_NE(board, nullptr);
         Node* button = LanguageService::getInstance()->isChinese() ? static_cast<Node*>(board->getSessionButton())
@@ -89,9 +96,13 @@ TEST_P(DesktopNotices, SayWhatHappenedInThePlayersLanguage) {
         const auto shares = testsupport::hostCalls("share");
         ASSERT_EQ(shares.size(), 1u);
         const std::string saved = shares[0]["copiedTo"].asString();
-        ASSERT_FALSE(saved.empty());
-        EXPECT_TRUE(std::filesystem::is_regular_file(saved)) << saved;
-        expected += saved;
+        if (c.action == Action::Share) {
+            ASSERT_FALSE(saved.empty());
+            EXPECT_TRUE(std::filesystem::is_regular_file(saved)) << saved;
+            expected += saved;
+        } else {
+            EXPECT_EQ(saved, "");
+        }
     } else {
         tapNode(screen<HomeLayer>()->getButton("btn_rate.png"));
         ASSERT_EQ(testsupport::hostCalls("evaluate").size(), 1u);
@@ -122,6 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
     Actions, DesktopNotices,
     ::testing::Values(NoticeCase{"ShareEnglish", "en", Action::Share, "Picture saved as "},
                       NoticeCase{"ShareChinese", "zh", Action::Share, "图片已保存为 "},
+                      NoticeCase{"BlockedShareEnglish", "en", Action::BlockedShare, "The picture could not be saved"},
+                      NoticeCase{"BlockedShareChinese", "zh", Action::BlockedShare, "图片未能保存"},
                       NoticeCase{"RateEnglish", "en", Action::Rate, "Rating is not available in this version"},
                       NoticeCase{"RateChinese", "zh", Action::Rate, "此版本暂不支持评分"}),
     [](const ::testing::TestParamInfo<NoticeCase>& i) { return std::string(i.param.name); });
