@@ -11,7 +11,10 @@
 #include "engine/json/JsonText.h"
 #include "engine/platform/DesktopServices.h"
 #include "engine/platform/FileUtils.h"
+#include "data/LanguageService.h"
 #include "util/LogicUtil.h"
+#include "util/RvStringUtil.h"
+#include "view/Notice.h"
 
 namespace fs = std::filesystem;
 
@@ -59,15 +62,25 @@ std::string percentEncode(const std::string& s) {
 
 }  // namespace
 
-DesktopHost::DesktopHost(std::string prefix) : storeUrlPrefix(std::move(prefix)) {
+DesktopHost::DesktopHost(std::string prefix, std::string rating)
+    : storeUrlPrefix(std::move(prefix)), ratingUrl(std::move(rating)) {
     if (!storeUrlPrefix.empty() && storeUrlPrefix.compare(0, 8, "https://") != 0) {
         eng::log("*desktop host: store link ignored, it is not https");
         storeUrlPrefix.clear();
+    }
+    if (!ratingUrl.empty() && ratingUrl.compare(0, 8, "https://") != 0) {
+        eng::log("*desktop host: rating link ignored, it is not https");
+        ratingUrl.clear();
     }
 }
 
 std::string DesktopHost::defaultStoreUrlPrefix() {
     const char* v = std::getenv("VEYRANT_STORE_URL");
+    return v ? v : "";
+}
+
+std::string DesktopHost::defaultRatingUrl() {
+    const char* v = std::getenv("VEYRANT_RATING_URL");
     return v ? v : "";
 }
 
@@ -97,8 +110,15 @@ bool DesktopHost::handlerMsg(int code) {
 bool DesktopHost::evaluate() {
     Json::Value e;
     e["call"] = "evaluate";
+    bool opened = false;
+    if (!ratingUrl.empty()) {
+        e["url"] = ratingUrl;
+        opened = eng::DesktopServices::openURL(ratingUrl);
+    }
+    e["opened"] = opened;
     record(e);
-    return true;
+    Notice::show(LanguageService::getInstance()->getText(opened ? "已在浏览器中打开评分页面" : "此版本暂不支持评分"));
+    return opened;
 }
 
 bool DesktopHost::onHomeReady() {
@@ -129,11 +149,25 @@ bool DesktopHost::share(const std::string& text, const std::string& imagePath, i
         fs::create_directories(sharesFolder(), ec);
         copy = sharesFolder() + std::to_string(static_cast<unsigned>(LogicUtil::getMicroSecond())) + "_" +
                fs::path(imagePath).filename().string();
-        if (!fs::copy_file(imagePath, copy, fs::copy_options::overwrite_existing, ec)) copy.clear();
+        if (!fs::copy_file(imagePath, copy, fs::copy_options::overwrite_existing, ec)) {
+            eng::log("*desktop host: cannot save the shared picture as %s (%s)", copy.c_str(), ec.message().c_str());
+            copy.clear();
+        }
+    } else {
+        eng::log("*desktop host: the picture to share, '%s', is not there", imagePath.c_str());
     }
     e["copiedTo"] = copy;
-    e["clipboard"] = eng::DesktopServices::setClipboardText(text);
+    const bool clipboard = eng::DesktopServices::setClipboardText(text);
+    e["clipboard"] = clipboard;
     record(e);
+    LanguageService* lang = LanguageService::getInstance();
+    if (copy.empty()) {
+        Notice::show(lang->getText("图片未能保存"));
+    } else {
+        // The path is put in by hand: a translation is no format string.
+        const char* key = clipboard && !text.empty() ? "图片已保存为 %s，文字已复制到剪贴板" : "图片已保存为 %s";
+        Notice::show(RvStringUtil::replaceString(lang->getText(key), "%s", copy));
+    }
     return !copy.empty();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The host services a desktop can offer. Every call is appended to
-// "host_calls.jsonl" in the writable folder; adverts are only logged.
+// "host_calls.jsonl" in the writable folder; adverts are only logged. What a
+// share or the rate button did is also said on screen in a short notice.
 #include <string>
 
 #include <json/value.h>
@@ -11,7 +12,10 @@ class DesktopHost : public Host {
 public:
     // Store pages open at storeUrlPrefix + the app's identifier; "" (the
     // default, unless VEYRANT_STORE_URL is set) opens nothing. Only https links.
-    explicit DesktopHost(std::string storeUrlPrefix = defaultStoreUrlPrefix());
+    // The rate button opens ratingUrl ("" unless VEYRANT_RATING_URL is set:
+    // rating is then not available). Only https links.
+    explicit DesktopHost(std::string storeUrlPrefix = defaultStoreUrlPrefix(),
+                         std::string ratingUrl = defaultRatingUrl());
 
     bool handlerMsg(int code) override;
     bool evaluate() override;
@@ -31,7 +35,9 @@ public:
 
 private:
     static std::string defaultStoreUrlPrefix();
+    static std::string defaultRatingUrl();
     void record(Json::Value entry);
     bool addScore(const std::string& board, int value);
     std::string storeUrlPrefix;
+    std::string ratingUrl;
 };

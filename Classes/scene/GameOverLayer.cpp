@@ -1,5 +1,6 @@
 #include "scene/GameOverLayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -70,8 +71,10 @@ bool GameOverLayer::init() {
     if (!GameOverLayerBase::init()) return false;
     rowsFinished = false;
     achievementContainer = nullptr;
-    shareAction = [] {
-        if (AskShareBoard* board = AskShareBoard::create(false)) board->runEnter();
+    shareAction = [this] {
+        AskShareBoard* board = nullptr;
+        withoutOwnButtons([&] { board = AskShareBoard::create(false); });
+        if (board) board->runEnter();
     };
     initScore();
     scheduleUpdate();
@@ -116,7 +119,7 @@ void GameOverLayer::initScore() {
 
     const int best = UserData::getInstance()->getValue(BestScore);
     _bestScoreNumberLabel = RvNumberLabel::create(best > score ? best : score, 60, 1);
-    _bestScoreNumberLabel->setPrependString("Best ");
+    _bestScoreNumberLabel->setPrependString(LanguageService::getInstance()->getText("最佳") + " ");
     _bestScoreNumberLabel->setPosition(L, T - _scoreNumberLabel->getContentSize().height - 40);
     _bestScoreNumberLabel->setAnchorPoint(Vec2(0, 0.5f));
     _bestScoreNumberLabel->setTextColor(night ? Color4B(148, 151, 152, 255) : Color4B(102, 102, 102, 255));
@@ -159,18 +162,30 @@ void GameOverLayer::initAchievement(bool animate) {
         {"击杀数量", d->killCount, "", 1.f, 0, 0},
         {"命中率", hitRate, "%", 1.f, 70, hitRateReward(hitRate)},
         {"平均反应时间", static_cast<int>(d->averageTime * 100.f), "s", 0.01f, 140, averageTimeReward(d->averageTime)},
-        {"Combo", d->comboCount, "", 1.f, 210, d->comboCount},
+        {"连击", d->comboCount, "", 1.f, 210, d->comboCount},
         {"游戏时间", d->playTime, "s", 1.f, 280, playTimeReward(d->playTime)},
     };
     std::vector<AchItemActionPlayer::Step> steps;
+    std::vector<AchievementItem*> items;
     for (const Row& r : rows) {
         AchievementItem* item = AchievementItem::create(lang->getText(r.key), r.number, r.unit, r.factor);
         item->setPosition(x, y0 - r.offset);
         achievementContainer->addChild(item);
         if (std::string(r.key) == "平均反应时间" && d->averageTime == 0.f) item->getConntentLabel()->setString("--");
+        items.push_back(item);
         const int reward = r.reward;
         steps.push_back([item, reward, animate] { return item->show(reward, animate); });
     }
+    // One column for all values, right of the longest title, and underlines
+    // that reach past the longest value: translations are longer than 320.
+    float titles = 0, values = 0;
+    for (AchievementItem* item : items) {
+        titles = std::max(titles, item->getTitleWidth());
+        values = std::max(values, item->getValueWidth());
+    }
+    const float valueX = std::max(320.f, titles + 30);
+    const float width = std::max(420.f, valueX + values + 20);
+    for (AchievementItem* item : items) item->setColumns(valueX, width);
     gameTimeRowY = y0 - rows[4].offset;
     steps.push_back([this] {
         rowsFinished = true;
@@ -255,7 +270,9 @@ void GameOverLayer::showNewrecord() {
             const int current = _scoreNumberLabel->getCurNumber();
             if (LanguageService::getInstance()->isChinese() && current >= 1000) {
                 PlatformUtil::getInstance()->eventNew("正常模式_弹出分享请求");
-                if (AskShareBoard* board = AskShareBoard::create(true)) board->runEnter();
+                AskShareBoard* board = nullptr;
+                withoutOwnButtons([&] { board = AskShareBoard::create(true); });
+                if (board) board->runEnter();
                 asked = true;
             }
             if (current >= 1000) showFires(9);
@@ -287,17 +304,28 @@ bool AchievementItem::initWithRow(const std::string& title, int number, const st
     contentLabel->setAppendString(unit);
     contentLabel->setPosition(320, 5);
     addChild(contentLabel);
-    if (Sprite* line = Sprite::create("line.png")) {
-        const Size s = line->getContentSize();
-        if (s.width > 0 && s.height > 0) line->setScale(420.f / s.width, 2.f / s.height);
-        line->setPosition(210, 0);
-        line->setColor(Color3B(color.r, color.g, color.b));
-        addChild(line);
+    underline = Sprite::create("line.png");
+    if (underline) {
+        underline->setColor(Color3B(color.r, color.g, color.b));
+        addChild(underline);
     }
+    setColumns(320, 420);
     titleLabel->setScale(0);
     contentLabel->setScale(0);
     return true;
 }
+
+void AchievementItem::setColumns(float valueX, float width) {
+    rowWidth = width;
+    contentLabel->setPosition(valueX, 5);
+    if (!underline) return;
+    const Size s = underline->getContentSize();
+    if (s.width > 0 && s.height > 0) underline->setScale(width / s.width, 2.f / s.height);
+    underline->setPosition(width / 2, 0);
+}
+
+float AchievementItem::getTitleWidth() const { return titleLabel->getContentSize().width; }
+float AchievementItem::getValueWidth() const { return contentLabel->getContentSize().width; }
 
 float AchievementItem::show(int rewardPercent, bool animate) {
     float d = 0;
@@ -320,7 +348,7 @@ float AchievementItem::show(int rewardPercent, bool animate) {
     rewardBadge->setPrependString("+");
     rewardBadge->setAppendString("%");
     rewardBadge->setAnchorPoint(Vec2(0, 1));
-    rewardBadge->setPosition(460, 60);
+    rewardBadge->setPosition(rowWidth + 40, 60);
     rewardBadge->setTextColor(Color4B(0, 0, 0, 255));
     addChild(rewardBadge, 1);
     if (Sprite* bg = Sprite::create("rewardscore_bg.png")) {

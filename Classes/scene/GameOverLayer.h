@@ -62,6 +62,12 @@ public:
     float show(int rewardPercent, bool animate);
     RvNumberLabel* getConntentLabel() const { return contentLabel; }
     RvLabel* getTitleLabel() const { return titleLabel; }
+    // Values start at valueX and the underline spans 0..width; the screen
+    // gives every row the same columns, wide enough for its longest texts.
+    void setColumns(float valueX, float width);
+    // The room the row's title and value need as they are now.
+    float getTitleWidth() const;
+    float getValueWidth() const;
 
 protected:
     bool initWithRow(const std::string& title, int number, const std::string& unit, float factor);
@@ -70,6 +76,8 @@ protected:
     bool tickAllowed = true;
     RvNumberLabel* contentLabel = nullptr;
     RvNumberLabel* rewardBadge = nullptr;
+    eng::Sprite* underline = nullptr;
+    float rowWidth = 420;
 };
 
 // Runs the rows' steps one after another, each when the last has finished.

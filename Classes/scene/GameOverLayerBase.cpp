@@ -1,5 +1,8 @@
 #include "scene/GameOverLayerBase.h"
 
+#include <utility>
+#include <vector>
+
 #include "engine/core/Director.h"
 #include "data/GlobalData.h"
 #include "effect/FirePlayer.h"
@@ -48,6 +51,18 @@ void GameOverLayerBase::checkRateAndAD() {
     const bool asked = PlatformUtil::getInstance()->checkEvaluate();
     if (!asked)
         scheduleOnce([](float) { PlatformUtil::getInstance()->checkFullpageAD(); }, 0.2f, "checkFullpageADFunc");
+}
+
+void GameOverLayerBase::withoutOwnButtons(const std::function<void()>& capture) {
+    std::vector<std::pair<Node*, bool>> hidden;
+    for (Node* n : {static_cast<Node*>(backButton), static_cast<Node*>(shareButton),
+                    static_cast<Node*>(secondButton)})
+        if (n) {
+            hidden.emplace_back(n, n->isVisible());
+            n->setVisible(false);
+        }
+    capture();
+    for (auto& [n, visible] : hidden) n->setVisible(visible);
 }
 
 void GameOverLayerBase::initMenu(float y, bool replay) {

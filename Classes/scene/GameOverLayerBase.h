@@ -24,6 +24,9 @@ public:
 
     RvScaleButton* getShareButton() const { return shareButton; }
     RvScaleButton* getSecondButton() const { return secondButton; }
+    // Runs `capture` with the screen's own buttons (back, share, replay or
+    // next) hidden, so a shared picture shows the result and not them.
+    void withoutOwnButtons(const std::function<void()>& capture);
 
     // The text colour of the style: white by night, black by day.
     static eng::Color4B textColor();

@@ -129,8 +129,9 @@ void TrainingGameOverLayer::showBestScore() {
     UserData* user = UserData::getInstance();
     const std::string board = GlobalData::getInstance()->getCurrentEnemyModeData().leaderboardId;
 
+    const std::string bestWord = LanguageService::getInstance()->getText("最佳");
     bestLabel = RvNumberLabel::create(0, 80, 1);
-    bestLabel->setPrependString("Best ");
+    bestLabel->setPrependString(bestWord + " ");
     bestLabel->setPosition(scoreLabel->getPositionX(), win.height / 2 - 150);
     bestLabel->setTextColor(textColor());
     bestLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -146,8 +147,8 @@ void TrainingGameOverLayer::showBestScore() {
         if (d->goalReached)
             PlatformUtil::getInstance()->reportScore(board, static_cast<long long>(d->averageTime * 1000.f));
         char text[48];
-        std::snprintf(text, sizeof text, "Best %.2fs", static_cast<double>(best));
-        bestLabel->setString(text);
+        std::snprintf(text, sizeof text, " %.2fs", static_cast<double>(best));
+        bestLabel->setString(bestWord + text);
     } else {
         int best = user->getEnemyModeBestScore(mode);
         if (best < d->score) {

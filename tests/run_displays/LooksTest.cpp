@@ -176,6 +176,29 @@ TEST_P(GuideLooksTest, HintsAndLabelsAreWholeAndApart) {
     EXPECT_GT(standingOut(img, slide, 90), 0.05);
 }
 
+// The dashed line between the halves stops below the hint row at the top.
+TEST_P(GuideLooksTest, SplitLineStaysClearOfTheHintRow) {
+    advance(1.f);
+    GuideNode* guide = layer->getGuideNode();
+    ASSERT_NE(guide, nullptr);
+    eng::Sprite* line = nullptr;
+    std::vector<Rect> row;
+    for (eng::Node* n : guide->getChildren()) {
+        auto* s = dynamic_cast<eng::Sprite*>(n);
+        if (s && pictureOf(s) == "guide_splitline.png") line = s;
+        else if (dynamic_cast<eng::Label*>(n) || (s && pictureOf(s) == "btn_operation.png")) row.push_back(boxOf(n));
+    }
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(row.size(), 3u);
+    keep(frame(), "guide_line");
+    const Rect l = boxOf(line);
+    for (const Rect& r : row) EXPECT_LT(l.getMaxY(), r.getMinY()) << r.origin.x;
+    // Still the line between the halves: from well below the hints to high above them.
+    EXPECT_LT(l.getMinY(), boxOf(guide->getSlideSprite()).getMinY() - 100);
+    EXPECT_GT(l.getMaxY(), win().height * 0.5f + 250);
+    EXPECT_NEAR(l.getMidX(), win().width * 0.5f, 10);
+}
+
 INSTANTIATE_TEST_SUITE_P(Styles, GuideLooksTest,
                          ::testing::Values(Look{false, "en", 1920, 1080}, Look{true, "zh", 1920, 1080},
                                            Look{false, "zh", 1920, 1200}, Look{true, "en", 1920, 1200}),

@@ -1,6 +1,8 @@
 // The displays inside a real run: the ready countdown's 2.8 s, the time-over
 // call, shot resolution with its bonuses, the fever look of the score, the
 // guide and the sensitivity panel.
+#include <algorithm>
+
 #include "RunFixture.h"
 #include "effect/EffectPlayer.h"
 #include "effect/MusicManager.h"
@@ -338,6 +340,41 @@ TEST_F(SwappedGuideRunTest, TapHintOnTheLeftAndBothMirrored) {
     EXPECT_TRUE(guide->getTouchSprite()->isFlippedX());
     EXPECT_TRUE(guide->getSlideSprite()->isFlippedX());
 }
+
+// On the desktop the hints say what the mouse does, in every language.
+struct GuideTexts {
+    const char* language;
+    const char* aim;
+    const char* fire;
+};
+
+class GuideTextsTest : public GuideRunTest, public ::testing::WithParamInterface<GuideTexts> {
+protected:
+    std::string language() const override { return GetParam().language; }
+};
+
+TEST_P(GuideTextsTest, HintsNameTheMouseButtonsAndTheSpaceBar) {
+    advance(1.f);
+    GuideNode* guide = layer->getGuideNode();
+    ASSERT_NE(guide, nullptr);
+    const auto* aim = AppHarness::firstChildOf<eng::Label>(guide->getSlideSprite());
+    const auto* fire = AppHarness::firstChildOf<eng::Label>(guide->getTouchSprite());
+    ASSERT_NE(aim, nullptr);
+    ASSERT_NE(fire, nullptr);
+    EXPECT_EQ(aim->getString(), GetParam().aim);
+    EXPECT_EQ(fire->getString(), GetParam().fire);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, GuideTextsTest,
+                         ::testing::Values(GuideTexts{"en", "Left-drag to aim", "Right-click or Space to fire"},
+                                           GuideTexts{"zh", "按住左键拖动瞄准", "右键或空格键开火"},
+                                           GuideTexts{"ja", "左ドラッグで照準", "右クリックかスペースキーで射撃"},
+                                           GuideTexts{"zh_TW", "按住左鍵拖動瞄準", "右鍵或空白鍵開火"}),
+                         [](const ::testing::TestParamInfo<GuideTexts>& i) {
+                             std::string name = i.param.language;
+                             name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
+                             return name;
+                         });
 
 // The sensitivity test's panel.
 class SensitivityRunTest : public RunTest {

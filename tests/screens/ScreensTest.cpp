@@ -1,5 +1,7 @@
 #include "screens/ScreensFixture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "data/EnemyModeDataManager.h"
@@ -10,6 +12,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/GLView.h"
 #include "engine/render/Scale9Sprite.h"
+#include "engine/render/Sprite.h"
 #include "scene/GameOverLayer.h"
 #include "scene/HomeLayer.h"
 #include "scene/TrainingGameOverLayer.h"
@@ -211,7 +214,7 @@ TEST_P(MainResultTable, GrowsTheScoreStoresTheBestAndStampsANewRecord) {
     std::vector<std::string> titles;
     for (Node* n : result->getAchievementContainer()->getChildren())
         if (auto* row = dynamic_cast<AchievementItem*>(n)) titles.push_back(row->getTitleLabel()->getString());
-    const std::vector<std::string> order = {text("击杀数量"), text("命中率"), text("平均反应时间"), text("Combo"),
+    const std::vector<std::string> order = {text("击杀数量"), text("命中率"), text("平均反应时间"), text("连击"),
                                             text("游戏时间")};
     EXPECT_EQ(titles, order);
 }
@@ -238,6 +241,109 @@ TEST(MainResultRewards, FollowTheRowRules) {
     EXPECT_EQ(GameOverLayer::playTimeReward(60), 20);
     EXPECT_EQ(GameOverLayer::playTimeReward(39), 0);
 }
+
+// The result screens in every language at several window shapes: the rows'
+// titles, values and underlines stay apart, and the best and combo labels
+// are in the screen's language.
+struct ResultTextsCase {
+    const char* name;
+    const char* language;
+    int width, height;
+    const char* bestWord;
+    const char* comboTitle;
+};
+
+class ResultTextsTable : public ScreensTest, public ::testing::WithParamInterface<ResultTextsCase> {
+protected:
+    AppHarness::Options options() const override {
+        AppHarness::Options o = ScreensTest::options();
+        o.language = GetParam().language;
+        o.width = GetParam().width;
+        o.height = GetParam().height;
+        return o;
+    }
+    static Rect box(Node* n) {
+        const Size s = n->getContentSize();
+        const Vec2 a = n->convertToWorldSpace(Vec2::ZERO);
+        const Vec2 b = n->convertToWorldSpace(Vec2(s.width, s.height));
+        return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+    }
+};
+
+TEST_P(ResultTextsTable, RowTitlesValuesAndUnderlinesStayApart) {
+    // The widest values a run gives: three digits, a percentage, seconds.
+    GameOverLayer* result = openMainResult(900, 128, 129, 0.46f, 24, 60);
+    ASSERT_NE(result, nullptr);
+    ASSERT_TRUE(waitFor([&] { return result->getRowsFinished(); }, 20.0));
+    int rows = 0;
+    for (Node* n : result->getAchievementContainer()->getChildren()) {
+        auto* row = dynamic_cast<AchievementItem*>(n);
+        if (!row) continue;
+        ++rows;
+        const Rect title = box(row->getTitleLabel());
+        const Rect value = box(row->getConntentLabel());
+        Sprite* underline = AppHarness::firstChildOf<Sprite>(row);
+        ASSERT_NE(underline, nullptr);
+        const Rect line = box(underline);
+        SCOPED_TRACE(row->getTitleLabel()->getString() + " " + row->getConntentLabel()->getString());
+        EXPECT_GT(title.size.width, 0);
+        EXPECT_GT(value.size.width, 0);
+        EXPECT_GE(value.getMinX() - title.getMaxX(), 20.f);
+        EXPECT_LE(value.getMaxX(), line.getMaxX());
+        EXPECT_GE(title.getMinX(), line.getMinX());
+    }
+    EXPECT_EQ(rows, 5);
+}
+
+TEST_P(ResultTextsTable, BestAndComboAreInTheLanguage) {
+    const std::string best = std::string(GetParam().bestWord) + " ";
+    GameOverLayer* result = openMainResult(900, 9, 10, 0.5f, 3, 60);
+    ASSERT_NE(result, nullptr);
+    ASSERT_TRUE(waitFor([&] { return result->getRowsFinished(); }, 20.0));
+    EXPECT_EQ(getScoreNumberLabel()->getParent(), result);
+    std::vector<std::string> titles;
+    for (Node* n : result->getAchievementContainer()->getChildren())
+        if (auto* row = dynamic_cast<AchievementItem*>(n)) titles.push_back(row->getTitleLabel()->getString());
+    ASSERT_EQ(titles.size(), 5u);
+    EXPECT_EQ(titles[3], GetParam().comboTitle);
+    RvNumberLabel* bestLabel = nullptr;
+    for (Node* n : result->getChildren())
+        if (auto* l = dynamic_cast<RvNumberLabel*>(n); l && l != getScoreNumberLabel()) bestLabel = l;
+    ASSERT_NE(bestLabel, nullptr);
+    EXPECT_EQ(bestLabel->getString(), best + std::to_string(UserData::getInstance()->getValue(BestScore)));
+
+    // The drills' best lines: a score, and Zen's reaction time.
+    GameData* d = GameData::getInstance();
+    const struct {
+        EnemyModeType mode;
+        std::string shown;
+    } drills[] = {{JiChu, best + "30"}, {ZenMode, best + "0.40s"}};
+    for (const auto& drill : drills) {
+        d->score = 30;
+        d->goalReached = true;
+        d->rankUp = false;
+        d->missCount = 0;
+        d->averageTime = 0.4f;
+        GlobalData::getInstance()->setTrainingMode(true);
+        GlobalData::getInstance()->setEnemyModeType(drill.mode);
+        GlobalData::getInstance()->setEnemyModeRank(6);
+        UserData::getInstance()->setEnemyModeRank(drill.mode, 6);
+        SceneManager::getInstance()->gotoScene(SceneType::TrainingGameOver);
+        harness->frames(1);
+        TrainingGameOverLayer* drillResult = screen<TrainingGameOverLayer>();
+        ASSERT_NE(drillResult, nullptr);
+        ASSERT_NE(drillResult->getBestLabel(), nullptr);
+        EXPECT_EQ(drillResult->getBestLabel()->getString(), drill.shown);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, ResultTextsTable,
+    ::testing::Values(ResultTextsCase{"English1280x720", "en", 1280, 720, "Best", "Combo"},
+                      ResultTextsCase{"Chinese1920x1080", "zh", 1920, 1080, "最佳", "连击"},
+                      ResultTextsCase{"Japanese2560x1080", "ja", 2560, 1080, "ベスト", "コンボ"},
+                      ResultTextsCase{"TraditionalChinese1280x800", "zh_TW", 1280, 800, "最佳", "連擊"}),
+    [](const ::testing::TestParamInfo<ResultTextsCase>& i) { return std::string(i.param.name); });
 
 struct TrainingCase {
     const char* name;

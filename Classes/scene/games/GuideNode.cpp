@@ -1,5 +1,6 @@
 #include "scene/games/GuideNode.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "GameCommon.h"
@@ -17,8 +18,20 @@ using namespace eng;
 
 namespace {
 
-RvLabel* guideLabel(const std::string& key, float size) {
-    RvLabel* l = RvLabel::create(LanguageService::getInstance()->getText(key), size, Size::ZERO,
+#ifdef __ANDROID__
+const char* const kAimHint = "滑动瞄准";
+const char* const kFireHint = "点击开火";
+#else
+// A mouse cannot swipe and tap at once: it drags with the left button and
+// fires with the right one or the space bar.
+const char* const kAimHint = "按住左键拖动瞄准";
+const char* const kFireHint = "右键或空格键开火";
+#endif
+// The hints stand 1000 apart; longer texts wrap instead of running into each other.
+const float kHintWidth = 760;
+
+RvLabel* guideLabel(const std::string& key, float size, float width = 0) {
+    RvLabel* l = RvLabel::create(LanguageService::getInstance()->getText(key), size, Size(width, 0),
                                  TextHAlignment::CENTER, TextVAlignment::CENTER, RvLabel::getLanguageFontName());
     if (!l) return nullptr;
     l->setTextColor(GlobalData::getInstance()->getTextColor());
@@ -40,8 +53,8 @@ bool GuideNode::init() {
     touchSprite = Sprite::create("guide_touch.png");
     addChild(slideSprite);
     addChild(touchSprite);
-    slideLabel = guideLabel("滑动瞄准", 50);
-    touchLabel = guideLabel("点击开火", 50);
+    slideLabel = guideLabel(kAimHint, 50, kHintWidth);
+    touchLabel = guideLabel(kFireHint, 50, kHintWidth);
     if (slideLabel) {
         slideLabel->setPosition(slideSprite->getContentSize().width * 0.5f, -80);
         slideSprite->addChild(slideLabel);
@@ -64,9 +77,22 @@ bool GuideNode::init() {
     GameCommon::adjustNodesPointWithCenter(row, std::vector<float>(row.size() > 1 ? row.size() - 1 : 0, 14.f),
                                            Vec2(0, 350));
 
-    Sprite* line = Sprite::create("guide_splitline.png");
-    line->setPosition(0, 0);
-    addChild(line);
+    Sprite* splitLine = Sprite::create("guide_splitline.png");
+    addChild(splitLine);
+    // The line stops short of the hint row above it, keeping its bottom end
+    // and its dashes (cut, not squeezed).
+    float rowBottom = 350;
+    for (Node* n : row)
+        rowBottom = std::min(rowBottom, n->getPositionY() - n->getContentSize().height * n->getScaleY() *
+                                                               n->getAnchorPoint().y);
+    const Size lineSize = splitLine->getContentSize();
+    const float top = std::min(lineSize.height / 2, rowBottom - 30);
+    const float kept = top + lineSize.height / 2;
+    if (kept > 0 && kept < lineSize.height) {
+        const Rect r = splitLine->getTextureRect();
+        splitLine->setTextureRect(Rect(r.origin.x, r.origin.y + (lineSize.height - kept), r.size.width, kept));
+    }
+    splitLine->setPosition(0, top - splitLine->getContentSize().height / 2);
 
     refreshLogoPosition();
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 // First-run guide of the split-screen controls: drag on one half to aim,
-// tap on the other to fire. Any touch dismisses it, and is swallowed.
+// tap on the other to fire (with a mouse: drag with the left button, fire
+// with the right one or the space bar). Any touch dismisses it, and is swallowed.
 #include "engine/core/Node.h"
 
 namespace eng {
