@@ -143,6 +143,7 @@ std::string DesktopHost::sharesFolder() { return eng::FileUtils::getInstance()->
 void DesktopHost::record(Json::Value entry) {
     // Epoch milliseconds in full: the game's own millisecond count wraps at 32 bits.
     entry["time"] = static_cast<Json::Int64>(eng::Clock::getInstance()->wallMillis());
+    eng::rotateLogFile(callLogPath());
     std::ofstream out(callLogPath(), std::ios::app | std::ios::binary);
     out << oneLine(entry) << '\n';
     if (!out) eng::log("*desktop host: cannot append to %s", callLogPath().c_str());

@@ -1,6 +1,7 @@
 #pragma once
 // The host services a desktop can offer. Every call is appended to
-// "host_calls.jsonl" in the writable folder; adverts are only logged.
+// "host_calls.jsonl" in the writable folder (rotated like the log, one old
+// file kept); adverts are only logged.
 #include <cstddef>
 #include <string>
 
