@@ -1,5 +1,7 @@
 // veyrant: the game on the desktop, in a window or headless.
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -39,7 +41,7 @@ void usage() {
         "  --screenshot-dir DIR   save a PNG of every screen once it has settled\n"
         "  --screenshot-at S      save a PNG at game time S\n"
         "  --stats                show draw calls and quads per frame\n"
-        "  --window WxH           window size in pixels (default: fits the desktop)\n"
+        "  --window WxH           window size in pixels, sides 64 to 16384 (default: fits the desktop)\n"
         "  --fullscreen           fullscreen window\n"
         "  --verbose              debug lines in the log too (same as VEYRANT_LOG=debug)\n"
         "  --demo NAME            engine demo scene (");
@@ -57,6 +59,23 @@ bool parseNumber(const char* s, double* out) {
     if (!end || *end != '\0' || end == s || !std::isfinite(v)) return false;
     *out = v;
     return true;
+}
+
+// "1280x720": two runs of decimal digits around an 'x'. Sides too long for
+// a long come out as LONG_MAX, beyond every limit.
+bool parseWindowSize(const char* s, long* w, long* h) {
+    auto side = [](const char*& p, long* out) {
+        if (!std::isdigit(static_cast<unsigned char>(*p))) return false;
+        char* end = nullptr;
+        errno = 0;
+        *out = std::strtol(p, &end, 10);
+        if (errno == ERANGE) *out = std::numeric_limits<long>::max();
+        p = end;
+        return true;
+    };
+    const char* p = s;
+    if (!side(p, w) || *p++ != 'x' || !side(p, h)) return false;
+    return *p == '\0';
 }
 
 constexpr int kMinRank = 1, kMaxRank = 6;
@@ -121,7 +140,7 @@ int parseArgs(int argc, char** argv, eng::AppOptions& o) {
         };
         auto whole = [&](double v) -> bool {
             if (v == std::floor(v) && std::fabs(v) < 1e15) return true;
-            std::fprintf(stderr, "veyrant: %s expects a whole number, got '%s'\n", a.c_str(), argv[i]);
+            std::fprintf(stderr, "veyrant: %s expects a whole number of at most 15 digits, got '%s'\n", a.c_str(), argv[i]);
             return false;
         };
         double num = 0;
@@ -143,7 +162,10 @@ int parseArgs(int argc, char** argv, eng::AppOptions& o) {
             }
             o.language = l;
         }
-        else if (a == "--seed") { if (!number("a number", &num)) return 2; o.seed = static_cast<long>(num); }
+        else if (a == "--seed") {
+            if (!number("a number", &num) || !whole(num)) return 2;
+            o.seed = static_cast<long>(num);
+        }
         else if (a == "--mode") {
             const char* v = need("a mode name");
             if (!v) return 2;
@@ -181,13 +203,18 @@ int parseArgs(int argc, char** argv, eng::AppOptions& o) {
         else if (a == "--window") {
             const char* v = need("WxH");
             if (!v) return 2;
-            int w = 0, h = 0;
-            if (std::sscanf(v, "%dx%d", &w, &h) != 2 || w < 64 || h < 64) {
+            long w = 0, h = 0;
+            if (!parseWindowSize(v, &w, &h)) {
                 std::fprintf(stderr, "veyrant: --window expects WxH, e.g. 1280x720\n");
                 return 2;
             }
-            o.windowWidth = w;
-            o.windowHeight = h;
+            constexpr int lo = eng::AppOptions::kMinWindowSide, hi = eng::AppOptions::kMaxWindowSide;
+            if (w < lo || h < lo || w > hi || h > hi) {
+                std::fprintf(stderr, "veyrant: --window sides must be %d to %d pixels, got '%s'\n", lo, hi, v);
+                return 2;
+            }
+            o.windowWidth = static_cast<int>(w);
+            o.windowHeight = static_cast<int>(h);
             windowGiven = true;
         } else if (a == "--help" || a == "-h") {
             usage();

@@ -99,9 +99,17 @@ float GlobalData::measureEnemyWidth(int kind) {
 }
 
 std::vector<float> GlobalData::loadHistory(const char* key) {
+    const std::vector<std::string> pieces =
+        RvStringUtil::splitString(UserData::getInstance()->getStringValue(key), ",");
+    // Only the newest values are kept: a longer stored list would otherwise
+    // lose one value per push and be rewritten whole every time.
+    size_t first = 0;
+    if (pieces.size() > kHistoryLength) {
+        first = pieces.size() - kHistoryLength;
+        eng::log("@GlobalData: %s holds %zu values, keeping the newest %zu", key, pieces.size(), kHistoryLength);
+    }
     std::vector<float> list;
-    for (const std::string& piece : RvStringUtil::splitString(UserData::getInstance()->getStringValue(key), ","))
-        list.push_back(leadingDecimal(piece));
+    for (size_t i = first; i < pieces.size(); ++i) list.push_back(leadingDecimal(pieces[i]));
     return list;
 }
 

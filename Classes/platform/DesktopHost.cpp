@@ -3,14 +3,19 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
 
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/json/JsonText.h"
 #include "engine/platform/DesktopServices.h"
 #include "engine/platform/FileUtils.h"
+#include "data/EnemyModeDataManager.h"
 #include "data/LanguageService.h"
 #include "util/LogicUtil.h"
 #include "util/RvStringUtil.h"
@@ -32,6 +37,64 @@ Json::Value loadBoards(std::string& problem) {
     else if (!r.value->isObject()) problem = "not a JSON object";
     else return *r.value;
     return Json::Value(Json::objectValue);
+}
+
+const char* const kDamagedSuffix = ".damaged-";
+
+// "20270102-104726", local time. The real time, as the log lines have it: a
+// headless run's clock runs ahead of it, and the names must sort by age
+// across runs.
+std::string stampNow() {
+    const time_t seconds = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+// The stamp and the count after it ("-2" for the second copy in a second),
+// so copies sort oldest first.
+std::pair<std::string, long> damagedOrder(const std::string& name, size_t prefixLength) {
+    const std::string rest = name.substr(prefixLength);
+    const size_t dash = rest.find('-', 9);
+    if (dash == std::string::npos) return {rest, 0};
+    return {rest.substr(0, dash), std::strtol(rest.c_str() + dash + 1, nullptr, 10)};
+}
+
+// Kept aside rather than overwritten: the scores may still be recovered by
+// hand. Each damaged board gets its own stamped name, counted on within a
+// second, and only the newest few are kept. Returns the name ("" when the
+// file could not be moved).
+std::string moveDamagedBoardAside() {
+    const std::string board = DesktopHost::leaderboardPath();
+    const fs::path folder = fs::path(board).parent_path();
+    const std::string prefix = fs::path(board).filename().string() + kDamagedSuffix;
+    std::error_code ec;
+    std::vector<std::string> copies;
+    for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) == 0) copies.push_back(name);
+    }
+    const std::string stamp = stampNow();
+    long count = 0;
+    for (const std::string& name : copies) {
+        const auto order = damagedOrder(name, prefix.size());
+        if (order.first == stamp) count = std::max(count, std::max(order.second, 1L));
+    }
+    const std::string name = prefix + stamp + (count > 0 ? "-" + std::to_string(count + 1) : "");
+    const std::string aside = (folder / name).string();
+    fs::rename(board, aside, ec);
+    if (ec) {
+        eng::log("desktop host: cannot move %s aside: %s", board.c_str(), ec.message().c_str());
+        return "";
+    }
+    copies.push_back(name);
+    std::sort(copies.begin(), copies.end(), [&](const std::string& a, const std::string& b) {
+        return damagedOrder(a, prefix.size()) < damagedOrder(b, prefix.size());
+    });
+    for (size_t i = 0; i + DesktopHost::kDamagedBoardsKept < copies.size(); ++i) fs::remove_all(folder / copies[i], ec);
+    return aside;
 }
 
 const char* meaningOf(int code) {
@@ -91,7 +154,9 @@ std::string DesktopHost::leaderboardPath() {
 std::string DesktopHost::sharesFolder() { return eng::FileUtils::getInstance()->getWritablePath() + "shares/"; }
 
 void DesktopHost::record(Json::Value entry) {
-    entry["time"] = static_cast<Json::Int64>(LogicUtil::getMicroSecond());
+    // Epoch milliseconds in full: the game's own millisecond count wraps at 32 bits.
+    entry["time"] = static_cast<Json::Int64>(eng::Clock::getInstance()->wallMillis());
+    eng::rotateLogFile(callLogPath());
     std::ofstream out(callLogPath(), std::ios::app | std::ios::binary);
     out << oneLine(entry) << '\n';
     if (!out) eng::log("*desktop host: cannot append to %s", callLogPath().c_str());
@@ -182,16 +247,18 @@ bool DesktopHost::addScore(const std::string& board, int value) {
     std::string problem;
     Json::Value root = loadBoards(problem);
     if (!problem.empty()) {
-        // Kept aside rather than overwritten: the scores may still be recovered by hand.
-        std::error_code ec;
-        fs::rename(leaderboardPath(), leaderboardPath() + ".damaged", ec);
-        eng::log("*desktop host: leaderboard file unreadable (%s), moved aside; starting a new one", problem.c_str());
+        const std::string aside = moveDamagedBoardAside();
+        // Not a debug line: the player loses the scores shown unless they look here.
+        eng::log("desktop host: leaderboard file unreadable (%s), moved to %s; starting a new one", problem.c_str(),
+                 aside.empty() ? "nowhere" : aside.c_str());
     }
     std::vector<int> scores;
     for (const Json::Value& v : root[board])
         if (v.isInt()) scores.push_back(v.asInt());
     scores.push_back(value);
-    std::sort(scores.begin(), scores.end(), [](int a, int b) { return a > b; });
+    // Zen reports reaction times in milliseconds: there the fastest are the best.
+    const bool lowestFirst = board == EnemyModeDataManager::getInstance()->getEnemyModeData(ZenMode).leaderboardId;
+    std::sort(scores.begin(), scores.end(), [lowestFirst](int a, int b) { return lowestFirst ? a < b : a > b; });
     if (scores.size() > static_cast<size_t>(kBoardSize)) scores.resize(kBoardSize);
     Json::Value list(Json::arrayValue);
     for (int s : scores) list.append(s);

@@ -1,7 +1,9 @@
 #pragma once
 // The host services a desktop can offer. Every call is appended to
-// "host_calls.jsonl" in the writable folder; adverts are only logged. What a
-// share or the rate button did is also said on screen in a short notice.
+// "host_calls.jsonl" in the writable folder (rotated like the log, one old
+// file kept); adverts are only logged. What a share or the rate button did is
+// also said on screen in a short notice.
+#include <cstddef>
 #include <string>
 
 #include <json/value.h>
@@ -29,8 +31,11 @@ public:
     static std::string callLogPath();
     static std::string leaderboardPath();
     static std::string sharesFolder();
-    // Best scores first, at most this many per board.
+    // Best scores first (for Zen's reaction times the lowest), at most this many per board.
     static constexpr int kBoardSize = 20;
+    // A damaged board file is moved aside to "leaderboard.json.damaged-<date>-<time>[-n]";
+    // the newest this many such copies are kept.
+    static constexpr size_t kDamagedBoardsKept = 5;
     static Json::Value readLeaderboard();
 
 private:

@@ -3,11 +3,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "engine/base/Log.h"
 #include "engine/net/HttpClient.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 
@@ -120,11 +119,7 @@ void ImageDownloader::onHttpRequestCompleted(const eng::HttpResponse& response) 
 }
 
 eng::Texture2D* ImageDownloader::decodePicture(const std::string& part) const {
-    std::string bytes;
-    {
-        std::ifstream in(part, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    const std::string bytes = eng::FileUtils::getInstance()->getStringFromFile(part);
     int w = 0, h = 0;
     if (!readPictureSize(bytes, w, h)) {
         eng::log("*promotion picture is not a PNG or JPEG picture");

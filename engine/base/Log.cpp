@@ -1,5 +1,6 @@
 #include "engine/base/Log.h"
 
+#include <sys/stat.h>
 #include <sys/utsname.h>
 
 #include <atomic>
@@ -37,12 +38,36 @@ void formatStamp(char* out, size_t size) {
 }
 
 // Callers hold g_logMutex.
-void writeFileLine(const char* stamp, const char* text) {
-    if (!g_logFile) return;
+void putFileLine(const char* stamp, const char* text) {
     fputs(stamp, g_logFile);
     fputs(text, g_logFile);
     fputc('\n', g_logFile);
     fflush(g_logFile);
+}
+
+// Callers hold g_logMutex. Opens the file, first moving a full one aside,
+// and starts it with the run header.
+void openLogFile(const std::string& path, const char* stamp) {
+    rotateLogFile(path);
+    g_logFile = fopen(path.c_str(), "a");
+    if (g_logFile && !g_header.empty()) putFileLine(stamp, g_header.c_str());
+}
+
+// Callers hold g_logMutex. The size is asked of the file itself, so lines
+// another writer appended count too.
+void writeFileLine(const char* stamp, const char* text) {
+    if (!g_logFile) return;
+    struct stat st;
+    if (fstat(fileno(g_logFile), &st) == 0 && st.st_size >= kLogFileCap) {
+        fclose(g_logFile);
+        openLogFile(g_logPath, stamp);
+        if (!g_logFile) {
+            if (!g_quiet) fprintf(stderr, "%slog: cannot reopen %s: %s\n", stamp, g_logPath.c_str(), std::strerror(errno));
+            g_logPath.clear();
+            return;
+        }
+    }
+    putFileLine(stamp, text);
 }
 
 void writeLine(const char* stamp, const char* text) {
@@ -99,19 +124,22 @@ bool isDebugLine(const char* text) { return text && (text[0] == '@' || text[0] =
 void setLogFile(const std::string& path) {
     std::lock_guard<std::mutex> lock(g_logMutex);
     if (g_logFile) fclose(g_logFile);
-    g_logFile = path.empty() ? nullptr : fopen(path.c_str(), "a");
+    g_logFile = nullptr;
+    char stamp[48];
+    formatStamp(stamp, sizeof stamp);
+    if (!path.empty()) openLogFile(path, stamp);
     g_logPath = g_logFile ? path : std::string();
     if (!path.empty() && !g_logFile) {
-        char stamp[48];
-        formatStamp(stamp, sizeof stamp);
         const std::string msg = "log: cannot write " + path + ": " + std::strerror(errno);
         writeLine(stamp, msg.c_str());
     }
-    if (g_logFile && !g_header.empty()) {
-        char stamp[48];
-        formatStamp(stamp, sizeof stamp);
-        writeFileLine(stamp, g_header.c_str());
-    }
+}
+
+bool rotateLogFile(const std::string& path) {
+    struct stat st;
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < kLogFileCap)
+        return false;
+    return std::rename(path.c_str(), (path + ".1").c_str()) == 0;
 }
 
 std::string getLogFile() {

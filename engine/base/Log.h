@@ -25,8 +25,14 @@ LogLevel logLevelFromEnvironment(LogLevel fallback);
 bool isDebugLine(const char* text);
 
 // Mirror every line into this file as well, appending (empty path: stop
-// mirroring). A newly opened file first gets the run header, if one is set.
+// mirroring). A newly opened file first gets the run header, if one is set;
+// so does the fresh file after a rotation (below).
 void setLogFile(const std::string& path);
+// A log file that has reached this size is renamed to "<name>.1", replacing
+// the one before, and started afresh: one old file is kept.
+constexpr long kLogFileCap = 1024 * 1024;
+// Does that to the file at path when it is that full; true when it did.
+bool rotateLogFile(const std::string& path);
 // The file lines are mirrored into ("" when none).
 std::string getLogFile();
 // The first line of each run's log file (version, options, machine); set it

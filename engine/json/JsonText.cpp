@@ -2,7 +2,11 @@
 
 #include <json/json.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -67,15 +71,33 @@ ReadResult parse(std::string_view text, const ReadOptions& options) {
 }
 
 ReadResult parseFile(const std::string& path, const ReadOptions& options) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        ReadResult out;
-        out.error = "cannot open " + path;
+    ReadResult out;
+    // A folder, a pipe or a device is no document: opening a pipe would wait
+    // for a writer, and reading a folder fails inside the stream.
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+        out.error = "cannot open " + path + ": " + std::strerror(errno);
         return out;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!S_ISREG(st.st_mode)) {
+        out.error = "cannot read " + path + ": not a regular file";
+        return out;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        out.error = "cannot open " + path + ": " + std::strerror(errno);
+        return out;
+    }
+    std::string text;
+    // The stream buffer throws on a failed read (istreambuf_iterator does not
+    // catch it), and a huge file may not fit in memory.
+    try {
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::exception& e) {
+        out.error = "cannot read " + path + ": " + oneLine(e.what());
+        return out;
+    }
     if (in.bad()) {
-        ReadResult out;
         out.error = "cannot read " + path;
         return out;
     }

@@ -43,7 +43,15 @@ std::string absoluteFolder(const std::string& dir) {
 bool readWhole(const std::string& path, std::string* out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // A failed read throws out of the stream buffer; errno still says why.
+    try {
+        out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::exception&) {
+        const int why = errno;
+        out->clear();
+        errno = why;
+        return false;
+    }
     return !in.bad();
 }
 

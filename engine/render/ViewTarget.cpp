@@ -1,12 +1,33 @@
 #include "engine/render/ViewTarget.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/render/GL.h"
 #include "engine/render/Texture2D.h"
 
 namespace eng {
 
+bool driverTakesFrame(int width, int height, bool colorTexture, const char* who) {
+    GLint renderbuffer = 0, texture = 0, viewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    int maxWidth = std::min(renderbuffer, viewport[0]), maxHeight = std::min(renderbuffer, viewport[1]);
+    if (colorTexture) {
+        maxWidth = std::min(maxWidth, texture);
+        maxHeight = std::min(maxHeight, texture);
+    }
+    if (width > 0 && height > 0 && width <= maxWidth && height <= maxHeight) return true;
+    log("%s: a %dx%d frame is beyond what the GL driver draws into (at most %dx%d)", who, width, height, maxWidth,
+        maxHeight);
+    return false;
+}
+
 bool OffscreenFrame::allocate(int width, int height) {
+    if (!driverTakesFrame(width, height, _colorTexture || (!_colorBuffer && bgraTexturesSupported()),
+                          "GLViewOffscreen"))
+        return false;
     if (!_fbo) glGenFramebuffers(1, &_fbo);
     if (!_stencilFbo) glGenFramebuffers(1, &_stencilFbo);
     if (!_depthStencil) glGenRenderbuffers(1, &_depthStencil);

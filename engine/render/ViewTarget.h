@@ -32,6 +32,13 @@ private:
     int _framesQueued = 0;           // frames ended since
 };
 
+// Whether the driver draws into a width x height frame: within its
+// renderbuffer and viewport limits, and its texture limit when the colour
+// is a texture. Beyond them a driver may fail in ways no GL error reports,
+// so a view asks first; `who` starts the log line that gives the limits.
+// Needs the view's context current.
+bool driverTakesFrame(int width, int height, bool colorTexture, const char* who);
+
 // A window's own framebuffer as the target.
 void bindWindowFramebuffer();
 void setFullViewport(int width, int height);

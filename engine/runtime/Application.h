@@ -23,6 +23,10 @@ struct AppOptions {
     double screenshotAt = -1;   // one PNG at this game time
     bool stats = false;
     int windowWidth = 1920, windowHeight = 1080;
+    // The sides a window or offscreen frame may ask for: SDL opens no larger
+    // window, and GL drivers commonly draw into no larger target (each view
+    // still checks its own driver's limits).
+    static constexpr int kMinWindowSide = 64, kMaxWindowSide = 16384;
     // A window (not headless) sized to fit the desktop instead of the size above.
     bool fitWindowToDesktop = false;
     bool fullscreen = false;

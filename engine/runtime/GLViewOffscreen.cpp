@@ -72,7 +72,8 @@ bool GLViewOffscreen::init(int width, int height) {
 void GLViewOffscreen::setFrameSize(float w, float h) {
     if (_context && (w != _frameSize.width || h != _frameSize.height) && w > 0 && h > 0) {
         makeCurrent();
-        _frame.allocate(static_cast<int>(w), static_cast<int>(h));
+        // A size the driver refuses leaves the frame as it was (logged).
+        if (!_frame.allocate(static_cast<int>(w), static_cast<int>(h))) return;
     }
     GLView::setFrameSize(w, h);
 }

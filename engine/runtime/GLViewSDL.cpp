@@ -57,6 +57,10 @@ bool GLViewSDL::init(const std::string& title, int width, int height, bool fulls
     _viewName = title;
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(_window, &dw, &dh);
+    if (!driverTakesFrame(dw, dh, false, "GLViewSDL")) {
+        destroyContext();
+        return false;
+    }
     _frameSize = Size(static_cast<float>(dw), static_cast<float>(dh));
     _designSize = _frameSize;
     updateDesignResolution();

@@ -124,8 +124,10 @@ TEST(Binary, RunsFramesWithoutRenderingAndRejectsBadOptions) {
     for (const Case& c : cases) EXPECT_EQ(runStatus(c.args, dir.path()), c.status) << joined(c.args);
 }
 
-// A limit of zero or less used to run for ever; a rank outside 1..6 names no rank.
-TEST(Binary, RefusesLimitsAtOrBelowZeroAndRanksOutsideOneToSix) {
+// A limit of zero or less used to run for ever; a rank outside 1..6 names no
+// rank; a window side of 2^30 crashed the GL driver, and huge numbers were
+// cast to integers they do not fit.
+TEST(Binary, RefusesValuesOutsideTheirRange) {
     const TempDir dir("veyrant-app");
     struct Case {
         std::vector<std::string> args;
@@ -145,6 +147,16 @@ TEST(Binary, RefusesLimitsAtOrBelowZeroAndRanksOutsideOneToSix) {
         {{"--rank", "-1"}, 2, kRanks},
         {{"--rank", "2.5"}, 2, kRanks},
         {{"--screenshot-at", "-1"}, 2, "--screenshot-at"},
+        {{"--window", "1073741824x720", "--frames", "1"}, 2, "--window sides must be 64 to 16384"},
+        {{"--window", "720x99999999999999999999", "--frames", "1"}, 2, "--window sides must be 64 to 16384"},
+        {{"--window", "16385x720", "--frames", "1"}, 2, "--window sides must be 64 to 16384"},
+        {{"--window", "63x720", "--frames", "1"}, 2, "--window sides must be 64 to 16384"},
+        {{"--window", "-720x720", "--frames", "1"}, 2, "--window expects WxH"},
+        {{"--seed", "1e300", "--frames", "1"}, 2, "--seed expects a whole number"},
+        {{"--seed", "-1e300", "--frames", "1"}, 2, "--seed expects a whole number"},
+        {{"--frames", "1e300"}, 2, "--frames expects a whole number"},
+        {{"--window", "16384x64", "--frames", "1"}, 0, ""},
+        {{"--seed", "-12", "--frames", "1"}, 0, ""},
         {{"--rank", "1", "--frames", "3"}, 0, ""},
         {{"--rank", "6", "--seconds", "0.05"}, 0, ""},
         {{"--frames", "1"}, 0, ""},

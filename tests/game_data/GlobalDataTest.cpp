@@ -75,17 +75,24 @@ INSTANTIATE_TEST_SUITE_P(
                       HistoryCase{"0x10,inf,nan,-infinity,1e999", {0.f, 0.f, 0.f, 0.f, 0.f}},
                       HistoryCase{" +2.5,-.5,5.,1.5e2x,-0,.e1,7e", {2.5f, -0.5f, 5.f, 150.f, -0.f, 0.f, 7.f}},
                       HistoryCase{"0.1,1234.56", {0.1f, 1234.56f}},
+                      // Longer than a history holds: the newest fifteen.
                       HistoryCase{"1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20",
-                                  {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}}),
+                                  {6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}}),
     [](const ::testing::TestParamInfo<HistoryCase>& info) { return "text" + std::to_string(info.index); });
 
-TEST_F(DataTest, LongStoredHistoryShrinksByOnePerPush) {
-    raw()->setStringForKey("KEY_SCORES", "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20");
-    GlobalData::getInstance()->pushScore(21);
+// A stored history longer than fifteen values used to lose only one per push.
+TEST_F(DataTest, LongStoredHistoryIsTrimmedToItsNewestFifteenOnRead) {
+    std::string stored;
+    for (int i = 1; i <= 5000; ++i) stored += (i > 1 ? "," : "") + std::to_string(i);
+    raw()->setStringForKey("KEY_SCORES", stored);
+    GlobalData::getInstance()->pushScore(5001);
     std::vector<float> scores = GlobalData::getInstance()->getScores();
-    ASSERT_EQ(scores.size(), 20u);
-    EXPECT_FLOAT_EQ(scores.front(), 2.f);
-    EXPECT_FLOAT_EQ(scores.back(), 21.f);
+    ASSERT_EQ(scores.size(), 15u);
+    EXPECT_FLOAT_EQ(scores.front(), 4987.f);
+    EXPECT_FLOAT_EQ(scores.back(), 5001.f);
+    std::string expected;
+    for (int i = 4987; i <= 5001; ++i) expected += (i > 4987 ? "," : "") + std::to_string(i) + ".00";
+    EXPECT_EQ(raw()->getStringForKey("KEY_SCORES", ""), expected);
 }
 
 TEST_F(DataTest, TestingSensitivityNeedsTrainingMode) {

@@ -126,4 +126,28 @@ TEST(JsonTextTest, FilesAndCompactWriting) {
     EXPECT_FALSE(deep);
 }
 
+// Whatever sits at the path, the reader answers with an error, never a throw.
+TEST(JsonTextTest, APathThatIsNoReadableFileIsAnError) {
+    namespace fs = std::filesystem;
+    const TempDir dir("veyrant-json");
+    ASSERT_FALSE(dir.path().empty());
+    fs::create_directory(dir / "folder.json");
+    struct Case {
+        std::string path;
+        const char* errorHas;
+    };
+    const Case cases[] = {
+        {dir / "missing.json", "cannot open"},
+        {dir / "folder.json", "cannot read"},
+        {"/dev/null", "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        eng::json::ReadResult r;
+        EXPECT_NO_THROW(r = eng::json::parseFile(c.path));
+        EXPECT_FALSE(r);
+        EXPECT_NE(r.error.find(c.errorHas), std::string::npos) << r.error;
+    }
+}
+
 }  // namespace

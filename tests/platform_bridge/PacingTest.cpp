@@ -3,6 +3,7 @@
 #include "BridgeFixture.h"
 #include "engine/core/NotificationCenter.h"
 #include "data/GameDataHelper.h"
+#include "data/EnemyModeDataManager.h"
 #include "data/GlobalData.h"
 #include "engine/base/Random.h"
 #include "platform/PlatformGlobalData.h"
@@ -205,6 +206,51 @@ TEST_F(BridgeTest, ScoresGoToTheLocalLeaderboardBestFirst) {
     EXPECT_EQ(board["main"][0].asInt(), 300);
     EXPECT_EQ(board["main"][1].asInt(), 120);
     EXPECT_EQ(board["board_zen"][0].asInt(), 42);
+}
+
+// Zen reports reaction times in milliseconds: its board keeps the fastest.
+TEST_F(BridgeTest, EachBoardKeepsItsBestResultsFirstAndDropsTheWorst) {
+    const std::string zen = EnemyModeDataManager::getInstance()->getEnemyModeData(ZenMode).leaderboardId;
+    const std::string basic = EnemyModeDataManager::getInstance()->getEnemyModeData(JiChu).leaderboardId;
+    ASSERT_FALSE(zen.empty());
+    struct Case {
+        std::string board;
+        bool lowestFirst;
+    };
+    const Case cases[] = {{zen, true}, {basic, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.board);
+        // One more than the board holds: 1000, 1010, ... then 500 in the middle of the list.
+        for (int i = 0; i < DesktopHost::kBoardSize; ++i)
+            PlatformUtil::getInstance()->reportScore(c.board, 1000LL + 10 * i);
+        PlatformUtil::getInstance()->reportScore(c.board, 1095LL);
+        const Json::Value list = DesktopHost::readLeaderboard()[c.board];
+        ASSERT_EQ(list.size(), static_cast<unsigned>(DesktopHost::kBoardSize));
+        const int best = c.lowestFirst ? 1000 : 1000 + 10 * (DesktopHost::kBoardSize - 1);
+        const int worstKept = c.lowestFirst ? 1000 + 10 * (DesktopHost::kBoardSize - 2) : 1010;
+        EXPECT_EQ(list[0].asInt(), best);
+        EXPECT_EQ(list[DesktopHost::kBoardSize - 1].asInt(), worstKept);
+        bool has1095 = false;
+        for (unsigned i = 1; i < list.size(); ++i) {
+            EXPECT_TRUE(c.lowestFirst ? list[i - 1].asInt() <= list[i].asInt() : list[i - 1].asInt() >= list[i].asInt());
+            has1095 = has1095 || list[i].asInt() == 1095;
+        }
+        EXPECT_TRUE(has1095);
+    }
+}
+
+// Stamped with the full epoch milliseconds of the clock, not a wrapped 32-bit count.
+TEST_F(BridgeTest, HostCallsAreStampedWithTheWallClockInMilliseconds) {
+    clearCalls();
+    PlatformUtil::getInstance()->eventNew("first");
+    const int64_t first = eng::Clock::getInstance()->wallMillis();
+    advance(2.5);
+    PlatformUtil::getInstance()->eventNew("second");
+    const std::vector<Json::Value> c = testsupport::hostCalls("event");
+    ASSERT_EQ(c.size(), 2u);
+    EXPECT_GT(first, int64_t{1} << 32);
+    EXPECT_EQ(c[0]["time"].asInt64(), first);
+    EXPECT_EQ(c[1]["time"].asInt64(), first + 2500);
 }
 
 TEST_F(BridgeTest, ShareCopiesThePictureAndRecordsTheCall) {
