@@ -3,10 +3,29 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioEngine.h"
+
 namespace eng {
 
 namespace {
 float clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 0.f; }
+
+// The gain falls towards what a peak needs within about a millisecond and
+// comes back over some 40 ms: soon enough that a shot does not duck the music
+// for long, slowly enough not to follow the waveform of a low note.
+const double kAttack = 1.0 - std::exp(-1.0 / (0.001 * AudioEngine::kMixRate));
+const double kRelease = 1.0 - std::exp(-1.0 / (0.04 * AudioEngine::kMixRate));
+
+// Above the threshold, a curve that leaves the line with its slope and bends
+// towards the ceiling, never past it.
+float softKnee(float x) {
+    constexpr float t = AudioMixer::kLimitThreshold, room = AudioMixer::kLimitCeiling - AudioMixer::kLimitThreshold;
+    const float a = std::fabs(x);
+    if (a <= t) return x;
+    // Well past the knee tanh rounds to 1; the ceiling itself stays below full scale.
+    const float y = t + room * std::tanh((a - t) / room);
+    return std::copysign(y, x);
+}
 }  // namespace
 
 void AudioMixer::setMusic(std::shared_ptr<const PcmBuffer> pcm, bool loop, unsigned serial) {
@@ -162,22 +181,57 @@ void AudioMixer::mix(float* out, int frames) {
     if (frames <= 0) return;
     std::fill(out, out + 2 * size_t(frames), 0.f);
     std::lock_guard<std::mutex> lock(_mutex);
-    if (_hasMusic && !_music.paused && !mixVoice(_music, _musicVolume, out, frames)) {
-        _finishedMusic = _musicSerial;
-        _music = Voice{};
-        _hasMusic = false;
-        _musicSerial = 0;
+    bool sounding = false;
+    if (_hasMusic && !_music.paused) {
+        sounding = true;
+        if (!mixVoice(_music, _musicVolume, out, frames)) {
+            _finishedMusic = _musicSerial;
+            _music = Voice{};
+            _hasMusic = false;
+            _musicSerial = 0;
+        }
     }
     for (auto it = _effects.begin(); it != _effects.end();) {
         Voice& v = it->second;
-        if (!v.paused && !mixVoice(v, _effectsVolume, out, frames)) {
+        if (v.paused) {
+            ++it;
+            continue;
+        }
+        sounding = true;
+        if (!mixVoice(v, _effectsVolume, out, frames)) {
             _finishedEffects.push_back(it->first);
             it = _effects.erase(it);
         } else {
             ++it;
         }
     }
-    for (size_t i = 0, n = 2 * size_t(frames); i < n; ++i) out[i] = std::clamp(out[i], -1.f, 1.f);
+    if (sounding) {
+        limit(out, frames);
+    } else {
+        _limitGain = 1.0;  // silence: nothing to come back from
+    }
+}
+
+void AudioMixer::limit(float* out, int frames) {
+    // In double: near 1 a float gain's release steps round away to nothing.
+    double gain = _limitGain;
+    for (int i = 0; i < frames; ++i) {
+        float& l = out[2 * size_t(i)];
+        float& r = out[2 * size_t(i) + 1];
+        const float peak = std::max(std::fabs(l), std::fabs(r));
+        const double want = peak > kLimitThreshold ? double(kLimitThreshold) / peak : 1.0;
+        gain += (want - gain) * (want < gain ? kAttack : kRelease);
+        // The release only nears 1; close enough (a thousandth of a dB) is
+        // exactly 1, so a quiet mix passes bit for bit.
+        if (gain > 0.9999) gain = 1.0;
+        if (gain < 1.0) {
+            l = float(l * gain);
+            r = float(r * gain);
+        }
+        l = softKnee(l);
+        r = softKnee(r);
+    }
+    _limitGain = gain;
 }
 
 void AudioMixer::takeFinished(std::vector<unsigned>* effects, unsigned* musicSerial) {

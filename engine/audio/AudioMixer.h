@@ -2,6 +2,11 @@
 // The mix of one music voice and any number of effect voices into
 // interleaved stereo float. Thread-safe: the audio device's callback mixes
 // while the main thread starts and stops voices.
+//
+// The sum goes through a limiter on its way out: below kLimitThreshold it
+// passes unchanged; louder stretches are turned down smoothly (both channels
+// alike) and a soft knee catches the first millisecond of a sudden peak, so
+// no output sample goes past kLimitCeiling, let alone reaches full scale.
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -35,6 +40,10 @@ public:
     size_t effectCount() const;
     void setEffectsVolume(float v);
 
+    // Levels as a share of full scale.
+    static constexpr float kLimitThreshold = 0.891f;  // -1 dBFS
+    static constexpr float kLimitCeiling = 0.966f;    // -0.3 dBFS
+
     // Fills `frames` stereo frames (2 * frames floats), advancing every voice.
     void mix(float* out, int frames);
 
@@ -51,6 +60,8 @@ private:
     };
     // Adds the voice into out; false when a non-looping voice ran out.
     static bool mixVoice(Voice& v, float volume, float* out, int frames);
+    // Turns the summed frames down where they would pass the threshold.
+    void limit(float* out, int frames);
 
     mutable std::mutex _mutex;
     Voice _music;
@@ -61,6 +72,7 @@ private:
     std::unordered_map<unsigned, Voice> _effects;
     std::vector<unsigned> _finishedEffects;
     unsigned _finishedMusic = 0;
+    double _limitGain = 1.0;  // the limiter's current gain, carried across calls
 };
 
 }  // namespace eng

@@ -1,7 +1,9 @@
 // The mixer's sums, sample by sample: unpitched voices copy their frames,
-// pitched ones blend neighbours, across chunk and buffer ends.
+// pitched ones blend neighbours, across chunk and buffer ends; sums too loud
+// for the output are limited below full scale.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -78,6 +80,86 @@ TEST(Mixer, VoicesAddTheirFramesAcrossChunkAndBufferEnds) {
         unsigned music = 0;
         mixer.takeFinished(&done, &music);
         EXPECT_EQ(done.size(), c.params.loop ? 0u : 1u) << c.what;
+    }
+}
+
+std::shared_ptr<const PcmBuffer> tone(int channels, float level, float hz, double seconds) {
+    auto pcm = std::make_shared<PcmBuffer>();
+    pcm->channels = channels;
+    const int frames = int(seconds * 44100);
+    for (int f = 0; f < frames; ++f)
+        for (int c = 0; c < channels; ++c)
+            pcm->samples.push_back(int16_t(std::lround(level * 32767 * std::sin(2 * M_PI * hz * f / 44100))));
+    return pcm;
+}
+
+TEST(Mixer, LoudSumsStayBelowFullScaleKeepTheirLevelAndLetGo) {
+    constexpr int kRate = 44100;
+    struct Voice {
+        int startFrame;
+        std::shared_ptr<const PcmBuffer> pcm;
+        AudioMixer::Params params;
+    };
+    struct Case {
+        const char* what;
+        bool quietIsMusic;  // the voice that plays on after the loud half second
+        std::vector<Voice> loud;
+    };
+    const auto loudTone = tone(1, 0.9f, 440, 0.5);
+    const auto quiet = tone(2, 0.25f, 220, 0.2);
+    const auto music = tone(2, 0.6f, 110, 0.2);
+    const Case cases[] = {
+        {"four loud tones at once", false,
+         {{0, loudTone, {}}, {0, loudTone, {}}, {0, loudTone, {}}, {0, loudTone, {}}}},
+        {"one tone at four times its gain", false, {{0, tone(1, 0.5f, 330, 0.5), {false, 1.f, 0.f, 4.f}}}},
+        {"three tones panned hard left", false,
+         {{0, loudTone, {false, 1.f, -1.f, 1.f}}, {0, loudTone, {false, 1.f, -1.f, 1.f}},
+          {0, tone(1, 0.9f, 550, 0.5), {false, 1.f, -1.f, 1.f}}}},
+        {"loud music, then a sudden shot", true, {{kRate / 4, tone(1, 0.95f, 1200, 0.25), {}}}},
+    };
+    for (const Case& c : cases) {
+        AudioMixer mixer;
+        const AudioMixer::Params looping{true, 1.f, 0.f, 1.f};
+        const PcmBuffer& quietPcm = c.quietIsMusic ? *music : *quiet;
+        if (c.quietIsMusic)
+            mixer.setMusic(music, true, 1);
+        else
+            mixer.addEffect(100, quiet, looping);
+        // Odd chunks, cut where a voice starts.
+        std::vector<float> out;
+        const int total = 3 * kRate / 2;
+        unsigned id = 1;
+        for (int done = 0, k = 0; done < total; ++k) {
+            int n = std::min(total - done, 97 + 311 * (k % 5));
+            for (const Voice& v : c.loud) {
+                if (v.startFrame == done) mixer.addEffect(id++, v.pcm, v.params);
+                if (v.startFrame > done) n = std::min(n, v.startFrame - done);
+            }
+            std::vector<float> part(2 * size_t(n));
+            mixer.mix(part.data(), n);
+            out.insert(out.end(), part.begin(), part.end());
+            done += n;
+        }
+
+        int clipped = 0;
+        float highest = 0;
+        for (float x : out) {
+            clipped += std::fabs(x) >= 1.f ? 1 : 0;
+            highest = std::max(highest, std::fabs(x));
+        }
+        EXPECT_EQ(clipped, 0) << c.what;
+        EXPECT_LE(highest, AudioMixer::kLimitCeiling) << c.what;
+        // The end of the loud stretch is held near the limit, not turned down as a whole.
+        float held = 0;
+        for (size_t i = 2 * size_t(kRate * 4 / 10); i < 2 * size_t(kRate / 2); ++i) held = std::max(held, std::fabs(out[i]));
+        EXPECT_GT(held, 0.85f) << c.what;
+        // Half a second after the loud voices end, the quiet one passes bit for bit.
+        for (int i = kRate; i < total; ++i) {
+            float l, r;
+            expected(quietPcm, looping, i, &l, &r);
+            ASSERT_EQ(out[2 * size_t(i)], l) << c.what << ", frame " << i;
+            ASSERT_EQ(out[2 * size_t(i) + 1], r) << c.what << ", frame " << i;
+        }
     }
 }
 
