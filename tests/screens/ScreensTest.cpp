@@ -1,6 +1,8 @@
 #include "screens/ScreensFixture.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "data/EnemyModeDataManager.h"
 #include "data/GlobalData.h"
@@ -114,6 +116,47 @@ TEST_F(ScreensTest, TrainingSelectionOpensOnTheFirstDrillAndFollowsTheCarousel) 
 
     harness->key(SDLK_ESCAPE);
     ASSERT_TRUE(waitFor([&] { return screen<HomeLayer>() != nullptr; }, 1.0));
+}
+
+// On a desktop the selection also answers to the mouse and the keys: a click
+// on a drill, the wheel over the list, the arrows and Page Down / Page Up.
+TEST_F(ScreensTest, TrainingSelectionTakesClicksTheWheelAndKeys) {
+    tapNode(screen<HomeLayer>()->getButton("btn_trainmode.png"));
+    ASSERT_TRUE(waitFor([&] { return screen<TrainingModeLayer>() != nullptr; }, 1.0));
+    TrainingModeLayer* training = screen<TrainingModeLayer>();
+    RecycleScrollLayer* carousel = training->getCarousel();
+    const Size win = Director::getInstance()->getWinSize();
+    const std::vector<EnemyModeType>& drills = TrainingModeLayer::offeredDrills();
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int expected;
+    };
+    const Step steps[] = {
+        {"a click on the third drill", [&] { tapNode(carousel->getItem(2)); }, 2},
+        {"the wheel turned down", [&] { harness->wheel(Vec2(win.width / 4, win.height / 2), -1); }, 3},
+        {"the wheel turned up", [&] { harness->wheel(Vec2(win.width / 4, win.height / 2), 1); }, 2},
+        {"the wheel over the goal panel", [&] { harness->wheel(Vec2(win.width * 0.75f, win.height / 2), -1); }, 2},
+        {"down", [&] { harness->key(SDLK_DOWN); }, 3},
+        {"page down", [&] { harness->key(SDLK_PAGEDOWN); }, 6},
+        {"page down at the end", [&] { harness->key(SDLK_PAGEDOWN); }, 7},
+        {"up", [&] { harness->key(SDLK_UP); }, 6},
+        {"page up", [&] { harness->key(SDLK_PAGEUP); }, 3},
+        {"a click on the first", [&] { tapNode(carousel->getItem(0)); }, 0},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        harness->advance(1.0);
+        EXPECT_EQ(carousel->getCenterIndex(), s.expected);
+        EXPECT_EQ(GlobalData::getInstance()->getEnemyModeType(), drills[static_cast<size_t>(s.expected)]);
+        EXPECT_EQ(TrainingModeLayer::getRememberedIndex(), s.expected);
+        EXPECT_EQ(training->getItemInfo()->getGoalLabel()->getString(), TrainingItemInfo::goalText(drills[s.expected]));
+        auto* centre = dynamic_cast<TrainingModeItem*>(carousel->getItem(s.expected));
+        ASSERT_NE(centre, nullptr);
+        EXPECT_TRUE(centre->isSelected());
+    }
+    EXPECT_EQ(screen<TrainingModeLayer>(), training);
 }
 
 // Every drill's goal, at every rank, stays inside its frame.
