@@ -36,7 +36,10 @@ KelDialog* KelDialog::topOn(Scene* scene, bool visibleOnly) {
 void KelDialog::addGrayLayer() { addChild(LayerColor::create(Color4B(0, 0, 0, 200))); }
 
 void KelDialog::onKeyBack() {
-    if (backCloses) runLeave();
+    if (backCloses)
+        runLeave();
+    else
+        pressBackButton();
 }
 
 void KelDialog::onEnter() {

@@ -327,13 +327,12 @@ TEST_P(TrainingResultTable, ShowsTheVerdictTheGoalAndTheBest) {
         EXPECT_EQ(UserData::getInstance()->getEnemyModeBestScore(c.mode), best);
         EXPECT_EQ(result->getBestLabel()->getString(), "Best " + std::to_string(best));
     }
-    // The back key does nothing on a result screen.
-    harness->key(SDLK_ESCAPE);
-    EXPECT_EQ(screen<TrainingGameOverLayer>(), result);
-    // The back button returns to the selection.
+    // The back key does what the back button does: back to the selection.
     harness->advance(2.0);
-    tapNode(result->getBackButton());
+    ASSERT_NE(result->getBackButton(), nullptr);
+    harness->key(SDLK_ESCAPE);
     ASSERT_TRUE(waitFor([&] { return screen<TrainingModeLayer>() != nullptr; }, 1.0));
+    EXPECT_EQ(hostCallsContaining("\"meaning\":\"quit\""), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
