@@ -60,6 +60,11 @@ void KelDialog::onEnter() {
         onKeyBack();
     };
     ed->addEventListenerWithSceneGraphPriority(keys, this);
+    // Nothing below a board hovers or scrolls either; leaving the window still reaches everyone.
+    auto* mouse = EventListenerMouse::create();
+    mouse->onMouseMove = [](EventMouse* e) { e->stopPropagation(); };
+    mouse->onMouseScroll = [](EventMouse* e) { e->stopPropagation(); };
+    ed->addEventListenerWithSceneGraphPriority(mouse, this);
 }
 
 void KelDialog::onExit() {
