@@ -69,6 +69,23 @@ RvScaleButton* BaseLayer::createBackButton(const MenuItem::Callback& onBack) {
     return button;
 }
 
+bool BaseLayer::pressButton(MenuItem* item) {
+    if (!item || !item->isEnabled() || !item->isRunning()) return false;
+    for (Node* n = item; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    auto* menu = dynamic_cast<Menu*>(item->getParent());
+    if (menu && !menu->isEnabled()) return false;
+    // The button's action may drop the last reference to it (or to this screen).
+    RefPtr<MenuItem> keep(item);
+    item->activate();
+    return true;
+}
+
+bool BaseLayer::pressBackButton() {
+    RefPtr<BaseLayer> self(this);
+    return pressButton(backButton);
+}
+
 void BaseLayer::gotoSceneWithAction(SceneType type) {
     actionPlayer->runDisappearAction([type] { SceneManager::getInstance()->gotoScene(type); }, 0.f);
 }
@@ -83,7 +100,9 @@ void SceneBaseLayer::onExit() {
     BaseLayer::onExit();
 }
 
-void SceneBaseLayer::onKeyReleased(KeyCode, Event*) {}
+void SceneBaseLayer::onKeyReleased(KeyCode code, Event*) {
+    if (code == KeyCode::KEY_BACK) pressBackButton();
+}
 
 void SceneBaseLayer::playSceneBackgroundMusic(int musicType) {
     if (musicType < MusicMenu || musicType > MusicNone) {

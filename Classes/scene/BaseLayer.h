@@ -1,7 +1,7 @@
 #pragma once
 // Bases of every screen and board: the screen's action player, its
 // background colour and the back button. SceneBaseLayer adds the device's
-// back key and the screen music.
+// back key (Escape), which does what the back button does, and the screen music.
 #include <functional>
 
 #include "SceneManager.h"
@@ -34,6 +34,12 @@ public:
     RvScaleButton* getBackButton() const { return backButton; }
     // Plays the exit animation, then switches to that screen.
     void gotoSceneWithAction(SceneType type);
+    // The back key (Escape): does what a click on the back button would, when
+    // there is one that can be clicked now. False when there is none.
+    bool pressBackButton();
+    // Activates `item` as a click would, if it is shown, enabled and in a
+    // menu that takes clicks; false otherwise.
+    static bool pressButton(eng::MenuItem* item);
 
 protected:
     ActionPlayerNode* actionPlayer = nullptr;
@@ -45,6 +51,7 @@ class SceneBaseLayer : public BaseLayer {
 public:
     void onEnter() override;
     void onExit() override;
+    // The back key presses the back button (a screen without one ignores it).
     void onKeyReleased(eng::KeyCode code, eng::Event* event) override;
 
     // Adds a MusicPlayerNode for that music type.

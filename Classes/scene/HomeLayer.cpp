@@ -19,6 +19,7 @@
 #include "scene/games/GameMapSquares.h"
 #include "engine/ui/Menu.h"
 #include "util/ActionPlayerNode.h"
+#include "view/HoverTips.h"
 #include "view/RvCheckBox.h"
 #include "view/RvScaleButton.h"
 
@@ -144,10 +145,42 @@ void HomeLayer::initButtons() {
     SettingMenu* menu = settingMenu;
     actionPlayer->disappearFunctions.push_back(FunctionInfo{[menu] { menu->hide(); }, 0});
 
+    initTips();
+
     UserData* user = UserData::getInstance();
     sensitivityTriedAtBuild = user->getValue(SensitivityTestTried) != 0;
     if (!sensitivityTriedAtBuild && user->getValue(NormalGameCount) > 0)
         createSensiButtonFrame(sensitivityButton->getPosition());
+}
+
+void HomeLayer::initTips() {
+    // Dark on the light day screen, light on the black night one; opaque, as the
+    // pill is drawn in overlapping parts.
+    const bool night = GlobalData::getInstance()->getNight();
+    tips = HoverTips::create(night ? Color4B(235, 235, 235, 255) : Color4B(40, 40, 40, 255),
+                             night ? Color4B(20, 20, 20, 255) : Color4B(255, 255, 255, 255));
+    // In front of the buttons, so it sees their presses before the menu takes them.
+    addChild(tips, 100);
+    LanguageService* lang = LanguageService::getInstance();
+    using Side = HoverTips::Side;
+    struct Tip {
+        const char* image;
+        const char* key;
+        Side side;
+    };
+    const Tip buttons[] = {
+        {"btn_playmode.png", "开始游戏", Side::Below},    {"btn_trainmode.png", "训练模式", Side::Right},
+        {"btn_operation.png", "操作设置", Side::Right},   {"btn_chart.png", "成绩记录", Side::Right},
+        {"btn_sensivity.png", "测试灵敏度", Side::Right}, {"btn_setting.png", "设置", Side::Left},
+        {"btn_rate.png", "评分", Side::Left},             {"btn_share.png", "分享游戏", Side::Left},
+        {"btn_info.png", "制作人员", Side::Left},
+    };
+    for (const Tip& t : buttons) tips->add(getButton(t.image), lang->getText(t.key), t.side);
+    // The strip's toggles stand in a row: their names go above them.
+    tips->add(settingMenu->getMusicToggle(), lang->getText("音乐"), Side::Above);
+    tips->add(settingMenu->getSoundToggle(), lang->getText("音效"), Side::Above);
+    tips->add(settingMenu->getShakeToggle(), lang->getText("振动"), Side::Above);
+    tips->add(settingMenu->getNightToggle(), lang->getText("夜间模式"), Side::Above);
 }
 
 RvScaleButton* HomeLayer::getButton(const std::string& image) const {

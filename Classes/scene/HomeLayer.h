@@ -12,6 +12,7 @@ namespace eng {
 class Menu;
 class Sprite;
 }
+class HoverTips;
 class RvScaleButton;
 class SettingMenu;
 
@@ -24,12 +25,15 @@ public:
 
     void initTitle();
     void initButtons();
+    // The buttons' names, shown on hover with a mouse.
+    void initTips();
     void createSensiButtonFrame(const eng::Vec2& position);
     // Fades into the newly stored style and rebuilds the home screen.
     void changeSceneStyle();
 
     SettingMenu* getSettingMenu() const { return settingMenu; }
     eng::Menu* getButtonMenu() const { return buttonMenu; }
+    HoverTips* getTips() const { return tips; }
     RvScaleButton* getSensitivityButton() const { return sensitivityButton; }
     eng::Sprite* getSensitivityMarker() const { return sensitivityMarker; }
     // The button with that picture, or null.
@@ -50,6 +54,7 @@ protected:
     std::function<void()> titleAnimation;
     RvScaleButton* sensitivityButton = nullptr;
     eng::Sprite* sensitivityMarker = nullptr;
+    HoverTips* tips = nullptr;
     eng::Sprite* title = nullptr;
     eng::Sprite* neonStrip = nullptr;
     bool sensitivityTriedAtBuild = false;

@@ -6,6 +6,7 @@
 #include "data/NewShootPointData.h"
 #include "scene/GameSettingLayer.h"
 #include "scene/SettingOptionMenu.h"
+#include "view/RvTextButton.h"
 #include "view/GLMoveSprite.h"
 #include "view/RvLabel.h"
 
@@ -117,4 +118,8 @@ void SettingOption01::initDescription() {
     descriptionLabel->setTextColor(GameSettingLayer::getTextColor());
     descriptionLabel->setPosition(win.width / 2, win.height / 2 + 340);
     addChild(descriptionLabel);
+}
+
+void SettingOption01::onKeyBack() {
+    if (optionMenu) pressButton(optionMenu->getConfirmButton());
 }

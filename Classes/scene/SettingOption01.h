@@ -39,6 +39,8 @@ public:
 
     static SettingOption01* create();
     bool init() override;
+    // Every change is stored at once: the back key closes the editor as its confirm button does.
+    void onKeyBack() override;
 
     void initDescription();
 

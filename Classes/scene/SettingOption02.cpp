@@ -6,6 +6,7 @@
 #include "engine/render/Sprite.h"
 #include "scene/GameSettingLayer.h"
 #include "scene/SettingOptionMenu.h"
+#include "view/RvTextButton.h"
 #include "engine/ui/Menu.h"
 #include "view/RvLabel.h"
 
@@ -91,4 +92,8 @@ void SettingOption02::refreshPosition() {
     if (descriptionLabel)
         descriptionLabel->setString(
             LanguageService::getInstance()->getText(shootOnLeft ? "左侧射击，右侧瞄准" : "左侧瞄准，右侧射击"));
+}
+
+void SettingOption02::onKeyBack() {
+    if (optionMenu) pressButton(optionMenu->getConfirmButton());
 }

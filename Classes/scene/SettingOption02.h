@@ -14,6 +14,8 @@ class SettingOption02 : public KelDialog {
 public:
     static SettingOption02* create();
     bool init() override;
+    // Every change is stored at once: the back key closes the editor as its confirm button does.
+    void onKeyBack() override;
 
     // Icons and description after the stored `ShootOnLeft`.
     void refreshPosition();

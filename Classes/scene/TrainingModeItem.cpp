@@ -104,6 +104,8 @@ Size TrainingModeItem::getSize() const {
     return s;
 }
 
+Rect TrainingModeItem::getPickArea() const { return buttonSprite->getBoundingBox(); }
+
 // --- goal panel -----------------------------------------------------------
 
 TrainingItemInfo* TrainingItemInfo::create() {

@@ -18,6 +18,8 @@ public:
     void noSelected() override;
     // The picture's size; the selected picture's visible plate is 88 smaller.
     eng::Size getSize() const;
+    // The plate as drawn.
+    eng::Rect getPickArea() const override;
 
     int getRank() const { return rank; }
     bool isSelected() const { return isSelectedLook; }

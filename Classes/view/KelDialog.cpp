@@ -36,7 +36,10 @@ KelDialog* KelDialog::topOn(Scene* scene, bool visibleOnly) {
 void KelDialog::addGrayLayer() { addChild(LayerColor::create(Color4B(0, 0, 0, 200))); }
 
 void KelDialog::onKeyBack() {
-    if (backCloses) runLeave();
+    if (backCloses)
+        runLeave();
+    else
+        pressBackButton();
 }
 
 void KelDialog::onEnter() {
@@ -57,6 +60,11 @@ void KelDialog::onEnter() {
         onKeyBack();
     };
     ed->addEventListenerWithSceneGraphPriority(keys, this);
+    // Nothing below a board hovers or scrolls either; leaving the window still reaches everyone.
+    auto* mouse = EventListenerMouse::create();
+    mouse->onMouseMove = [](EventMouse* e) { e->stopPropagation(); };
+    mouse->onMouseScroll = [](EventMouse* e) { e->stopPropagation(); };
+    ed->addEventListenerWithSceneGraphPriority(mouse, this);
 }
 
 void KelDialog::onExit() {

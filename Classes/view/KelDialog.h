@@ -1,6 +1,7 @@
 #pragma once
 // Base of the boards that open over a screen: while it is on stage it
-// takes every touch and the back key, which closes it when `backCloses` is set.
+// takes every touch, the pointer's hovering and wheel, and the back key, which closes it when `backCloses` is set
+// and otherwise does what the board's back button does (if it has one).
 #include "scene/BaseLayer.h"
 
 namespace eng {

@@ -223,7 +223,85 @@ bool RecycleScrollLayer::onTouchBegan(Touch* touch) {
 void RecycleScrollLayer::onTouchMoved(Touch* touch) { dealWithMoveTouch(touch, 150.f); }
 
 void RecycleScrollLayer::onTouchEnded(Touch* touch) {
-    if (!moved) dealWithMoveTouch(touch, 30.f);
+    if (moved) return;
+    dealWithMoveTouch(touch, 30.f);
+    // Touch 0 is the mouse: a click picks an item. A finger's tap stays what it was on phones.
+    if (!moved && touch && touch->getID() == 0) moveToItem(itemAt(touch->getLocation()));
+}
+
+int RecycleScrollLayer::itemAt(const Vec2& world) const {
+    for (int i = 0; i < getItemCount(); ++i) {
+        RecycleScrollNode* item = items[i].get();
+        if (!item->isVisible()) continue;
+        const Rect area = item->getPickArea();
+        if (area.size.width > 0 && area.size.height > 0 && area.containsPoint(item->convertToNodeSpace(world)))
+            return i;
+    }
+    return -1;
+}
+
+void RecycleScrollLayer::moveToItem(int index) {
+    if (index < 0 || index >= getItemCount() || index == centerIndex || moving) return;
+    clearMoveDirTags();
+    moveItems(index < centerIndex, std::abs(index - centerIndex));
+}
+
+void RecycleScrollLayer::stepItems(bool backward, int count) {
+    if (count <= 0) return;
+    // A page is one move; during a move its steps wait in the queue like swipes.
+    if (!moving) {
+        moveItems(backward, count);
+        return;
+    }
+    for (int i = 0; i < count; ++i) pendingDirs.push_back(backward);
+}
+
+int RecycleScrollLayer::directionOf(const Vec2& screenDirection) const {
+    const float along = screenDirection.x * step.x + screenDirection.y * step.y;
+    if (along > 0) return 1;
+    if (along < 0) return -1;
+    return 0;
+}
+
+void RecycleScrollLayer::onKeyPressed(KeyCode code) {
+    const bool vertical = std::fabs(step.y) >= std::fabs(step.x);
+    Vec2 direction;
+    int count = 1;
+    switch (code) {
+        case KeyCode::KEY_UP_ARROW: direction = Vec2(0, 1); break;
+        case KeyCode::KEY_DOWN_ARROW: direction = Vec2(0, -1); break;
+        case KeyCode::KEY_LEFT_ARROW: direction = Vec2(-1, 0); break;
+        case KeyCode::KEY_RIGHT_ARROW: direction = Vec2(1, 0); break;
+        // A page goes the way the list reads: down a column, right along a row.
+        case KeyCode::KEY_PG_UP:
+            direction = vertical ? Vec2(0, 1) : Vec2(-1, 0);
+            count = getPageSize();
+            break;
+        case KeyCode::KEY_PG_DOWN:
+            direction = vertical ? Vec2(0, -1) : Vec2(1, 0);
+            count = getPageSize();
+            break;
+        default: return;
+    }
+    const int dir = directionOf(direction);
+    if (dir != 0) stepItems(dir < 0, count);
+}
+
+void RecycleScrollLayer::onMouseScroll(EventMouse* event) {
+    if (!event || !touchRect.containsPoint(convertToNodeSpace(event->getLocation()))) return;
+    const bool vertical = std::fabs(step.y) >= std::fabs(step.x);
+    float turns = 0;
+    int dir = 0;
+    if (vertical || event->getScrollX() == 0) {
+        // The wheel turned down goes down a column, and reads on along a row.
+        turns = event->getScrollY();
+        dir = vertical ? directionOf(Vec2(0, turns > 0 ? 1.f : -1.f)) : (turns > 0 ? -1 : 1);
+    } else {
+        turns = event->getScrollX();
+        dir = directionOf(Vec2(turns > 0 ? 1.f : -1.f, 0));
+    }
+    const int count = static_cast<int>(std::lround(std::fabs(turns)));
+    if (count > 0 && dir != 0) stepItems(dir < 0, count);
 }
 
 void RecycleScrollLayer::onEnter() {
@@ -236,12 +314,22 @@ void RecycleScrollLayer::onEnter() {
     listener->onTouchEnded = [this](Touch* t, Event*) { onTouchEnded(t); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
     touchListener = listener;
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyPressed = [this](KeyCode code, Event*) { onKeyPressed(code); };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    keyListener = keys;
+    auto* mouse = EventListenerMouse::create();
+    mouse->onMouseScroll = [this](EventMouse* e) { onMouseScroll(e); };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(mouse, this);
+    mouseListener = mouse;
 }
 
 void RecycleScrollLayer::onExit() {
-    if (touchListener) {
-        getEventDispatcher()->removeEventListener(touchListener);
-        touchListener = nullptr;
-    }
+    EventListener* listeners[] = {touchListener, keyListener, mouseListener};
+    for (EventListener* l : listeners)
+        if (l) getEventDispatcher()->removeEventListener(l);
+    touchListener = nullptr;
+    keyListener = nullptr;
+    mouseListener = nullptr;
     Layer::onExit();
 }

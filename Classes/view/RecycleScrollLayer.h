@@ -2,7 +2,9 @@
 // Swipe-driven list: one item sits in the centre place, the others line up
 // at a fixed step from it; each swipe moves the selection by one item with
 // a short animation. Recycle mode lays out only a window of items around
-// the centre, wrapping list indices round.
+// the centre, wrapping list indices round. With a mouse, a click on an item
+// brings it to the centre, and the wheel, the arrow keys along the list and
+// Page Up / Page Down step through it.
 #include <deque>
 #include <functional>
 #include <vector>
@@ -13,7 +15,10 @@
 
 namespace eng {
 class Touch;
+class EventMouse;
 class EventListenerTouchOneByOne;
+class EventListenerKeyboard;
+class EventListenerMouse;
 }
 
 class RecycleScrollLayer : public eng::Layer {
@@ -42,6 +47,14 @@ public:
     void moveEnd();
     void clearMoveDirTags();
     void dealWithMoveTouch(eng::Touch* touch, float threshold);
+    // The item whose pick area holds that world point, or -1.
+    int itemAt(const eng::Vec2& world) const;
+    // Moves that item into the centre in one move; nothing while a move runs.
+    void moveToItem(int index);
+    // `count` steps: one move now, or single moves queued behind the one in progress.
+    void stepItems(bool backward, int count);
+    // How far Page Up / Page Down move: the places on one side of the centre.
+    int getPageSize() const { return visibleCount / 2 > 1 ? visibleCount / 2 : 1; }
 
     int getCenterIndex() const { return centerIndex; }
     int getItemCount() const { return static_cast<int>(items.size()); }
@@ -62,6 +75,10 @@ protected:
     bool onTouchBegan(eng::Touch* touch);
     void onTouchMoved(eng::Touch* touch);
     void onTouchEnded(eng::Touch* touch);
+    void onKeyPressed(eng::KeyCode code);
+    void onMouseScroll(eng::EventMouse* event);
+    // +1 for a key or wheel turn towards later items, -1 towards earlier ones, 0 across the list.
+    int directionOf(const eng::Vec2& screenDirection) const;
 
     std::vector<eng::RefPtr<RecycleScrollNode>> items;
     int visibleCount = 0;
@@ -78,4 +95,6 @@ protected:
     ItemsPointScaleFunc itemsPointScaleFunc;
     std::deque<bool> pendingDirs;  // true: backward
     eng::EventListenerTouchOneByOne* touchListener = nullptr;
+    eng::EventListenerKeyboard* keyListener = nullptr;
+    eng::EventListenerMouse* mouseListener = nullptr;
 };

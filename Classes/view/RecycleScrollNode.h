@@ -22,6 +22,9 @@ public:
     eng::Node* getScaleNode() const { return scaleNode ? scaleNode : const_cast<RecycleScrollNode*>(this); }
     // Meant for this item or one of its descendants (not retained).
     void setScaleNode(eng::Node* node) { scaleNode = node; }
+    // Where a click picks this item, in its own space: its content rect
+    // unless a derived item knows better (an empty one is never picked).
+    virtual eng::Rect getPickArea() const { return eng::Rect(eng::Vec2::ZERO, getContentSize()); }
     float getOriginScale() const { return originScale; }
     void setOriginScale(float s) { originScale = s; }
 

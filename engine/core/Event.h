@@ -14,7 +14,7 @@ class Node;
 
 class Event : public Ref {
 public:
-    enum class Type { TOUCH, KEYBOARD, ACCELERATION, CUSTOM, PHYSICS_CONTACT };
+    enum class Type { TOUCH, KEYBOARD, ACCELERATION, CUSTOM, PHYSICS_CONTACT, MOUSE };
     explicit Event(Type t) : _type(t) {}
     Type getType() const { return _type; }
     void stopPropagation() { _stopped = true; }
@@ -103,6 +103,8 @@ enum class KeyCode : int {
     KEY_TAB = 8,
     KEY_RETURN = 35,
     KEY_MENU = 15,
+    KEY_PG_UP = 22,
+    KEY_PG_DOWN = 25,
     KEY_SPACE = 59,
     KEY_LEFT_ARROW = 26,
     KEY_RIGHT_ARROW = 27,
@@ -121,6 +123,31 @@ public:
 private:
     KeyCode _code;
     bool _pressed;
+};
+
+// What a mouse does besides touch 0 (its left button held): the pointer
+// moving with no button down, the wheel, and the pointer leaving the window.
+// Finger input never sends these, so they mean a real pointer.
+class EventMouse : public Event {
+public:
+    enum class MouseEventType { MOVE, SCROLL, LEAVE };
+    explicit EventMouse(MouseEventType t) : Event(Type::MOUSE), _mouseType(t) {}
+    MouseEventType getMouseEventType() const { return _mouseType; }
+    // Design points, y up (MOVE and SCROLL).
+    Vec2 getLocation() const { return _location; }
+    void setLocation(const Vec2& p) { _location = p; }
+    // Wheel steps; y > 0 is the wheel turned away from the player (up), x > 0 to the right.
+    float getScrollX() const { return _scrollX; }
+    float getScrollY() const { return _scrollY; }
+    void setScrollData(float x, float y) {
+        _scrollX = x;
+        _scrollY = y;
+    }
+
+private:
+    MouseEventType _mouseType;
+    Vec2 _location;
+    float _scrollX = 0, _scrollY = 0;
 };
 
 // Acceleration in g; timestamp in seconds.

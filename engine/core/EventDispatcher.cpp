@@ -27,6 +27,23 @@ void EventListenerKeyboard::invoke(Event* event) {
     }
 }
 
+EventListenerMouse* EventListenerMouse::create() { return createAutoreleased<EventListenerMouse>(); }
+
+void EventListenerMouse::invoke(Event* event) {
+    auto* me = static_cast<EventMouse*>(event);
+    switch (me->getMouseEventType()) {
+        case EventMouse::MouseEventType::MOVE:
+            if (onMouseMove) onMouseMove(me);
+            break;
+        case EventMouse::MouseEventType::SCROLL:
+            if (onMouseScroll) onMouseScroll(me);
+            break;
+        case EventMouse::MouseEventType::LEAVE:
+            if (onMouseLeave) onMouseLeave(me);
+            break;
+    }
+}
+
 EventListenerAcceleration* EventListenerAcceleration::create(
     const std::function<void(Acceleration*, Event*)>& cb) {
     return createAutoreleased<EventListenerAcceleration>([&](EventListenerAcceleration* l) {
@@ -254,6 +271,7 @@ void EventDispatcher::dispatchEvent(Event* event) {
             case Event::Type::KEYBOARD: lt = EventListener::Type::KEYBOARD; break;
             case Event::Type::ACCELERATION: lt = EventListener::Type::ACCELERATION; break;
             case Event::Type::PHYSICS_CONTACT: lt = EventListener::Type::PHYSICS_CONTACT; break;
+            case Event::Type::MOUSE: lt = EventListener::Type::MOUSE; break;
             case Event::Type::CUSTOM:
                 id = &static_cast<EventCustom*>(event)->getEventName();
                 break;

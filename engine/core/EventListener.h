@@ -12,7 +12,7 @@ namespace eng {
 
 class EventListener : public Ref {
 public:
-    enum class Type { TOUCH_ONE_BY_ONE, KEYBOARD, ACCELERATION, CUSTOM, PHYSICS_CONTACT };
+    enum class Type { TOUCH_ONE_BY_ONE, KEYBOARD, ACCELERATION, CUSTOM, PHYSICS_CONTACT, MOUSE };
     Type getType() const { return _type; }
     void setEnabled(bool e) { _enabled = e; }
     bool isEnabled() const { return _enabled; }
@@ -65,6 +65,19 @@ public:
 
 private:
     EventListenerKeyboard() : EventListener(Type::KEYBOARD) {}
+    ENG_CREATE_FRIEND;
+};
+
+class EventListenerMouse : public EventListener {
+public:
+    static EventListenerMouse* create();
+    std::function<void(EventMouse*)> onMouseMove;
+    std::function<void(EventMouse*)> onMouseScroll;
+    std::function<void(EventMouse*)> onMouseLeave;
+    void invoke(Event* event) override;
+
+private:
+    EventListenerMouse() : EventListener(Type::MOUSE) {}
     ENG_CREATE_FRIEND;
 };
 

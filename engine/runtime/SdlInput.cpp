@@ -33,6 +33,8 @@ KeyCode keyCodeFor(SDL_Keycode k) {
         case SDLK_KP_ENTER: return KeyCode::KEY_ENTER;
         case SDLK_BACKSPACE: return KeyCode::KEY_BACKSPACE;
         case SDLK_TAB: return KeyCode::KEY_TAB;
+        case SDLK_PAGEUP: return KeyCode::KEY_PG_UP;
+        case SDLK_PAGEDOWN: return KeyCode::KEY_PG_DOWN;
         case SDLK_PAUSE: return KeyCode::KEY_PAUSE;
         case SDLK_SCROLLLOCK: return KeyCode::KEY_SCROLL_LOCK;
         case SDLK_PRINTSCREEN: return KeyCode::KEY_PRINT;
@@ -72,6 +74,19 @@ SdlInput* SdlInput::getInstance() {
 // --- coordinates and touches --------------------------------------------------------
 
 Vec2 SdlInput::toDesign(GLView* view, float px, float py) const { return view->convertFromWindow(px, py); }
+
+Vec2 SdlInput::windowToDesign(GLView* view, uint32_t windowId, float x, float y) const {
+    // Window coordinates to drawable pixels (they differ on high-density screens).
+    if (SDL_Window* w = SDL_GetWindowFromID(windowId)) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(w, &ww, &wh);
+        if (ww > 0 && wh > 0) {
+            x *= view->getFrameSize().width / static_cast<float>(ww);
+            y *= view->getFrameSize().height / static_cast<float>(wh);
+        }
+    }
+    return toDesign(view, x, y);
+}
 
 void SdlInput::dispatchTouch(EventTouch::EventCode code, Touch* t) {
     RefPtr<Touch> keep(t);
@@ -114,8 +129,8 @@ bool SdlInput::handleEvent(const SDL_Event& e, GLView* view) {
     GLView* v = view ? view : Director::getInstance()->getOpenGLView();
     // An app in the background takes no input (its frame loop is stopped; a
     // tap would act on a frozen screen).
-    if (_inBackground && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN || e.type == SDL_KEYDOWN ||
-                          e.type == SDL_KEYUP))
+    if (_inBackground && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEWHEEL || e.type == SDL_FINGERDOWN ||
+                          e.type == SDL_KEYDOWN || e.type == SDL_KEYUP))
         return false;
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
@@ -131,24 +146,20 @@ bool SdlInput::handleEvent(const SDL_Event& e, GLView* view) {
                 return true;
             }
             if (e.type != SDL_MOUSEMOTION && e.button.button != SDL_BUTTON_LEFT) return false;
-            if (e.type == SDL_MOUSEMOTION && !_mouseTouch) return false;
             if (!v) {
                 log("input: mouse event without a view; dropped");
                 return false;
             }
-            float x = e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x;
-            float y = e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;
-            // Window coordinates to drawable pixels (they differ on high-density screens).
             const Uint32 windowId = e.type == SDL_MOUSEMOTION ? e.motion.windowID : e.button.windowID;
-            if (SDL_Window* w = SDL_GetWindowFromID(windowId)) {
-                int ww = 0, wh = 0;
-                SDL_GetWindowSize(w, &ww, &wh);
-                if (ww > 0 && wh > 0) {
-                    x *= v->getFrameSize().width / static_cast<float>(ww);
-                    y *= v->getFrameSize().height / static_cast<float>(wh);
-                }
+            const Vec2 p = e.type == SDL_MOUSEMOTION ? windowToDesign(v, windowId, e.motion.x, e.motion.y)
+                                                     : windowToDesign(v, windowId, e.button.x, e.button.y);
+            if (e.type == SDL_MOUSEMOTION && !_mouseTouch) {
+                // No button held: the pointer only hovers.
+                EventMouse ev(EventMouse::MouseEventType::MOVE);
+                ev.setLocation(p);
+                dispatcher()->dispatchEvent(&ev);
+                return true;
             }
-            const Vec2 p = toDesign(v, x, y);
             if (e.type == SDL_MOUSEBUTTONDOWN) {
                 if (_mouseTouch) return true;  // already down (a missed release)
                 touchBegan(0, p, _mouseTouch);
@@ -162,6 +173,24 @@ bool SdlInput::handleEvent(const SDL_Event& e, GLView* view) {
                 t->setTouchInfo(0, p);
                 dispatchTouch(EventTouch::EventCode::ENDED, t.get());
             }
+            return true;
+        }
+
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) return false;
+            if (!v) {
+                log("input: wheel event without a view; dropped");
+                return false;
+            }
+            // "Natural" scrolling reports the other way round; the event always says where the wheel turned.
+            const int sign = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+            const float dx = static_cast<float>(sign * e.wheel.x), dy = static_cast<float>(sign * e.wheel.y);
+            if (dx == 0 && dy == 0) return false;
+            EventMouse ev(EventMouse::MouseEventType::SCROLL);
+            ev.setLocation(windowToDesign(v, e.wheel.windowID, static_cast<float>(e.wheel.mouseX),
+                                          static_cast<float>(e.wheel.mouseY)));
+            ev.setScrollData(dx, dy);
+            dispatcher()->dispatchEvent(&ev);
             return true;
         }
 
@@ -259,6 +288,11 @@ bool SdlInput::handleEvent(const SDL_Event& e, GLView* view) {
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
                 case SDL_WINDOWEVENT_SHOWN: enterForeground(); return true;
+                case SDL_WINDOWEVENT_LEAVE: {
+                    EventMouse ev(EventMouse::MouseEventType::LEAVE);
+                    dispatcher()->dispatchEvent(&ev);
+                    return true;
+                }
                 default: return false;
             }
 

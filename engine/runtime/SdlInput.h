@@ -1,7 +1,9 @@
 #pragma once
 // Turns SDL events into engine events: the left mouse button is touch 0,
 // fingers are touches with their own ids, the right button sends the custom
-// event kSecondaryFireEvent, Escape/AC_Back are key code 6,
+// event kSecondaryFireEvent, the pointer moving with no button held, the
+// wheel and the pointer leaving the window are EventMouse, Escape/AC_Back
+// are key code 6,
 // accelerometer (phone or controller sensor) arrives in g, arrow keys tilt
 // when there is no sensor. Window hidden/minimised/focus lost sends the
 // application to the background; restored brings it back.
@@ -57,6 +59,8 @@ public:
 private:
     SdlInput() = default;
     Vec2 toDesign(GLView* view, float px, float py) const;
+    // Mouse coordinates of that window to design points.
+    Vec2 windowToDesign(GLView* view, uint32_t windowId, float x, float y) const;
     void touchBegan(int id, const Vec2& p, RefPtr<Touch>& slot);
     void dispatchTouch(EventTouch::EventCode code, Touch* t);
     void cancelAllTouches();

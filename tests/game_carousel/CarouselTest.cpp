@@ -388,14 +388,15 @@ TEST_F(Carousel, ListenerLivesWhileTheLayerIsOnStage) {
     RecycleScrollLayer* l = RecycleScrollLayer::create(makeItems(4), 3, kRight, kCentre, Rect(0, 0, 1920, 1080), 0, 1.f);
     RefPtr<RecycleScrollLayer> hold(l);
     EXPECT_EQ(ed->getListenerCount(), base);
+    // Touches, keys and the wheel.
     scene->addChild(l);
-    EXPECT_EQ(ed->getListenerCount(), base + 1);
+    EXPECT_EQ(ed->getListenerCount(), base + 3);
     l->removeFromParent();
     EXPECT_EQ(ed->getListenerCount(), base);
     flick(Vec2(-40, 0));
     EXPECT_EQ(l->getCenterIndex(), 0);
     scene->addChild(l);
-    EXPECT_EQ(ed->getListenerCount(), base + 1);
+    EXPECT_EQ(ed->getListenerCount(), base + 3);
     flick(Vec2(-40, 0));
     EXPECT_EQ(l->getCenterIndex(), 1);
 }
@@ -431,6 +432,118 @@ TEST_F(Carousel, ScaleNodeTakesTheScale) {
     RecycleScrollNode* plain = RecycleScrollNode::create();
     EXPECT_EQ(plain->getScaleNode(), plain);
     EXPECT_FLOAT_EQ(plain->getOriginScale(), 1.f);
+}
+
+// With a mouse: a click on an item brings it to the centre in one move; the
+// wheel over the list, the arrow keys along it and Page Up / Page Down (the
+// three places on one side of the centre) step through it.
+TEST_F(Carousel, ClicksTheWheelAndKeysMoveTheSelection) {
+    enum class Input { Click, FingerTap, Wheel, Key };
+    struct Row {
+        const char* what;
+        Vec2 step;
+        Input input;
+        Vec2 at;  // offset from the centre place (click, tap, wheel)
+        Vec2 wheel;
+        KeyCode key;
+        int expected;  // from centre index 3 of 8
+    };
+    const KeyCode none = KeyCode::KEY_NONE;
+    const Vec2 in = Vec2::ZERO;
+    const Row rows[] = {
+        {"click two below", kDown, Input::Click, kDown * 2, in, none, 5},
+        {"click the first", kDown, Input::Click, kDown * -3, in, none, 0},
+        {"click the centre", kDown, Input::Click, Vec2::ZERO, in, none, 3},
+        {"click beside the items", kDown, Input::Click, kDown * 2 + Vec2(200, 0), in, none, 3},
+        {"a finger's tap stays a tap", kDown, Input::FingerTap, kDown * 2, in, none, 3},
+        {"wheel down", kDown, Input::Wheel, Vec2::ZERO, Vec2(0, -1), none, 4},
+        {"wheel up", kDown, Input::Wheel, Vec2::ZERO, Vec2(0, 1), none, 2},
+        {"two notches", kDown, Input::Wheel, Vec2::ZERO, Vec2(0, -2), none, 5},
+        {"wheel outside the list", kDown, Input::Wheel, Vec2(700, 0), Vec2(0, -1), none, 3},
+        {"down", kDown, Input::Key, in, in, KeyCode::KEY_DOWN_ARROW, 4},
+        {"up", kDown, Input::Key, in, in, KeyCode::KEY_UP_ARROW, 2},
+        {"left, across", kDown, Input::Key, in, in, KeyCode::KEY_LEFT_ARROW, 3},
+        {"page down", kDown, Input::Key, in, in, KeyCode::KEY_PG_DOWN, 6},
+        {"page up", kDown, Input::Key, in, in, KeyCode::KEY_PG_UP, 0},
+        {"another key", kDown, Input::Key, in, in, KeyCode::KEY_SPACE, 3},
+        {"row: right", kRight, Input::Key, in, in, KeyCode::KEY_RIGHT_ARROW, 4},
+        {"row: left", kRight, Input::Key, in, in, KeyCode::KEY_LEFT_ARROW, 2},
+        {"row: up, across", kRight, Input::Key, in, in, KeyCode::KEY_UP_ARROW, 3},
+        {"row: page down", kRight, Input::Key, in, in, KeyCode::KEY_PG_DOWN, 6},
+        {"row: wheel down reads on", kRight, Input::Wheel, Vec2::ZERO, Vec2(0, -1), none, 4},
+        {"row: wheel to the right", kRight, Input::Wheel, Vec2::ZERO, Vec2(1, 0), none, 4},
+        {"row: click one left", kRight, Input::Click, kRight * -1, in, none, 2},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        // The list fills the left half, as on the training selection.
+        RecycleScrollLayer* l = makeLayer(8, r.step, 3, 1.2f, 7, Rect(0, 0, 1320, 1080));
+        for (ProbeItem* p : probes) {
+            p->setContentSize(Size(150, 120));
+            p->setAnchorPoint(Vec2(0.5f, 0.5f));
+        }
+        journal.clear();
+        const Vec2 at = kCentre + r.at;
+        switch (r.input) {
+            case Input::Click:
+            case Input::FingerTap: {
+                finger = makeRef<Touch>();
+                finger->setTouchInfo(r.input == Input::Click ? 0 : 1, at);
+                for (auto code : {EventTouch::EventCode::BEGAN, EventTouch::EventCode::ENDED}) {
+                    EventTouch ev;
+                    ev.setEventCode(code);
+                    ev.setTouches({finger.get()});
+                    Director::getInstance()->getEventDispatcher()->dispatchEvent(&ev);
+                }
+                break;
+            }
+            case Input::Wheel: {
+                EventMouse ev(EventMouse::MouseEventType::SCROLL);
+                ev.setLocation(at);
+                ev.setScrollData(r.wheel.x, r.wheel.y);
+                Director::getInstance()->getEventDispatcher()->dispatchEvent(&ev);
+                break;
+            }
+            case Input::Key: {
+                EventKeyboard down(r.key, true), up(r.key, false);
+                Director::getInstance()->getEventDispatcher()->dispatchEvent(&down);
+                Director::getInstance()->getEventDispatcher()->dispatchEvent(&up);
+                break;
+            }
+        }
+        advance(1.f);
+        EXPECT_EQ(l->getCenterIndex(), r.expected);
+        EXPECT_FALSE(l->isMoving());
+        // The new centre was told once, as after a swipe; no move, no call.
+        const std::vector<std::string> told =
+            r.expected == 3 ? std::vector<std::string>{} : std::vector<std::string>{"selected " + std::to_string(r.expected)};
+        EXPECT_EQ(journal, told);
+        expectNear(probes[r.expected]->getPosition(), kCentre);
+        l->removeFromParent();
+    }
+}
+
+// Keys during a move queue behind it, like swipes; a click during a move is dropped.
+TEST_F(Carousel, AClickMidMoveIsDroppedAndKeysQueue) {
+    RecycleScrollLayer* l = makeLayer(8, kDown, 0, 1.f, 7);
+    for (ProbeItem* p : probes) {
+        p->setContentSize(Size(150, 120));
+        p->setAnchorPoint(Vec2(0.5f, 0.5f));
+    }
+    EventKeyboard down(KeyCode::KEY_DOWN_ARROW, true);
+    Director::getInstance()->getEventDispatcher()->dispatchEvent(&down);
+    Director::getInstance()->getEventDispatcher()->dispatchEvent(&down);
+    EXPECT_EQ(l->getCenterIndex(), 1);
+    EXPECT_EQ(l->getPendingMoveCount(), 1u);
+    advance(0.3f);
+    EXPECT_EQ(l->getCenterIndex(), 2);
+    l->moveItems(false, 1);
+    advance(0.07f);  // touches are taken again, the move still runs
+    ASSERT_TRUE(l->isMoving());
+    send(EventTouch::EventCode::BEGAN, probes[6]->getPosition());
+    send(EventTouch::EventCode::ENDED, probes[6]->getPosition());
+    advance(0.5f);
+    EXPECT_EQ(l->getCenterIndex(), 3);
 }
 
 // Recycle mode: 8 items, 3 places around the centre, a window of 5.

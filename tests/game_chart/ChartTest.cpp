@@ -242,23 +242,25 @@ TEST_F(Chart, NewDataReplacesTheCharts) {
     EXPECT_FALSE(board->getReactionChart()->isVisible());
 }
 
-TEST_F(Chart, BackButtonClosesTheBoardAndTheBackKeyOnlyWhenAllowed) {
-    AchievementChart* board = open({100}, {0.3f});
-    RefPtr<AchievementChart> keep(board);  // closing frees it; the test still asks its parent
-    // As on every board, the back key leaves it open unless back closes is set.
-    EXPECT_FALSE(board->getBackCloses());
-    keyRelease(KeyCode::KEY_BACK);
-    EXPECT_EQ(board->getParent(), scene);
-
-    RvScaleButton* back = nullptr;
-    for (Node* c : board->getChildren())
-        if (dynamic_cast<Menu*>(c))
-            for (Node* item : c->getChildren())
-                if (auto* s = dynamic_cast<RvScaleButton*>(item)) back = s;
-    ASSERT_NE(back, nullptr);
-    tap(back->getPosition());
-    EXPECT_EQ(board->getParent(), nullptr);
-
+TEST_F(Chart, TheBackButtonAndTheBackKeyCloseTheBoard) {
+    for (bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "the back key" : "the back button");
+        AchievementChart* board = open({100}, {0.3f});
+        RefPtr<AchievementChart> keep(board);  // closing frees it; the test still asks its parent
+        RvScaleButton* back = nullptr;
+        for (Node* c : board->getChildren())
+            if (dynamic_cast<Menu*>(c))
+                for (Node* item : c->getChildren())
+                    if (auto* s = dynamic_cast<RvScaleButton*>(item)) back = s;
+        ASSERT_NE(back, nullptr);
+        // The key does what the button does, even where back closes is not set.
+        EXPECT_FALSE(board->getBackCloses());
+        if (byKey)
+            keyRelease(KeyCode::KEY_BACK);
+        else
+            tap(back->getPosition());
+        EXPECT_EQ(board->getParent(), nullptr);
+    }
     AchievementChart* again = open({}, {});
     RefPtr<AchievementChart> keepAgain(again);
     again->setBackCloses(true);

@@ -235,6 +235,50 @@ TEST_F(Input, MouseDragIsTouchZero) {
     EXPECT_EQ(seen[3].delta, Vec2(10, 0));
 }
 
+SDL_Event wheel(int x, int y, int atX, int atY, Uint32 direction = SDL_MOUSEWHEEL_NORMAL, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.x = x;
+    e.wheel.y = y;
+    e.wheel.mouseX = atX;
+    e.wheel.mouseY = atY;
+    e.wheel.direction = direction;
+    e.wheel.which = which;
+    return e;
+}
+
+// Hovering, the wheel and leaving the window reach mouse listeners in design
+// points; a held button makes touch 0 instead, and touch-made events are not a pointer.
+TEST_F(Input, ThePointerHoversAndScrollsBesideTouchZero) {
+    std::vector<std::string> pointer;
+    auto* mouse = EventListenerMouse::create();
+    mouse->onMouseMove = [&](EventMouse* e) {
+        pointer.push_back(fmt("hover (%.0f,%.0f)", e->getLocation().x, e->getLocation().y));
+    };
+    mouse->onMouseScroll = [&](EventMouse* e) {
+        pointer.push_back(fmt("wheel %.0f,%.0f", e->getScrollX(), e->getScrollY()) +
+                          fmt(" (%.0f,%.0f)", e->getLocation().x, e->getLocation().y));
+    };
+    mouse->onMouseLeave = [&](EventMouse*) { pointer.push_back("leave"); };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(mouse, scene);
+
+    send(mouseMotion(100, 100));
+    send(mouseMotion(10, 10, SDL_TOUCH_MOUSEID));
+    send(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 100));
+    send(mouseMotion(200, 100));
+    send(mouseButton(SDL_MOUSEBUTTONUP, 200, 100));
+    send(mouseMotion(300, 300));
+    send(wheel(0, -1, 300, 300));
+    send(wheel(0, 2, 100, 100, SDL_MOUSEWHEEL_FLIPPED));
+    send(wheel(1, 0, 100, 100));
+    send(wheel(0, 1, 100, 100, SDL_MOUSEWHEEL_NORMAL, SDL_TOUCH_MOUSEID));
+    send(windowEvent(SDL_WINDOWEVENT_LEAVE));
+    const std::vector<std::string> expected = {"hover (50,270)",         "hover (150,170)", "wheel 0,-1 (150,170)",
+                                               "wheel 0,-2 (50,270)",   "wheel 1,0 (50,270)", "leave"};
+    EXPECT_EQ(pointer, expected);
+    EXPECT_EQ(log, (std::vector<std::string>{"began 0 (50,270)", "moved 0 (100,270)", "ended 0 (100,270)"}));
+}
+
 TEST_F(Input, KeysAndTheBackKey) {
     struct KeyCase {
         SDL_Keycode sdl;
@@ -245,6 +289,7 @@ TEST_F(Input, KeysAndTheBackKey) {
         {SDLK_LEFT, KeyCode::KEY_LEFT_ARROW},      {SDLK_RIGHT, KeyCode::KEY_RIGHT_ARROW},
         {SDLK_UP, KeyCode::KEY_UP_ARROW},          {SDLK_DOWN, KeyCode::KEY_DOWN_ARROW},
         {SDLK_SPACE, KeyCode::KEY_SPACE},          {SDLK_RETURN, KeyCode::KEY_RETURN},
+        {SDLK_PAGEUP, KeyCode::KEY_PG_UP},         {SDLK_PAGEDOWN, KeyCode::KEY_PG_DOWN},
         {SDLK_a, KeyCode::KEY_OTHER},
     };
     EXPECT_EQ(int(KeyCode::KEY_BACK), 6);

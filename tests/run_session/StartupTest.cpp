@@ -162,7 +162,7 @@ TEST_F(SessionTest, RoutesBetweenScreens) {
     h().key(SDLK_ESCAPE);
     EXPECT_EQ(sceneType(), Home);
     EXPECT_FALSE(Director::getInstance()->isEndRequested());
-    // A result screen ignores the back key; home quits.
+    // A main result still counting has no back button yet and ignores the key; home quits.
     SceneManager::getInstance()->gotoScene(GameOver);
     h().frames(2);
     h().key(SDLK_ESCAPE);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "data/EnemyModeDataManager.h"
 #include "data/GlobalData.h"
@@ -117,6 +119,47 @@ TEST_F(ScreensTest, TrainingSelectionOpensOnTheFirstDrillAndFollowsTheCarousel) 
 
     harness->key(SDLK_ESCAPE);
     ASSERT_TRUE(waitFor([&] { return screen<HomeLayer>() != nullptr; }, 1.0));
+}
+
+// On a desktop the selection also answers to the mouse and the keys: a click
+// on a drill, the wheel over the list, the arrows and Page Down / Page Up.
+TEST_F(ScreensTest, TrainingSelectionTakesClicksTheWheelAndKeys) {
+    tapNode(screen<HomeLayer>()->getButton("btn_trainmode.png"));
+    ASSERT_TRUE(waitFor([&] { return screen<TrainingModeLayer>() != nullptr; }, 1.0));
+    TrainingModeLayer* training = screen<TrainingModeLayer>();
+    RecycleScrollLayer* carousel = training->getCarousel();
+    const Size win = Director::getInstance()->getWinSize();
+    const std::vector<EnemyModeType>& drills = TrainingModeLayer::offeredDrills();
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int expected;
+    };
+    const Step steps[] = {
+        {"a click on the third drill", [&] { tapNode(carousel->getItem(2)); }, 2},
+        {"the wheel turned down", [&] { harness->wheel(Vec2(win.width / 4, win.height / 2), -1); }, 3},
+        {"the wheel turned up", [&] { harness->wheel(Vec2(win.width / 4, win.height / 2), 1); }, 2},
+        {"the wheel over the goal panel", [&] { harness->wheel(Vec2(win.width * 0.75f, win.height / 2), -1); }, 2},
+        {"down", [&] { harness->key(SDLK_DOWN); }, 3},
+        {"page down", [&] { harness->key(SDLK_PAGEDOWN); }, 6},
+        {"page down at the end", [&] { harness->key(SDLK_PAGEDOWN); }, 7},
+        {"up", [&] { harness->key(SDLK_UP); }, 6},
+        {"page up", [&] { harness->key(SDLK_PAGEUP); }, 3},
+        {"a click on the first", [&] { tapNode(carousel->getItem(0)); }, 0},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        harness->advance(1.0);
+        EXPECT_EQ(carousel->getCenterIndex(), s.expected);
+        EXPECT_EQ(GlobalData::getInstance()->getEnemyModeType(), drills[static_cast<size_t>(s.expected)]);
+        EXPECT_EQ(TrainingModeLayer::getRememberedIndex(), s.expected);
+        EXPECT_EQ(training->getItemInfo()->getGoalLabel()->getString(), TrainingItemInfo::goalText(drills[s.expected]));
+        auto* centre = dynamic_cast<TrainingModeItem*>(carousel->getItem(s.expected));
+        ASSERT_NE(centre, nullptr);
+        EXPECT_TRUE(centre->isSelected());
+    }
+    EXPECT_EQ(screen<TrainingModeLayer>(), training);
 }
 
 // Every drill's goal, at every rank, stays inside its frame.
@@ -390,13 +433,12 @@ TEST_P(TrainingResultTable, ShowsTheVerdictTheGoalAndTheBest) {
         EXPECT_EQ(UserData::getInstance()->getEnemyModeBestScore(c.mode), best);
         EXPECT_EQ(result->getBestLabel()->getString(), "Best " + std::to_string(best));
     }
-    // The back key does nothing on a result screen.
-    harness->key(SDLK_ESCAPE);
-    EXPECT_EQ(screen<TrainingGameOverLayer>(), result);
-    // The back button returns to the selection.
+    // The back key does what the back button does: back to the selection.
     harness->advance(2.0);
-    tapNode(result->getBackButton());
+    ASSERT_NE(result->getBackButton(), nullptr);
+    harness->key(SDLK_ESCAPE);
     ASSERT_TRUE(waitFor([&] { return screen<TrainingModeLayer>() != nullptr; }, 1.0));
+    EXPECT_EQ(hostCallsContaining("\"meaning\":\"quit\""), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,7 +1,7 @@
 // The back key (Escape on the desktop) on the screens and boards: home
-// quits, a board in front takes the key (closing where it is set to), the
-// run's back button leaves for the screen its mode came from, result
-// screens ignore the key.
+// quits, a board in front takes the key, and a screen or board with a back
+// or close button does what that button does; the run's back button leaves
+// for the screen its mode came from.
 #include "stored/StoredFixture.h"
 
 #include "data/GlobalData.h"
@@ -30,70 +30,66 @@ namespace {
 KelDialog* openBoard(Scene* s) { return stored::findLayer<KelDialog>(s); }
 bool inputOpen() { return Director::getInstance()->getEventDispatcher()->isEnabled(); }
 
-TEST_F(StoredTest, ABoardOverHomeTakesTheBackKeyAndClosesWhereItIsSetTo) {
-    struct Case {
-        const char* button;
-        bool closesOnBack;
+TEST_F(StoredTest, ABoardOverHomeTakesTheBackKeyAndClosesAsItsBackButtonDoes) {
+    const char* const boards[] = {
+        "btn_chart.png",      // the chart
+        "btn_info.png",       // the credits
+        "btn_operation.png",  // the control settings
     };
-    const Case cases[] = {
-        {"btn_chart.png", true},       // the chart
-        {"btn_info.png", true},        // the credits
-        {"btn_operation.png", false},  // the control settings: only their own back button closes them
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.button);
+    for (const char* button : boards) {
+        SCOPED_TRACE(button);
         HomeLayer* home = screen<HomeLayer>();
         ASSERT_NE(home, nullptr);
-        tapNode(home->getButton(c.button));
+        tapNode(home->getButton(button));
         KelDialog* board = openBoard(harness->scene());
         ASSERT_NE(board, nullptr);
+        ASSERT_NE(board->getBackButton(), nullptr);
         RefPtr<KelDialog> keep(board);
         back();
-        EXPECT_EQ(board->getParent() == nullptr, c.closesOnBack);
+        EXPECT_EQ(board->getParent(), nullptr);
         // Home stays, and the game does not quit under the board.
         EXPECT_EQ(screen<HomeLayer>(), home);
         EXPECT_EQ(hostCallsContaining("\"meaning\":\"quit\""), 0);
         EXPECT_FALSE(Director::getInstance()->isEndRequested());
-        if (board->getParent()) {
-            tapNode(board->getBackButton());
-            EXPECT_EQ(board->getParent(), nullptr);
-        }
     }
     // With nothing in front, the key quits from home.
     back();
     EXPECT_EQ(hostCallsContaining("\"meaning\":\"quit\""), 1);
 }
 
-// The layout editors over the control settings have no back button; the key
-// leaves them, the settings and home as they are, and their confirm closes them.
-TEST_F(StoredTest, TheLayoutEditorsKeepTheBackKeyToThemselves) {
+// The layout editors over the control settings store every change at once;
+// the back key closes them as their confirm button does (the settings show
+// the stored layout), then closes the settings, and home stays.
+TEST_F(StoredTest, TheBackKeyClosesTheLayoutEditorsAsConfirmDoesThenTheSettings) {
     tapNode(screen<HomeLayer>()->getButton("btn_operation.png"));
     auto* settings = stored::findLayer<GameSettingLayer>(harness->scene());
     ASSERT_NE(settings, nullptr);
+    RefPtr<GameSettingLayer> keepSettings(settings);
     for (int scheme : {0, 1}) {
         SCOPED_TRACE(scheme);
-        // Each editor's confirm rebuilds the selector: the one of this round.
         OperationSelector* selector = settings->getOperationSelector();
         ASSERT_NE(selector, nullptr);
+        RefPtr<OperationSelector> keepSelector(selector);  // so a rebuilt one cannot take its address
         tapNode(selector->getCard(scheme));
         ASSERT_EQ(UserData::getInstance()->getValue(OperationType), scheme);
         tapNode(selector->getCustomButton(scheme));
         KelDialog* editor = scheme == 0 ? static_cast<KelDialog*>(stored::findLayer<SettingOption01>(harness->scene()))
                                         : stored::findLayer<SettingOption02>(harness->scene());
         ASSERT_NE(editor, nullptr);
+        if (scheme == 1) tapNode(static_cast<SettingOption02*>(editor)->getSwapButton());
         back();
-        EXPECT_NE(editor->getParent(), nullptr);
-        EXPECT_NE(settings->getParent(), nullptr);
-        EXPECT_EQ(hostCallsContaining("\"meaning\":\"quit\""), 0);
-        RvTextButton* confirm = scheme == 0 ? static_cast<SettingOption01*>(editor)->getOptionMenu()->getConfirmButton()
-                                            : static_cast<SettingOption02*>(editor)->getOptionMenu()->getConfirmButton();
-        tapNode(confirm);
         EXPECT_EQ(stored::findLayer<SettingOption01>(harness->scene()), nullptr);
         EXPECT_EQ(stored::findLayer<SettingOption02>(harness->scene()), nullptr);
+        // Rebuilt from the store, as confirm does.
+        EXPECT_NE(settings->getOperationSelector(), selector);
+        EXPECT_EQ(settings->getParent(), harness->scene());
+        EXPECT_EQ(hostCallsContaining("\"meaning\":\"quit\""), 0);
     }
-    tapNode(settings->getBackButton());
-    EXPECT_EQ(stored::findLayer<GameSettingLayer>(harness->scene()), nullptr);
+    EXPECT_EQ(UserData::getInstance()->getValue(ShootOnLeft), 1);
+    back();
+    EXPECT_EQ(settings->getParent(), nullptr);
     EXPECT_NE(screen<HomeLayer>(), nullptr);
+    EXPECT_EQ(hostCallsContaining("\"meaning\":\"quit\""), 0);
     EXPECT_FALSE(Director::getInstance()->isEndRequested());
 }
 
@@ -135,7 +131,10 @@ TEST_F(StoredTest, TheRunsBackButtonLeavesForTheScreenItsModeCameFrom) {
     EXPECT_EQ(hostCallsContaining("\"meaning\":\"quit\""), 0);
 }
 
-TEST_F(StoredTest, TheMainResultIgnoresTheBackKeyWhileCountingAndUnderItsShareBoard) {
+// The main result gets its back button once the rows have counted: the key
+// waits for it, the share board in front takes the key first, and then the
+// key leaves as the back button does, storing nothing again.
+TEST_F(StoredTest, TheMainResultsBackKeyFollowsItsBackButtonAndItsShareBoardTakesItFirst) {
     autoPlay(true);
     tapNode(screen<HomeLayer>()->getButton("btn_playmode.png"));
     ASSERT_TRUE(waitFor([this] { return screen<GameOverLayer>() && screen<GameOverLayer>()->getAchievementContainer(); },
@@ -157,13 +156,13 @@ TEST_F(StoredTest, TheMainResultIgnoresTheBackKeyWhileCountingAndUnderItsShareBo
     ASSERT_TRUE(waitFor([&] { return share->getBackButton() != nullptr && inputOpen(); }, 3.0));
     harness->advance(1.0);
     back();
-    EXPECT_EQ(stored::findLayer<AskShareBoard>(harness->scene()), share);
-    EXPECT_EQ(screen<GameOverLayer>(), result);
-    tapNode(share->getBackButton());
     EXPECT_EQ(stored::findLayer<AskShareBoard>(harness->scene()), nullptr);
     EXPECT_EQ(screen<GameOverLayer>(), result);
+    back();
+    EXPECT_EQ(sceneType(), SceneType::Home);
     EXPECT_EQ(GlobalData::getInstance()->getScores().size(), 1u);
     EXPECT_EQ(hostCallsContaining("\"call\":\"reportScore\""), 1);
+    EXPECT_EQ(hostCallsContaining("\"meaning\":\"quit\""), 0);
 }
 
 }  // namespace

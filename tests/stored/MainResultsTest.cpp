@@ -101,7 +101,7 @@ TEST_F(MainResults, SixteenRunsKeepTheBestAndTheLastFifteenAcrossRestarts) {
         best = std::max(best, f.score);
         EXPECT_EQ(UserData::getInstance()->getValue(BestScore), best);
         GameOverLayer* result = screen<GameOverLayer>();
-        // The back key leaves the result screen as it is, and writes nothing again.
+        // The back key while the buttons still fly in leaves the result screen as it is, and writes nothing again.
         back();
         EXPECT_EQ(screen<GameOverLayer>(), result);
         harness->advance(2.0);

@@ -130,6 +130,30 @@ void AppHarness::drag(const Vec2& from, const Vec2& to, int steps) {
     frames(1);
 }
 
+void AppHarness::hover(const Vec2& at) {
+    const Vec2 w = toWindow(at);
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = static_cast<Sint32>(w.x);
+    e.motion.y = static_cast<Sint32>(w.y);
+    e.motion.state = 0;
+    SdlInput::getInstance()->handleEvent(e, Director::getInstance()->getOpenGLView());
+    frames(1);
+}
+
+void AppHarness::wheel(const Vec2& at, int notches) {
+    const Vec2 w = toWindow(at);
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = notches;
+    e.wheel.preciseY = static_cast<float>(notches);
+    e.wheel.mouseX = static_cast<Sint32>(w.x);
+    e.wheel.mouseY = static_cast<Sint32>(w.y);
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    SdlInput::getInstance()->handleEvent(e, Director::getInstance()->getOpenGLView());
+    frames(1);
+}
+
 void AppHarness::key(int sdlKey) {
     for (Uint32 type : {static_cast<Uint32>(SDL_KEYDOWN), static_cast<Uint32>(SDL_KEYUP)}) {
         SDL_Event e{};

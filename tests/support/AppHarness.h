@@ -47,6 +47,10 @@ public:
     void moveTo(const eng::Vec2& to);
     void release(const eng::Vec2& at);
     void drag(const eng::Vec2& from, const eng::Vec2& to, int steps = 10);
+    // The mouse pointer moving there with no button held (a desktop's hover).
+    void hover(const eng::Vec2& at);
+    // The mouse wheel turned with the pointer there: `notches` > 0 away from the player (up).
+    void wheel(const eng::Vec2& at, int notches);
     // SDL key code, pressed then released (Escape is the back key).
     void key(int sdlKey);
     // An acceleration reading in g, delivered to the game's listeners.
