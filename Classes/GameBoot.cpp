@@ -34,6 +34,9 @@ void bootGame(const BootOptions& options) {
     // was fixed earlier in this process; otherwise the service decides.
     const bool chinese =
         options.language.empty() ? LanguageService::getInstance()->isChinese() : options.language == "zh";
+    // The platform bridge counts the launch; it must exist before the user
+    // store's upgrade asks whether this is the first launch.
+    PlatformUtil::getInstance();
     const bool night = options.night ? *options.night : UserData::getInstance()->getValue(Night) != 0;
     applySearchPaths(night, chinese);
     GlobalData::getInstance()->setNight(night);
