@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <set>
 
@@ -153,7 +155,6 @@ TEST_F(UserDefaultTest, UnusableStoreIsMovedAsideAndAFreshOneUsed) {
         {"garbage bytes", writeGarbage},
         {"a database without the settings table", writeForeignDatabase},
         {"damaged pages", writeDamagedDatabase},
-        {"a folder in its place", makeDirectory},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -166,12 +167,88 @@ TEST_F(UserDefaultTest, UnusableStoreIsMovedAsideAndAFreshOneUsed) {
         auto* ud = UserDefault::getInstance();
         auto aside = asideFiles();
         ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(ud->isPersistent());
         EXPECT_EQ(ud->getIntegerForKey("score", -1), -1);
         ud->setIntegerForKey("score", 321);
         EXPECT_EQ(ud->getIntegerForKey("score"), 321);
         UserDefault::destroyInstance();
         EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("score"), 321);
         EXPECT_EQ(asideFiles().size(), 1u);  // the fresh store is not moved again
+    }
+}
+
+void writeStoreWithScore(const std::string&) {
+    UserDefault::getInstance()->setIntegerForKey("score", 77);
+    UserDefault::destroyInstance();
+}
+
+// While it lives, files of this process cannot grow: what a full disk does to a write.
+class NoRoomToWrite {
+public:
+    NoRoomToWrite() {
+        getrlimit(RLIMIT_FSIZE, &_saved);
+        _oldHandler = signal(SIGXFSZ, SIG_IGN);
+        rlimit none = _saved;
+        none.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~NoRoomToWrite() {
+        setrlimit(RLIMIT_FSIZE, &_saved);
+        signal(SIGXFSZ, _oldHandler);
+    }
+
+private:
+    rlimit _saved{};
+    void (*_oldHandler)(int) = nullptr;
+};
+
+TEST_F(UserDefaultTest, StoreThatCannotBeUsedButIsNotDamagedStaysAndSettingsLiveInMemory) {
+    struct Case {
+        const char* what;
+        void (*make)(const std::string&);
+        bool noRoom;       // the store is opened while no file may grow
+        int readableScore;  // what the file holds that the memory store starts from; -1: nothing
+    } cases[] = {
+        {"a folder in its place", makeDirectory, false, -1},
+        {"no room to write", writeStoreWithScore, true, 77},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UserDefault::destroyInstance();
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            std::filesystem::remove_all(e.path(), ec);
+        c.make(storePath());
+        const auto typeBefore = std::filesystem::status(storePath()).type();
+        const auto sizeBefore = std::filesystem::is_regular_file(storePath())
+                                    ? std::filesystem::file_size(storePath())
+                                    : 0;
+
+        bool persistent = true;
+        int readScore = 0, writtenScore = 0;
+        {
+            std::optional<NoRoomToWrite> noRoom;
+            if (c.noRoom) noRoom.emplace();
+            auto* ud = UserDefault::getInstance();
+            persistent = ud->isPersistent();
+            readScore = ud->getIntegerForKey("score", -1);
+            ud->setIntegerForKey("score", 321);
+            writtenScore = ud->getIntegerForKey("score");
+            UserDefault::destroyInstance();
+        }
+        EXPECT_FALSE(persistent);
+        EXPECT_EQ(readScore, c.readableScore);
+        EXPECT_EQ(writtenScore, 321);
+        EXPECT_TRUE(asideFiles().empty());
+        EXPECT_EQ(std::filesystem::status(storePath()).type(), typeBefore);
+        if (std::filesystem::is_regular_file(storePath())) {
+            EXPECT_EQ(std::filesystem::file_size(storePath()), sizeBefore);
+        }
+
+        // Once the cause is gone, the next launch finds the file as it was.
+        auto* ud = UserDefault::getInstance();
+        EXPECT_EQ(ud->getIntegerForKey("score", -1), c.readableScore);
+        EXPECT_EQ(ud->isPersistent(), c.noRoom);
     }
 }
 
