@@ -11,6 +11,7 @@
 #include "platform/ShareText.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
+#include "engine/platform/UserDefault.h"
 #include "RunSetup.h"
 #include "SceneManager.h"
 #include "scene/AchievementChart.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/Menu.h"
 #include "util/ActionPlayerNode.h"
 #include "view/RvCheckBox.h"
+#include "view/RvLabel.h"
 #include "view/RvScaleButton.h"
 
 using namespace eng;
@@ -41,6 +43,7 @@ bool HomeLayer::init() {
     GameMap* map = createGameBackground(true, false);
     initTitle();
     initButtons();
+    if (!UserDefault::getInstance()->isPersistent()) initUnsavedNotice();
     GameMapSquares* squares = map ? map->getGameMapSquares() : nullptr;
     if (!homeShown) {
         homeShown = true;
@@ -148,6 +151,18 @@ void HomeLayer::initButtons() {
     sensitivityTriedAtBuild = user->getValue(SensitivityTestTried) != 0;
     if (!sensitivityTriedAtBuild && user->getValue(NormalGameCount) > 0)
         createSensiButtonFrame(sensitivityButton->getPosition());
+}
+
+void HomeLayer::initUnsavedNotice() {
+    // The store could not be opened (the log says why): a player who plays on
+    // should know the results will not be there next time.
+    const Size win = Director::getInstance()->getWinSize();
+    unsavedNotice = RvLabel::create(LanguageService::getInstance()->getText("进度未保存"), 36, Size::ZERO,
+                                    TextHAlignment::CENTER, TextVAlignment::CENTER, RvLabel::getLanguageFontName());
+    unsavedNotice->setTextColor(Color4B(255, 140, 0, 255));
+    unsavedNotice->setPosition(win.width / 2, 70);
+    addChild(unsavedNotice, 2);
+    actionPlayer->moveNodes[MoveTypeBottom].push_back(ActionNodeInfo{unsavedNotice, 0, false});
 }
 
 RvScaleButton* HomeLayer::getButton(const std::string& image) const {

@@ -12,6 +12,7 @@ namespace eng {
 class Menu;
 class Sprite;
 }
+class RvLabel;
 class RvScaleButton;
 class SettingMenu;
 
@@ -25,6 +26,8 @@ public:
     void initTitle();
     void initButtons();
     void createSensiButtonFrame(const eng::Vec2& position);
+    // A line at the bottom saying that progress is not being saved.
+    void initUnsavedNotice();
     // Fades into the newly stored style and rebuilds the home screen.
     void changeSceneStyle();
 
@@ -32,6 +35,8 @@ public:
     eng::Menu* getButtonMenu() const { return buttonMenu; }
     RvScaleButton* getSensitivityButton() const { return sensitivityButton; }
     eng::Sprite* getSensitivityMarker() const { return sensitivityMarker; }
+    // Shown while the settings live in memory only; null otherwise.
+    RvLabel* getUnsavedNotice() const { return unsavedNotice; }
     // The button with that picture, or null.
     RvScaleButton* getButton(const std::string& image) const;
 
@@ -50,6 +55,7 @@ protected:
     std::function<void()> titleAnimation;
     RvScaleButton* sensitivityButton = nullptr;
     eng::Sprite* sensitivityMarker = nullptr;
+    RvLabel* unsavedNotice = nullptr;
     eng::Sprite* title = nullptr;
     eng::Sprite* neonStrip = nullptr;
     bool sensitivityTriedAtBuild = false;
