@@ -94,6 +94,7 @@ RunDriver* RunDriver::getInstance() {
 
 void RunDriver::runStarted(const void* owner) {
     runInProgress = true;
+    resultSettled = resultStorePending = false;
     runOwner = owner;
     playedRank = GlobalData::getInstance()->getEnemyModeRank();
 }
@@ -132,6 +133,18 @@ void RunDriver::savePicture(const std::string& name) {
 }
 
 void RunDriver::resultShown() {
-    if (!quitAfterRun || runsReported == 0) return;
+    resultSettled = true;
+    quitWhenDone();
+}
+
+void RunDriver::resultStored() {
+    resultStorePending = false;
+    quitWhenDone();
+}
+
+void RunDriver::quitWhenDone() {
+    if (!quitAfterRun || runsReported == 0 || !resultSettled) return;
+    // Quitting while the result still counts would lose the best and the histories.
+    if (resultStorePending) return;
     PlatformUtil::getInstance()->quitGame();
 }
