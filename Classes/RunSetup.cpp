@@ -97,6 +97,8 @@ void RunDriver::runStarted(const void* owner) {
     resultSettled = resultStorePending = false;
     runOwner = owner;
     playedRank = GlobalData::getInstance()->getEnemyModeRank();
+    eng::log("run started: mode=%s rank=%d", RunSetup::modeName(GlobalData::getInstance()->getEnemyModeType()),
+             playedRank);
 }
 
 void RunDriver::printFigures() {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <signal.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -38,8 +40,11 @@ std::string readFile(const std::string& path) {
 // entries. A run that has not ended after `limitSeconds` is killed and counts
 // as failed, so a binary that loops for ever fails the test instead of
 // hanging it.
+// `whileRunning`, when given, is called with the process id as the binary runs,
+// until it returns true (say, once it has sent the process a signal).
 RunResult runBinary(const std::vector<std::string>& args, const std::string& dataDir,
-              const std::vector<std::string>& env = {}, int limitSeconds = 120) {
+              const std::vector<std::string>& env = {}, int limitSeconds = 120,
+              const std::function<bool(pid_t)>& whileRunning = {}) {
     RunResult r;
     if (dataDir.empty()) {
         ADD_FAILURE() << "no temporary data folder";
@@ -68,10 +73,12 @@ RunResult runBinary(const std::vector<std::string>& args, const std::string& dat
     if (pid < 0) return r;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
     int status = 0;
+    bool poked = !whileRunning;
     for (;;) {
         pid_t done = waitpid(pid, &status, WNOHANG);
         if (done == pid) break;
         if (done < 0) return r;
+        if (!poked) poked = whileRunning(pid);
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
@@ -310,6 +317,70 @@ TEST(Binary, TheStyleFromTheEnvironmentFindsEveryPicture) {
         ASSERT_EQ(r.status, 0) << style << "\n" << r.err;
         EXPECT_EQ(r.err.find("not found"), std::string::npos) << style << "\n" << r.err;
         EXPECT_EQ(r.err.find("cannot read enemy_"), std::string::npos) << style << "\n" << r.err;
+    }
+}
+
+// SIGTERM and SIGINT used to reach only a window's loop: a headless or
+// no-render game ran on at full speed. Every mode now quits as a quit does:
+// the figures of a run still going, a store that opens cleanly afterwards.
+TEST(Binary, SigtermAndSigintQuitEveryModeCleanly) {
+    Xvfb x;
+    ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::vector<std::string> env;
+        const char* waitFor;  // in the log, before the signal goes
+        bool inRun;           // a run is going when the signal comes
+    };
+    const std::vector<std::string> window = {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy"};
+    const Case cases[] = {
+        {"no-render, home", {"--no-render"}, {}, "| options:", false},
+        {"headless, a main run", {"--headless", "--window", "320x180", "--autoplay", "--mode", "Main"}, {},
+         "run started: mode=Main", true},
+        {"window, home", {"--window", "320x240"}, window, "| options:", false},
+    };
+    for (const Case& c : cases) {
+        for (int sig : {SIGTERM, SIGINT}) {
+            const std::string what = std::string(c.what) + (sig == SIGTERM ? ", SIGTERM" : ", SIGINT");
+            SCOPED_TRACE(what);
+            const TempDir dir("veyrant-app");
+            const std::string logPath = dir / "veyrant.log";
+            const RunResult r = runBinary(c.args, dir.path(), c.env, 60, [&](pid_t pid) {
+                if (readFile(logPath).find(c.waitFor) == std::string::npos) return false;
+                kill(pid, sig);
+                return true;
+            });
+            EXPECT_EQ(r.status, 0) << r.err;
+            const std::string log = readFile(logPath);
+            EXPECT_NE(log.find(sig == SIGTERM ? "quitting on SIGTERM" : "quitting on SIGINT"), std::string::npos)
+                << log;
+            std::vector<std::string> figures;
+            for (const std::string& l : lines(r.out))
+                if (l.rfind("run: ", 0) == 0) figures.push_back(l);
+            if (c.inRun) {
+                ASSERT_EQ(figures.size(), 1u) << r.out;
+                EXPECT_NE(figures[0].find("run: mode=Main "), std::string::npos) << figures[0];
+            } else {
+                EXPECT_TRUE(figures.empty()) << r.out;
+            }
+            // The store is whole: it passes SQLite's own check and nothing was moved aside.
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open_v2((dir / "UserDefault.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+                      SQLITE_OK);
+            std::string check;
+            sqlite3_exec(
+                db, "PRAGMA integrity_check",
+                [](void* out, int, char** cells, char**) {
+                    *static_cast<std::string*>(out) += cells[0] ? cells[0] : "";
+                    return 0;
+                },
+                &check, nullptr);
+            sqlite3_close(db);
+            EXPECT_EQ(check, "ok");
+            for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+                EXPECT_EQ(e.path().filename().string().find(".corrupt-"), std::string::npos) << e.path();
+        }
     }
 }
 
