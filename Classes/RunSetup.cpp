@@ -144,6 +144,10 @@ void RunDriver::resultStored() {
     quitWhenDone();
 }
 
+void RunDriver::leftWithoutResult() {
+    if (quitAfterRun && runsReported > 0) PlatformUtil::getInstance()->quitGame();
+}
+
 void RunDriver::quitWhenDone() {
     if (!quitAfterRun || runsReported == 0 || !resultSettled) return;
     // Quitting while the result still counts would lose the best and the histories.

@@ -66,6 +66,9 @@ public:
     // counting) opened; resultStored() says it is done. A scripted quit waits for it.
     void resultPending() { resultStorePending = true; }
     void resultStored();
+    // A run reported without a result screen to follow (the auto-player left
+    // the sensitivity test): quits when asked to quit after the run.
+    void leftWithoutResult();
 
     bool isRunInProgress() const { return runInProgress; }
     int getRunsReported() const { return runsReported; }

@@ -244,4 +244,19 @@ TEST(RunBinary, SensitivityTestRunsUntilTheTimeLimit) {
     EXPECT_GT(std::stoi(f[5].str()), 10);
 }
 
+// The sensitivity test has no timer, so a scripted run of it used to go on
+// until its limit (or for ever): the auto-player now leaves it by its back
+// button after 30 s, the figures are printed and the game quits.
+TEST(RunBinary, TheAutoPlayerLeavesTheSensitivityTestAfterThirtySeconds) {
+    const Result r = runGame({"--no-render", "--autoplay", "--mode", "Sensivity", "--seconds", "600", "--seed", "2"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> lines = figureLines(r.out);
+    ASSERT_EQ(lines.size(), 1u) << r.out;
+    std::smatch f;
+    ASSERT_TRUE(std::regex_match(lines[0], f, kFigures)) << lines[0];
+    EXPECT_EQ(f[1].str(), "Sensivity");
+    EXPECT_EQ(f[9].str(), "30");  // not the 600 s limit
+    EXPECT_GT(std::stoi(f[5].str()), 10);
+}
+
 }  // namespace
