@@ -26,6 +26,24 @@ void applySearchPaths(bool night, bool chinese) {
     eng::SpriteFrameCache::getInstance()->removeSpriteFrames();
 }
 
+std::string missingResourceFolder() {
+    eng::FileUtils* files = eng::FileUtils::getInstance();
+    std::string root = files->getResourceRoot();
+    if (!root.empty() && root.back() != '/') root += '/';
+    for (const char* folder : {"res", "fonts"}) {
+        const std::string path = root + folder;
+        if (!files->isDirectoryExist(path)) return path;
+    }
+    return "";
+}
+
+std::string missingResourceMessage(const std::string& folder) {
+    return "The resource folder " + folder +
+           " is missing. The pictures, sounds and fonts are generated at build time: build them with "
+           "'make run', or 'cmake --build <build folder> --target assets', or start the game with "
+           "--res-dir (or VEYRANT_RES_ROOT) naming a folder that holds res/ and fonts/.";
+}
+
 void bootGame(const BootOptions& options) {
     eng::FileUtils* files = eng::FileUtils::getInstance();
     if (!options.resRoot.empty()) files->setResourceRoot(options.resRoot);

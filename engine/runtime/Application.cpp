@@ -110,6 +110,7 @@ void Application::tearDown() {
 int Application::run(const AppOptions& options) {
     // Before setUp: SDL, started there, leaves a signal alone that already has a handler.
     QuitSignals signals;
+    _exitStatus = 0;
     if (!setUp(options)) return 1;
     if (!applicationDidFinishLaunching()) {
         tearDown();
@@ -153,7 +154,7 @@ int Application::run(const AppOptions& options) {
     }
     applicationWillTerminate();
     tearDown();
-    return 0;
+    return _exitStatus;
 }
 
 }  // namespace eng

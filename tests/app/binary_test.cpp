@@ -19,6 +19,9 @@
 #include <thread>
 #include <vector>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include "support/TempDir.h"
 #include "support/Xvfb.h"
 
@@ -381,6 +384,60 @@ TEST(Binary, SigtermAndSigintQuitEveryModeCleanly) {
             for (const auto& e : std::filesystem::directory_iterator(dir.path()))
                 EXPECT_EQ(e.path().filename().string().find(".corrupt-"), std::string::npos) << e.path();
         }
+    }
+}
+
+// Without its resource folder the game once drew a black window without a
+// word, and the tour stopped half-way yet exited 0. Now the folder is named,
+// with how to build it, on stderr and on screen; a tour or a run asked for exits non-zero.
+TEST(Binary, AMissingResourceFolderIsNamedAndAScriptedRunFails) {
+    const TempDir dir("veyrant-app");
+    const std::string empty = dir / "empty", noFonts = dir / "no-fonts";
+    std::filesystem::create_directories(empty);
+    std::filesystem::create_directories(noFonts + "/res");
+    struct Case {
+        const char* what;
+        std::string root;
+        std::vector<std::string> args;
+        int status;
+        std::string missing;
+    };
+    const std::string shots = dir / "shots";
+    const Case cases[] = {
+        {"the tour", empty, {"--no-render", "--tour"}, 1, empty + "/res"},
+        {"a run", empty, {"--no-render", "--autoplay", "--mode", "Main"}, 1, empty + "/res"},
+        {"the tour without fonts", noFonts, {"--headless", "--tour", "--screenshot-dir", shots}, 1, noFonts + "/fonts"},
+        {"home", empty,
+         {"--headless", "--window", "640x360", "--seconds", "1", "--screenshot-at", "0.5", "--screenshot-dir", shots},
+         0, empty + "/res"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(shots);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--res-dir", c.root});
+        const RunResult r = runBinary(args, dir.path(), {}, 60);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find("resource folder " + c.missing + " is missing"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("--target assets"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("run: "), std::string::npos) << r.out;
+        if (c.status != 0) continue;
+        // The same words on screen: light text in the middle of the dark picture.
+        SDL_Surface* loaded = IMG_Load((shots + "/at_0.50s.png").c_str());
+        ASSERT_NE(loaded, nullptr) << IMG_GetError();
+        SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(picture, nullptr);
+        int light = 0, total = 0;
+        const auto* px = static_cast<const Uint8*>(picture->pixels);
+        for (int y = picture->h / 3; y < picture->h * 2 / 3; ++y)
+            for (int x = 0; x < picture->w; ++x, ++total) {
+                const Uint8* p = px + y * picture->pitch + x * 4;
+                light += p[0] + p[1] + p[2] > 3 * 180;
+            }
+        SDL_FreeSurface(picture);
+        EXPECT_GT(light, total / 100) << "no text on screen";
+        EXPECT_LT(light, total / 2);
     }
 }
 
