@@ -151,7 +151,8 @@ void UserDefault::keepInMemory(const std::string& path) {
         return;
     }
     // Start from what can still be read, so the player's ranks and bests show.
-    // immutable: no lock, no journal, nothing written next to the file.
+    // immutable: no lock, nothing written next to the file (and commits still
+    // in its journal are not seen: a little older, never wrong).
     std::string uri = "file:";
     for (char c : path) {
         if (c == '%' || c == '?' || c == '#') {
@@ -238,6 +239,8 @@ void UserDefault::writeRaw(const char* key, const std::string& value) {
         log("UserDefault: write without a key ignored");
         return;
     }
+    // The batch is lost already; this write would stand without the rest of it.
+    if (_batchDepth > 0 && _batchFailed) return;
     for (int attempt = 0; attempt < 2 && _db; ++attempt) {
         sqlite3_stmt* st = nullptr;
         int rc = sqlite3_prepare_v2(_db, "INSERT OR REPLACE INTO data(key, value) VALUES(?1, ?2)",

@@ -252,6 +252,52 @@ TEST_F(UserDefaultTest, StoreThatCannotBeUsedButIsNotDamagedStaysAndSettingsLive
     }
 }
 
+// A batch is one transaction: killed before its commit it leaves nothing,
+// committed it leaves everything, however deeply it was nested.
+TEST_F(UserDefaultTest, ABatchIsStoredWholeOrNotAtAll) {
+    UserDefault::getInstance()->setIntegerForKey("best", 10);
+    UserDefault::destroyInstance();
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(fds[0]);
+        auto* ud = UserDefault::getInstance();
+        ud->beginBatch();
+        ud->setIntegerForKey("best", 20);
+        ud->flush();
+        ud->setStringForKey("scores", "20.00");
+        char done = 1;
+        if (write(fds[1], &done, 1) != 1) _exit(1);
+        for (;;) pause();
+    }
+    close(fds[1]);
+    char done = 0;
+    ASSERT_EQ(read(fds[0], &done, 1), 1);
+    close(fds[0]);
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+
+    auto* ud = UserDefault::getInstance();
+    EXPECT_EQ(ud->getIntegerForKey("best"), 10);
+    EXPECT_FALSE(ud->hasKey("scores"));
+    ud->beginBatch();
+    ud->setIntegerForKey("best", 30);
+    ud->beginBatch();
+    ud->setStringForKey("scores", "30.00");
+    EXPECT_TRUE(ud->commitBatch());  // the inner one: nothing written yet
+    ud->setStringForKey("times", "0.50");
+    EXPECT_TRUE(ud->commitBatch());
+    UserDefault::destroyInstance();
+    ud = UserDefault::getInstance();
+    EXPECT_EQ(ud->getIntegerForKey("best"), 30);
+    EXPECT_EQ(ud->getStringForKey("scores"), "30.00");
+    EXPECT_EQ(ud->getStringForKey("times"), "0.50");
+    EXPECT_FALSE(ud->commitBatch());  // none open
+}
+
 TEST_F(UserDefaultTest, WritesThatReturnedSurviveSigkill) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
