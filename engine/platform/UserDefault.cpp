@@ -107,6 +107,8 @@ bool UserDefault::open(const std::string& path) {
         return false;
     };
     if (rc != SQLITE_OK) return fail("open failed");
+    // SQLite falls back to reading a file it may not write; every write would fail.
+    if (sqlite3_db_readonly(_db, "main") == 1) return fail("the store can only be read");
     sqlite3_busy_timeout(_db, 2000);
     // WAL with FULL sync: every commit is in the journal on disk before the
     // write returns, so neither a kill nor a power cut loses it.

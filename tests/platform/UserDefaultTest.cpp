@@ -8,7 +8,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <regex>
 #include <set>
 
@@ -182,35 +181,40 @@ void writeStoreWithScore(const std::string&) {
     UserDefault::destroyInstance();
 }
 
-// While it lives, files of this process cannot grow: what a full disk does to a write.
-class NoRoomToWrite {
-public:
-    NoRoomToWrite() {
-        getrlimit(RLIMIT_FSIZE, &_saved);
-        _oldHandler = signal(SIGXFSZ, SIG_IGN);
-        rlimit none = _saved;
-        none.rlim_cur = 0;
-        setrlimit(RLIMIT_FSIZE, &none);
-    }
-    ~NoRoomToWrite() {
-        setrlimit(RLIMIT_FSIZE, &_saved);
-        signal(SIGXFSZ, _oldHandler);
-    }
+// Files of this process cannot grow from now on: what a full disk does to a write.
+void noRoomToWrite() {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit none{};
+    getrlimit(RLIMIT_FSIZE, &none);
+    none.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &none);
+}
 
-private:
-    rlimit _saved{};
-    void (*_oldHandler)(int) = nullptr;
-};
+// This process may read the store and its folder but write neither: as
+// another user when it is root (who may write anything), else through the modes.
+void noPermissionToWrite(const std::string& folder, const std::string& store, bool setUp) {
+    namespace fs = std::filesystem;
+    const bool root = geteuid() == 0;
+    if (setUp) {
+        fs::permissions(folder, root ? fs::perms(0755) : fs::perms(0555));
+        fs::permissions(store, root ? fs::perms(0644) : fs::perms(0444));
+    } else {
+        fs::permissions(folder, fs::perms(0700));
+        fs::permissions(store, fs::perms(0644));
+    }
+}
 
 TEST_F(UserDefaultTest, StoreThatCannotBeUsedButIsNotDamagedStaysAndSettingsLiveInMemory) {
+    enum class Limit { None, NoRoom, NoPermission };
     struct Case {
         const char* what;
         void (*make)(const std::string&);
-        bool noRoom;       // the store is opened while no file may grow
+        Limit limit;        // what holds while the store is opened
         int readableScore;  // what the file holds that the memory store starts from; -1: nothing
     } cases[] = {
-        {"a folder in its place", makeDirectory, false, -1},
-        {"no room to write", writeStoreWithScore, true, 77},
+        {"a folder in its place", makeDirectory, Limit::None, -1},
+        {"no room to write", writeStoreWithScore, Limit::NoRoom, 77},
+        {"no permission to write", writeStoreWithScore, Limit::NoPermission, 77},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -224,21 +228,39 @@ TEST_F(UserDefaultTest, StoreThatCannotBeUsedButIsNotDamagedStaysAndSettingsLive
                                     ? std::filesystem::file_size(storePath())
                                     : 0;
 
-        bool persistent = true;
-        int readScore = 0, writtenScore = 0;
-        {
-            std::optional<NoRoomToWrite> noRoom;
-            if (c.noRoom) noRoom.emplace();
+        // Opened in a child process, which the limit can be put on for good.
+        if (c.limit == Limit::NoPermission) noPermissionToWrite(dir.path(), storePath(), true);
+        struct Seen {
+            int persistent = 1, readScore = 0, writtenScore = 0;
+        } seen;
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            if (c.limit == Limit::NoRoom) noRoomToWrite();
+            if (c.limit == Limit::NoPermission && geteuid() == 0 && setuid(65534) != 0) _exit(3);
             auto* ud = UserDefault::getInstance();
-            persistent = ud->isPersistent();
-            readScore = ud->getIntegerForKey("score", -1);
+            Seen out;
+            out.persistent = ud->isPersistent();
+            out.readScore = ud->getIntegerForKey("score", -1);
             ud->setIntegerForKey("score", 321);
-            writtenScore = ud->getIntegerForKey("score");
+            out.writtenScore = ud->getIntegerForKey("score");
             UserDefault::destroyInstance();
+            _exit(write(fds[1], &out, sizeof out) == sizeof out ? 0 : 1);
         }
-        EXPECT_FALSE(persistent);
-        EXPECT_EQ(readScore, c.readableScore);
-        EXPECT_EQ(writtenScore, 321);
+        close(fds[1]);
+        const bool got = read(fds[0], &seen, sizeof seen) == sizeof seen;
+        close(fds[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (c.limit == Limit::NoPermission) noPermissionToWrite(dir.path(), storePath(), false);
+        ASSERT_TRUE(got && WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+        EXPECT_FALSE(seen.persistent);
+        EXPECT_EQ(seen.readScore, c.readableScore);
+        EXPECT_EQ(seen.writtenScore, 321);
         EXPECT_TRUE(asideFiles().empty());
         EXPECT_EQ(std::filesystem::status(storePath()).type(), typeBefore);
         if (std::filesystem::is_regular_file(storePath())) {
@@ -248,7 +270,7 @@ TEST_F(UserDefaultTest, StoreThatCannotBeUsedButIsNotDamagedStaysAndSettingsLive
         // Once the cause is gone, the next launch finds the file as it was.
         auto* ud = UserDefault::getInstance();
         EXPECT_EQ(ud->getIntegerForKey("score", -1), c.readableScore);
-        EXPECT_EQ(ud->isPersistent(), c.noRoom);
+        EXPECT_EQ(ud->isPersistent(), c.limit != Limit::None);
     }
 }
 
