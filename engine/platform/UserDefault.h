@@ -30,7 +30,8 @@ public:
     void setStringForKey(const char* key, const std::string& value);
     void deleteValueForKey(const char* key);
     bool hasKey(const char* key);
-    // Writes are durable when they return; flush checkpoints the journal.
+    // Writes are durable when they return (in a batch, when it commits);
+    // flush checkpoints the journal.
     void flush();
 
     // Path of the store file ("UserDefault.sqlite" in the writable folder).
