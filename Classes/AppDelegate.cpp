@@ -15,6 +15,8 @@
 #include "engine/core/NotificationCenter.h"
 #include "data/UserData.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Layer.h"
+#include "engine/render/Label.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "platform/GameController.h"
 #include "platform/PlatformUtil.h"
@@ -76,10 +78,36 @@ void applyRunOptions(const AppOptions& o) {
 
 }  // namespace
 
+void AppDelegate::showMissingResources(const std::string& folder) {
+    SceneManager::getInstance()->adaptScreen();
+    Director* d = Director::getInstance();
+    const Size win = d->getWinSize();
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(0, 0, 0, 255)));
+    // Not from the language table, which lives in the missing folder; a system font, for the same reason.
+    Label* text = Label::createWithSystemFont(missingResourceMessage(folder), "DejaVu Sans", 40,
+                                              Size(win.width * 0.8f, 0), TextHAlignment::CENTER);
+    text->setTextColor(Color4B(255, 255, 255, 255));
+    text->setPosition(win.width / 2, win.height / 2);
+    scene->addChild(text);
+    d->runWithScene(scene);
+}
+
 bool AppDelegate::applicationDidFinishLaunching() {
     // The style asked for in the environment picks the folders at boot and is
     // stored after it, as the settings switch would. Storing it first made
     // the game data measure the target pictures before any folder was set.
+    // Checked before the boot, whose first look-ups would each complain of a missing picture.
+    const std::string missing = missingResourceFolder();
+    if (!missing.empty()) {
+        log("%s", missingResourceMessage(missing).c_str());
+        // A tour or a run asked for cannot do its job without pictures; its caller must know.
+        if (getOptions().tour || !getOptions().mode.empty()) return false;
+        if (!Director::getInstance()->getOpenGLView()) return false;
+        Director::getInstance()->setAnimationInterval(1.0 / 60.0);
+        showMissingResources(missing);
+        return true;
+    }
     BootOptions boot = bootOptionsFor(getOptions());
     boot.night = styleFromEnvironment();
     bootGame(boot);
@@ -122,4 +150,6 @@ void AppDelegate::applicationWillTerminate() {
     RunDriver* run = RunDriver::getInstance();
     if (run->isRunInProgress() && GameLayerBase::instance) GameLayerBase::instance->calculateGameData();
     run->reportUnfinishedRun();
+    // A tour that stopped early (logged with its step) did not do its job.
+    if (!Tour::getInstance()->getFailure().empty()) setExitStatus(1);
 }

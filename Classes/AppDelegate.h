@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/runtime/Application.h"
 
 struct BootOptions;
@@ -13,4 +15,8 @@ public:
     // this platform).
     static BootOptions bootOptionsFor(const eng::AppOptions& options);
     void applicationWillTerminate() override;
+
+private:
+    // A screen that names the missing resource folder and how to build it.
+    void showMissingResources(const std::string& folder);
 };

@@ -26,6 +26,24 @@ void applySearchPaths(bool night, bool chinese) {
     eng::SpriteFrameCache::getInstance()->removeSpriteFrames();
 }
 
+std::string missingResourceFolder() {
+    eng::FileUtils* files = eng::FileUtils::getInstance();
+    std::string root = files->getResourceRoot();
+    if (!root.empty() && root.back() != '/') root += '/';
+    for (const char* folder : {"res", "fonts"}) {
+        const std::string path = root + folder;
+        if (!files->isDirectoryExist(path)) return path;
+    }
+    return "";
+}
+
+std::string missingResourceMessage(const std::string& folder) {
+    return "The resource folder " + folder +
+           " is missing. The pictures, sounds and fonts are generated at build time: build them with "
+           "'make run', or 'cmake --build <build folder> --target assets', or start the game with "
+           "--res-dir (or VEYRANT_RES_ROOT) naming a folder that holds res/ and fonts/.";
+}
+
 void bootGame(const BootOptions& options) {
     eng::FileUtils* files = eng::FileUtils::getInstance();
     if (!options.resRoot.empty()) files->setResourceRoot(options.resRoot);
@@ -34,6 +52,9 @@ void bootGame(const BootOptions& options) {
     // was fixed earlier in this process; otherwise the service decides.
     const bool chinese =
         options.language.empty() ? LanguageService::getInstance()->isChinese() : options.language == "zh";
+    // The platform bridge counts the launch; it must exist before the user
+    // store's upgrade asks whether this is the first launch.
+    PlatformUtil::getInstance();
     const bool night = options.night ? *options.night : UserData::getInstance()->getValue(Night) != 0;
     applySearchPaths(night, chinese);
     GlobalData::getInstance()->setNight(night);

@@ -30,6 +30,12 @@ std::vector<std::string> gameSearchPaths(bool night, bool chinese);
 // from the old order are dropped, or they would keep the old style's pictures.
 void applySearchPaths(bool night, bool chinese);
 
+// The first of the resource root's res/ and fonts/ folders that is not
+// there, as a full path; "" when both are.
+std::string missingResourceFolder();
+// What to tell the player about that folder: which one, and how to build it.
+std::string missingResourceMessage(const std::string& folder);
+
 // Resource root, language, search paths, style and host, in that order.
 // Cached pictures are dropped, since the folders may have changed.
 void bootGame(const BootOptions& options);

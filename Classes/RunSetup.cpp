@@ -94,8 +94,11 @@ RunDriver* RunDriver::getInstance() {
 
 void RunDriver::runStarted(const void* owner) {
     runInProgress = true;
+    resultSettled = resultStorePending = false;
     runOwner = owner;
     playedRank = GlobalData::getInstance()->getEnemyModeRank();
+    eng::log("run started: mode=%s rank=%d", RunSetup::modeName(GlobalData::getInstance()->getEnemyModeType()),
+             playedRank);
 }
 
 void RunDriver::printFigures() {
@@ -132,6 +135,22 @@ void RunDriver::savePicture(const std::string& name) {
 }
 
 void RunDriver::resultShown() {
-    if (!quitAfterRun || runsReported == 0) return;
+    resultSettled = true;
+    quitWhenDone();
+}
+
+void RunDriver::resultStored() {
+    resultStorePending = false;
+    quitWhenDone();
+}
+
+void RunDriver::leftWithoutResult() {
+    if (quitAfterRun && runsReported > 0) PlatformUtil::getInstance()->quitGame();
+}
+
+void RunDriver::quitWhenDone() {
+    if (!quitAfterRun || runsReported == 0 || !resultSettled) return;
+    // Quitting while the result still counts would lose the best and the histories.
+    if (resultStorePending) return;
     PlatformUtil::getInstance()->quitGame();
 }

@@ -60,8 +60,15 @@ public:
     // The loading screen goes before the screenshot service would catch it
     // (it captures settled screens): saved as "screen_loading.png".
     void saveLoadingScreenshot();
-    // The result screen has settled: quits when asked to.
+    // The result screen has settled: quits when asked to, once its result is stored.
     void resultShown();
+    // A result screen that stores its run later (the main mode, after its
+    // counting) opened; resultStored() says it is done. A scripted quit waits for it.
+    void resultPending() { resultStorePending = true; }
+    void resultStored();
+    // A run reported without a result screen to follow (the auto-player left
+    // the sensitivity test): quits when asked to quit after the run.
+    void leftWithoutResult();
 
     bool isRunInProgress() const { return runInProgress; }
     int getRunsReported() const { return runsReported; }
@@ -71,7 +78,10 @@ private:
     void savePicture(const std::string& name);
     // Prints the figures line; the run is over.
     void printFigures();
+    void quitWhenDone();
     bool runInProgress = false;
+    bool resultSettled = false;
+    bool resultStorePending = false;
     const void* runOwner = nullptr;
     int runsReported = 0;
 };

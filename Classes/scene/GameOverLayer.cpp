@@ -9,6 +9,8 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/platform/UserDefault.h"
+#include "RunSetup.h"
 #include "data/GlobalData.h"
 #include "data/LanguageService.h"
 #include "data/UserData.h"
@@ -76,6 +78,7 @@ bool GameOverLayer::init() {
         withoutOwnButtons([&] { board = AskShareBoard::create(false); });
         if (board) board->runEnter();
     };
+    RunDriver::getInstance()->resultPending();  // stored when the rows have counted
     initScore();
     scheduleUpdate();
     const int playTime = GameData::getInstance()->playTime;
@@ -217,14 +220,22 @@ void GameOverLayer::showAchievementEnd() {
     update(0);
     const int best = _bestScoreNumberLabel->getCurNumber();
     const bool newRecord = user->getValue(BestScore) < best;
-    if (newRecord) user->setValue(BestScore, best);
     const int final = _scoreNumberLabel->getCurNumber();
     d->score = final;
-    PlatformUtil::getInstance()->reportScore(static_cast<long long>(final));
-    if (d->killCount > 0) {
-        GlobalData::getInstance()->pushReactionTime(d->averageTime);
-        GlobalData::getInstance()->pushScore(static_cast<float>(final));
+    {
+        // One transaction: a kill between separate writes left the best and
+        // the two histories the chart draws out of step.
+        UserDefault::Batch results;
+        if (newRecord) user->setValue(BestScore, best);
+        if (d->killCount > 0) {
+            GlobalData::getInstance()->pushReactionTime(d->averageTime);
+            GlobalData::getInstance()->pushScore(static_cast<float>(final));
+        }
+        if (!results.commit()) log("GameOverLayer: the run's results could not be stored");
     }
+    // The leaderboard belongs to the host, outside the store: told once the store has the run.
+    PlatformUtil::getInstance()->reportScore(static_cast<long long>(final));
+    RunDriver::getInstance()->resultStored();
     initBox();
     initMenu(gameTimeRowY, true);
     actionPlayer->runAppearAction([this, newRecord] {

@@ -11,6 +11,7 @@
 #include "platform/ShareText.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
+#include "engine/platform/UserDefault.h"
 #include "RunSetup.h"
 #include "SceneManager.h"
 #include "scene/AchievementChart.h"
@@ -21,6 +22,7 @@
 #include "util/ActionPlayerNode.h"
 #include "view/HoverTips.h"
 #include "view/RvCheckBox.h"
+#include "view/RvLabel.h"
 #include "view/RvScaleButton.h"
 
 using namespace eng;
@@ -42,6 +44,7 @@ bool HomeLayer::init() {
     GameMap* map = createGameBackground(true, false);
     initTitle();
     initButtons();
+    if (!UserDefault::getInstance()->isPersistent()) initUnsavedNotice();
     GameMapSquares* squares = map ? map->getGameMapSquares() : nullptr;
     if (!homeShown) {
         homeShown = true;
@@ -181,6 +184,18 @@ void HomeLayer::initTips() {
     tips->add(settingMenu->getSoundToggle(), lang->getText("音效"), Side::Above);
     tips->add(settingMenu->getShakeToggle(), lang->getText("振动"), Side::Above);
     tips->add(settingMenu->getNightToggle(), lang->getText("夜间模式"), Side::Above);
+}
+
+void HomeLayer::initUnsavedNotice() {
+    // The store could not be opened (the log says why): a player who plays on
+    // should know the results will not be there next time.
+    const Size win = Director::getInstance()->getWinSize();
+    unsavedNotice = RvLabel::create(LanguageService::getInstance()->getText("进度未保存"), 36, Size::ZERO,
+                                    TextHAlignment::CENTER, TextVAlignment::CENTER, RvLabel::getLanguageFontName());
+    unsavedNotice->setTextColor(Color4B(255, 140, 0, 255));
+    unsavedNotice->setPosition(win.width / 2, 70);
+    addChild(unsavedNotice, 2);
+    actionPlayer->moveNodes[MoveTypeBottom].push_back(ActionNodeInfo{unsavedNotice, 0, false});
 }
 
 RvScaleButton* HomeLayer::getButton(const std::string& image) const {

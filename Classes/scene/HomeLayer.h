@@ -13,6 +13,7 @@ class Menu;
 class Sprite;
 }
 class HoverTips;
+class RvLabel;
 class RvScaleButton;
 class SettingMenu;
 
@@ -28,6 +29,8 @@ public:
     // The buttons' names, shown on hover with a mouse.
     void initTips();
     void createSensiButtonFrame(const eng::Vec2& position);
+    // A line at the bottom saying that progress is not being saved.
+    void initUnsavedNotice();
     // Fades into the newly stored style and rebuilds the home screen.
     void changeSceneStyle();
 
@@ -36,6 +39,8 @@ public:
     HoverTips* getTips() const { return tips; }
     RvScaleButton* getSensitivityButton() const { return sensitivityButton; }
     eng::Sprite* getSensitivityMarker() const { return sensitivityMarker; }
+    // Shown while the settings live in memory only; null otherwise.
+    RvLabel* getUnsavedNotice() const { return unsavedNotice; }
     // The button with that picture, or null.
     RvScaleButton* getButton(const std::string& image) const;
 
@@ -55,6 +60,7 @@ protected:
     RvScaleButton* sensitivityButton = nullptr;
     eng::Sprite* sensitivityMarker = nullptr;
     HoverTips* tips = nullptr;
+    RvLabel* unsavedNotice = nullptr;
     eng::Sprite* title = nullptr;
     eng::Sprite* neonStrip = nullptr;
     bool sensitivityTriedAtBuild = false;

@@ -115,6 +115,9 @@ void Director::reset() {
         _runningScene = nullptr;
     }
     _eventDispatcher->setSceneRoot(nullptr);
+    // A screen that turned input off for its exit animation may never have
+    // turned it on again; the next start begins with input on.
+    _eventDispatcher->setEnabled(true);
     _afterDraw.clear();
     _drawFunction = nullptr;
     AutoreleasePool::getInstance()->clear();

@@ -70,13 +70,13 @@ std::string UserDefault::getFilePath() {
 UserDefault::UserDefault() {
     std::string path = getFilePath();
     if (open(path)) return;
-    if (_openBusy) {
-        // Another process holds the store: leave the file alone.
-        log("UserDefault: %s is busy; settings are kept in memory for this run", path.c_str());
-        open(":memory:");
+    // Only damage is worth moving the player's file aside for; a full disk, a
+    // permission or a lock may be gone by the next launch, and the file with them.
+    if (!_openDamaged) {
+        keepInMemory(path);
         return;
     }
-    moveAsideAndRecreate(path, "it cannot be opened or is damaged");
+    moveAsideAndRecreate(path, "it is damaged");
 }
 
 UserDefault::~UserDefault() {
@@ -88,13 +88,15 @@ bool UserDefault::open(const std::string& path) {
         sqlite3_close_v2(_db);
         _db = nullptr;
     }
+    _persistent = false;
     int rc = sqlite3_open_v2(path.c_str(), &_db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_URI,
                              nullptr);
-    _openBusy = false;
-    auto fail = [&](const char* what) {
+    _openDamaged = false;
+    // `damaged`: the file itself is wrong, whatever SQLite's code says.
+    auto fail = [&](const char* what, bool damaged = false) {
         int code = (_db ? sqlite3_errcode(_db) : rc) & 0xff;
-        _openBusy = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+        _openDamaged = damaged || isCorruption(code);
         if (code != SQLITE_OK)
             log("UserDefault: %s on %s: %s", what, path.c_str(),
                 _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc));
@@ -105,6 +107,8 @@ bool UserDefault::open(const std::string& path) {
         return false;
     };
     if (rc != SQLITE_OK) return fail("open failed");
+    // SQLite falls back to reading a file it may not write; every write would fail.
+    if (sqlite3_db_readonly(_db, "main") == 1) return fail("the store can only be read");
     sqlite3_busy_timeout(_db, 2000);
     // WAL with FULL sync: every commit is in the journal on disk before the
     // write returns, so neither a kill nor a power cut loses it.
@@ -117,14 +121,15 @@ bool UserDefault::open(const std::string& path) {
     if (!queryText(_db, "PRAGMA quick_check", &check)) return fail("quick check failed");
     if (check != "ok") {
         log("UserDefault: quick check of %s: %s", path.c_str(), check.c_str());
-        return fail("quick check reports damage");
+        return fail("quick check reports damage", true);
     }
     std::string tables, hasData;
     if (!queryText(_db, "SELECT count(*) FROM sqlite_master", &tables) ||
         !queryText(_db, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name='data'",
                    &hasData))
         return fail("cannot read the schema");
-    if (hasData == "0" && tables != "0") return fail("the settings table is missing");
+    // Another program's database: not ours to write into.
+    if (hasData == "0" && tables != "0") return fail("the settings table is missing", true);
     if (sqlite3_exec(_db,
                      "CREATE TABLE IF NOT EXISTS data(key TEXT PRIMARY KEY NOT NULL, value TEXT)",
                      nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -133,12 +138,57 @@ bool UserDefault::open(const std::string& path) {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(_db, "SELECT key, value FROM data LIMIT 0", -1, &st, nullptr) !=
         SQLITE_OK)
-        return fail("the settings table has a foreign shape");
+        return fail("the settings table has a foreign shape", true);
     sqlite3_finalize(st);
+    _persistent = path != ":memory:";
     return true;
 }
 
+void UserDefault::keepInMemory(const std::string& path) {
+    log("UserDefault: settings store %s cannot be used; it stays where it is and settings are kept in "
+        "memory for this run: progress is not saved",
+        path.c_str());
+    if (!open(":memory:")) {
+        log("UserDefault: no settings store at all");
+        return;
+    }
+    // Start from what can still be read, so the player's ranks and bests show.
+    // immutable: no lock, nothing written next to the file (and commits still
+    // in its journal are not seen: a little older, never wrong).
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+            uri += buf;
+        } else {
+            uri += c;
+        }
+    }
+    uri += "?immutable=1";
+    sqlite3_stmt* st = nullptr;
+    bool attached = false;
+    if (sqlite3_prepare_v2(_db, "ATTACH DATABASE ?1 AS disk", -1, &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, uri.c_str(), -1, SQLITE_TRANSIENT);
+        attached = sqlite3_step(st) == SQLITE_DONE;
+        sqlite3_finalize(st);
+    }
+    std::string count;
+    if (attached && sqlite3_exec(_db, "INSERT OR REPLACE INTO main.data(key, value) SELECT key, value FROM disk.data",
+                                 nullptr, nullptr, nullptr) == SQLITE_OK &&
+        queryText(_db, "SELECT count(*) FROM main.data", &count))
+        log("UserDefault: %s settings read from %s", count.c_str(), path.c_str());
+    else
+        log("UserDefault: nothing could be read from %s; starting from the defaults", path.c_str());
+    if (attached) sqlite3_exec(_db, "DETACH DATABASE disk", nullptr, nullptr, nullptr);
+}
+
 void UserDefault::moveAsideAndRecreate(const std::string& path, const char* why) {
+    if (_batchOpen) {
+        // The open transaction goes with the damaged file.
+        _batchOpen = false;
+        _batchFailed = true;
+    }
     if (_db) {
         sqlite3_close_v2(_db);
         _db = nullptr;
@@ -191,6 +241,8 @@ void UserDefault::writeRaw(const char* key, const std::string& value) {
         log("UserDefault: write without a key ignored");
         return;
     }
+    // The batch is lost already; this write would stand without the rest of it.
+    if (_batchDepth > 0 && _batchFailed) return;
     for (int attempt = 0; attempt < 2 && _db; ++attempt) {
         sqlite3_stmt* st = nullptr;
         int rc = sqlite3_prepare_v2(_db, "INSERT OR REPLACE INTO data(key, value) VALUES(?1, ?2)",
@@ -203,9 +255,44 @@ void UserDefault::writeRaw(const char* key, const std::string& value) {
             if (rc == SQLITE_DONE) return;
         }
         log("UserDefault: write of '%s' failed: %s", key, sqlite3_errmsg(_db));
+        const bool inBatch = _batchDepth > 0;
+        writeFailed();
         if (!isCorruption(rc)) return;
         moveAsideAndRecreate(getFilePath(), "damage found while writing");
+        // Written alone into the fresh store, it would stand without the rest of its batch.
+        if (inBatch) return;
     }
+}
+
+void UserDefault::writeFailed() {
+    if (_batchDepth > 0) _batchFailed = true;
+}
+
+void UserDefault::beginBatch() {
+    if (_batchDepth++ > 0) return;
+    _batchFailed = false;
+    _batchOpen = _db && sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!_batchOpen && _db)
+        log("UserDefault: cannot start a batch of writes: %s; they are made one by one", sqlite3_errmsg(_db));
+}
+
+bool UserDefault::commitBatch() {
+    if (_batchDepth == 0) {
+        log("UserDefault: commit without a batch ignored");
+        return false;
+    }
+    if (--_batchDepth > 0) return !_batchFailed;
+    if (!_batchOpen) return !_batchFailed;
+    _batchOpen = false;
+    if (!_batchFailed && sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        flush();
+        return true;
+    }
+    if (!_batchFailed) log("UserDefault: commit of a batch of writes failed: %s", sqlite3_errmsg(_db));
+    sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    log("UserDefault: a batch of writes was not stored; none of its writes is kept");
+    _batchFailed = false;
+    return false;
 }
 
 bool UserDefault::getBoolForKey(const char* key, bool defaultValue) {
@@ -268,8 +355,11 @@ void UserDefault::deleteValueForKey(const char* key) {
         return;
     }
     sqlite3_bind_text(st, 1, key, -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(st) != SQLITE_DONE)
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE) {
         log("UserDefault: delete of '%s' failed: %s", key, sqlite3_errmsg(_db));
+        writeFailed();
+    }
     sqlite3_finalize(st);
 }
 
@@ -279,7 +369,8 @@ bool UserDefault::hasKey(const char* key) {
 }
 
 void UserDefault::flush() {
-    if (!_db) return;
+    // A batch is checkpointed when it commits.
+    if (!_db || _batchOpen) return;
     int rc = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     if (rc != SQLITE_OK) log("UserDefault: checkpoint failed: %s", sqlite3_errmsg(_db));
 }

@@ -1,6 +1,9 @@
 #include "engine/runtime/Application.h"
 
+#include <signal.h>
+
 #include <chrono>
+#include <csignal>
 #include <cmath>
 #include <ctime>
 #include <thread>
@@ -24,6 +27,35 @@ Application* Application::s_instance = nullptr;
 namespace {
 // The log file the last setUp opened; a later run may move it, a test's stays.
 std::string s_runLog;
+
+// SIGINT or SIGTERM caught by the frame loop (0: none).
+volatile std::sig_atomic_t s_quitSignal = 0;
+extern "C" void onQuitSignal(int sig) { s_quitSignal = sig; }
+
+// SDL turns these signals into a quit event that only a window's loop reads,
+// so headless and no-render games ran on. Caught here for every mode; the
+// handler resets itself, so a second signal ends the process at once.
+class QuitSignals {
+public:
+    QuitSignals() {
+        s_quitSignal = 0;
+        struct sigaction quit {};
+        quit.sa_handler = onQuitSignal;
+        sigemptyset(&quit.sa_mask);
+        quit.sa_flags = SA_RESETHAND;
+        sigaction(SIGINT, &quit, &_oldInt);
+        sigaction(SIGTERM, &quit, &_oldTerm);
+    }
+    ~QuitSignals() {
+        sigaction(SIGINT, &_oldInt, nullptr);
+        sigaction(SIGTERM, &_oldTerm, nullptr);
+    }
+    QuitSignals(const QuitSignals&) = delete;
+    QuitSignals& operator=(const QuitSignals&) = delete;
+
+private:
+    struct sigaction _oldInt {}, _oldTerm {};
+};
 }  // namespace
 
 Application::Application() { s_instance = this; }
@@ -79,6 +111,9 @@ void Application::tearDown() {
 }
 
 int Application::run(const AppOptions& options) {
+    // Before setUp: SDL, started there, leaves a signal alone that already has a handler.
+    QuitSignals signals;
+    _exitStatus = 0;
     if (!setUp(options)) return 1;
     if (!applicationDidFinishLaunching()) {
         tearDown();
@@ -92,6 +127,10 @@ int Application::run(const AppOptions& options) {
     double gameTime = 0;
     double last = clock->now();
     while (!d->isEndRequested()) {
+        if (s_quitSignal) {
+            log("quitting on %s", s_quitSignal == SIGINT ? "SIGINT" : "SIGTERM");
+            break;
+        }
         GLView* v = d->getOpenGLView();
         if (v && v->windowShouldClose()) break;
         const double interval = d->getAnimationInterval();
@@ -118,7 +157,7 @@ int Application::run(const AppOptions& options) {
     }
     applicationWillTerminate();
     tearDown();
-    return 0;
+    return _exitStatus;
 }
 
 }  // namespace eng

@@ -54,12 +54,17 @@ public:
     // Returns the process exit code.
     int run(const AppOptions& options);
     const AppOptions& getOptions() const { return _options; }
+    // The status run() returns once its loop ends (0 unless set): a scripted
+    // run that could not do its job says so to whoever started it.
+    void setExitStatus(int status) { _exitStatus = status; }
+    int getExitStatus() const { return _exitStatus; }
     // Sets up view, clock and folders without looping (tests).
     bool setUp(const AppOptions& options);
     void tearDown();
 
 protected:
     AppOptions _options;
+    int _exitStatus = 0;
     static Application* s_instance;
 };
 

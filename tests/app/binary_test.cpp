@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <signal.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
@@ -10,12 +11,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <SDL.h>
+#include <SDL_image.h>
 
 #include "support/TempDir.h"
 #include "support/Xvfb.h"
@@ -38,8 +43,11 @@ std::string readFile(const std::string& path) {
 // entries. A run that has not ended after `limitSeconds` is killed and counts
 // as failed, so a binary that loops for ever fails the test instead of
 // hanging it.
+// `whileRunning`, when given, is called with the process id as the binary runs,
+// until it returns true (say, once it has sent the process a signal).
 RunResult runBinary(const std::vector<std::string>& args, const std::string& dataDir,
-              const std::vector<std::string>& env = {}, int limitSeconds = 120) {
+              const std::vector<std::string>& env = {}, int limitSeconds = 120,
+              const std::function<bool(pid_t)>& whileRunning = {}) {
     RunResult r;
     if (dataDir.empty()) {
         ADD_FAILURE() << "no temporary data folder";
@@ -68,10 +76,12 @@ RunResult runBinary(const std::vector<std::string>& args, const std::string& dat
     if (pid < 0) return r;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
     int status = 0;
+    bool poked = !whileRunning;
     for (;;) {
         pid_t done = waitpid(pid, &status, WNOHANG);
         if (done == pid) break;
         if (done < 0) return r;
+        if (!poked) poked = whileRunning(pid);
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
@@ -322,6 +332,124 @@ TEST(Binary, TheStyleFromTheEnvironmentFindsEveryPicture) {
         ASSERT_EQ(r.status, 0) << style << "\n" << r.err;
         EXPECT_EQ(r.err.find("not found"), std::string::npos) << style << "\n" << r.err;
         EXPECT_EQ(r.err.find("cannot read enemy_"), std::string::npos) << style << "\n" << r.err;
+    }
+}
+
+// SIGTERM and SIGINT used to reach only a window's loop: a headless or
+// no-render game ran on at full speed. Every mode now quits as a quit does:
+// the figures of a run still going, a store that opens cleanly afterwards.
+TEST(Binary, SigtermAndSigintQuitEveryModeCleanly) {
+    Xvfb x;
+    ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::vector<std::string> env;
+        const char* waitFor;  // in the log, before the signal goes
+        bool inRun;           // a run is going when the signal comes
+    };
+    const std::vector<std::string> window = {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy"};
+    const Case cases[] = {
+        {"no-render, home", {"--no-render"}, {}, "| options:", false},
+        {"headless, a main run", {"--headless", "--window", "320x180", "--autoplay", "--mode", "Main"}, {},
+         "run started: mode=Main", true},
+        {"window, home", {"--window", "320x240"}, window, "| options:", false},
+    };
+    for (const Case& c : cases) {
+        for (int sig : {SIGTERM, SIGINT}) {
+            const std::string what = std::string(c.what) + (sig == SIGTERM ? ", SIGTERM" : ", SIGINT");
+            SCOPED_TRACE(what);
+            const TempDir dir("veyrant-app");
+            const std::string logPath = dir / "veyrant.log";
+            const RunResult r = runBinary(c.args, dir.path(), c.env, 60, [&](pid_t pid) {
+                if (readFile(logPath).find(c.waitFor) == std::string::npos) return false;
+                kill(pid, sig);
+                return true;
+            });
+            EXPECT_EQ(r.status, 0) << r.err;
+            const std::string log = readFile(logPath);
+            EXPECT_NE(log.find(sig == SIGTERM ? "quitting on SIGTERM" : "quitting on SIGINT"), std::string::npos)
+                << log;
+            std::vector<std::string> figures;
+            for (const std::string& l : lines(r.out))
+                if (l.rfind("run: ", 0) == 0) figures.push_back(l);
+            if (c.inRun) {
+                ASSERT_EQ(figures.size(), 1u) << r.out;
+                EXPECT_NE(figures[0].find("run: mode=Main "), std::string::npos) << figures[0];
+            } else {
+                EXPECT_TRUE(figures.empty()) << r.out;
+            }
+            // The store is whole: it passes SQLite's own check and nothing was moved aside.
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open_v2((dir / "UserDefault.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+                      SQLITE_OK);
+            std::string check;
+            sqlite3_exec(
+                db, "PRAGMA integrity_check",
+                [](void* out, int, char** cells, char**) {
+                    *static_cast<std::string*>(out) += cells[0] ? cells[0] : "";
+                    return 0;
+                },
+                &check, nullptr);
+            sqlite3_close(db);
+            EXPECT_EQ(check, "ok");
+            for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+                EXPECT_EQ(e.path().filename().string().find(".corrupt-"), std::string::npos) << e.path();
+        }
+    }
+}
+
+// Without its resource folder the game once drew a black window without a
+// word, and the tour stopped half-way yet exited 0. Now the folder is named,
+// with how to build it, on stderr and on screen; a tour or a run asked for exits non-zero.
+TEST(Binary, AMissingResourceFolderIsNamedAndAScriptedRunFails) {
+    const TempDir dir("veyrant-app");
+    const std::string empty = dir / "empty", noFonts = dir / "no-fonts";
+    std::filesystem::create_directories(empty);
+    std::filesystem::create_directories(noFonts + "/res");
+    struct Case {
+        const char* what;
+        std::string root;
+        std::vector<std::string> args;
+        int status;
+        std::string missing;
+    };
+    const std::string shots = dir / "shots";
+    const Case cases[] = {
+        {"the tour", empty, {"--no-render", "--tour"}, 1, empty + "/res"},
+        {"a run", empty, {"--no-render", "--autoplay", "--mode", "Main"}, 1, empty + "/res"},
+        {"the tour without fonts", noFonts, {"--headless", "--tour", "--screenshot-dir", shots}, 1, noFonts + "/fonts"},
+        {"home", empty,
+         {"--headless", "--window", "640x360", "--seconds", "1", "--screenshot-at", "0.5", "--screenshot-dir", shots},
+         0, empty + "/res"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(shots);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--res-dir", c.root});
+        const RunResult r = runBinary(args, dir.path(), {}, 60);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find("resource folder " + c.missing + " is missing"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("--target assets"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("run: "), std::string::npos) << r.out;
+        if (c.status != 0) continue;
+        // The same words on screen: light text in the middle of the dark picture.
+        SDL_Surface* loaded = IMG_Load((shots + "/at_0.50s.png").c_str());
+        ASSERT_NE(loaded, nullptr) << IMG_GetError();
+        SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(picture, nullptr);
+        int light = 0, total = 0;
+        const auto* px = static_cast<const Uint8*>(picture->pixels);
+        for (int y = picture->h / 3; y < picture->h * 2 / 3; ++y)
+            for (int x = 0; x < picture->w; ++x, ++total) {
+                const Uint8* p = px + y * picture->pitch + x * 4;
+                light += p[0] + p[1] + p[2] > 3 * 180;
+            }
+        SDL_FreeSurface(picture);
+        EXPECT_GT(light, total / 100) << "no text on screen";
+        EXPECT_LT(light, total / 2);
     }
 }
 

@@ -155,6 +155,8 @@ TEST_F(Settings, BackButtonClosesTheDialogAndForgetsIt) {
 }
 
 TEST_F(Settings, SwappingInTheSplitEditorShowsOnTheRebuiltSelector) {
+    // A player who aims on the left (a first launch starts the other way round).
+    UserData::getInstance()->setValue(ShootOnLeft, 0);
     GameSettingLayer* d = open();
     tap(d->getOperationSelector()->getCardPosition(1));
     step();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -153,7 +154,6 @@ TEST_F(UserDefaultTest, UnusableStoreIsMovedAsideAndAFreshOneUsed) {
         {"garbage bytes", writeGarbage},
         {"a database without the settings table", writeForeignDatabase},
         {"damaged pages", writeDamagedDatabase},
-        {"a folder in its place", makeDirectory},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -166,6 +166,7 @@ TEST_F(UserDefaultTest, UnusableStoreIsMovedAsideAndAFreshOneUsed) {
         auto* ud = UserDefault::getInstance();
         auto aside = asideFiles();
         ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(ud->isPersistent());
         EXPECT_EQ(ud->getIntegerForKey("score", -1), -1);
         ud->setIntegerForKey("score", 321);
         EXPECT_EQ(ud->getIntegerForKey("score"), 321);
@@ -173,6 +174,150 @@ TEST_F(UserDefaultTest, UnusableStoreIsMovedAsideAndAFreshOneUsed) {
         EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("score"), 321);
         EXPECT_EQ(asideFiles().size(), 1u);  // the fresh store is not moved again
     }
+}
+
+void writeStoreWithScore(const std::string&) {
+    UserDefault::getInstance()->setIntegerForKey("score", 77);
+    UserDefault::destroyInstance();
+}
+
+// Files of this process cannot grow from now on: what a full disk does to a write.
+void noRoomToWrite() {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit none{};
+    getrlimit(RLIMIT_FSIZE, &none);
+    none.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &none);
+}
+
+// This process may read the store and its folder but write neither: as
+// another user when it is root (who may write anything), else through the modes.
+void noPermissionToWrite(const std::string& folder, const std::string& store, bool setUp) {
+    namespace fs = std::filesystem;
+    const bool root = geteuid() == 0;
+    if (setUp) {
+        fs::permissions(folder, root ? fs::perms(0755) : fs::perms(0555));
+        fs::permissions(store, root ? fs::perms(0644) : fs::perms(0444));
+    } else {
+        fs::permissions(folder, fs::perms(0700));
+        fs::permissions(store, fs::perms(0644));
+    }
+}
+
+TEST_F(UserDefaultTest, StoreThatCannotBeUsedButIsNotDamagedStaysAndSettingsLiveInMemory) {
+    enum class Limit { None, NoRoom, NoPermission };
+    struct Case {
+        const char* what;
+        void (*make)(const std::string&);
+        Limit limit;        // what holds while the store is opened
+        int readableScore;  // what the file holds that the memory store starts from; -1: nothing
+    } cases[] = {
+        {"a folder in its place", makeDirectory, Limit::None, -1},
+        {"no room to write", writeStoreWithScore, Limit::NoRoom, 77},
+        {"no permission to write", writeStoreWithScore, Limit::NoPermission, 77},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UserDefault::destroyInstance();
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            std::filesystem::remove_all(e.path(), ec);
+        c.make(storePath());
+        const auto typeBefore = std::filesystem::status(storePath()).type();
+        const auto sizeBefore = std::filesystem::is_regular_file(storePath())
+                                    ? std::filesystem::file_size(storePath())
+                                    : 0;
+
+        // Opened in a child process, which the limit can be put on for good.
+        if (c.limit == Limit::NoPermission) noPermissionToWrite(dir.path(), storePath(), true);
+        struct Seen {
+            int persistent = 1, readScore = 0, writtenScore = 0;
+        } seen;
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            if (c.limit == Limit::NoRoom) noRoomToWrite();
+            if (c.limit == Limit::NoPermission && geteuid() == 0 && setuid(65534) != 0) _exit(3);
+            auto* ud = UserDefault::getInstance();
+            Seen out;
+            out.persistent = ud->isPersistent();
+            out.readScore = ud->getIntegerForKey("score", -1);
+            ud->setIntegerForKey("score", 321);
+            out.writtenScore = ud->getIntegerForKey("score");
+            UserDefault::destroyInstance();
+            _exit(write(fds[1], &out, sizeof out) == sizeof out ? 0 : 1);
+        }
+        close(fds[1]);
+        const bool got = read(fds[0], &seen, sizeof seen) == sizeof seen;
+        close(fds[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (c.limit == Limit::NoPermission) noPermissionToWrite(dir.path(), storePath(), false);
+        ASSERT_TRUE(got && WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+        EXPECT_FALSE(seen.persistent);
+        EXPECT_EQ(seen.readScore, c.readableScore);
+        EXPECT_EQ(seen.writtenScore, 321);
+        EXPECT_TRUE(asideFiles().empty());
+        EXPECT_EQ(std::filesystem::status(storePath()).type(), typeBefore);
+        if (std::filesystem::is_regular_file(storePath())) {
+            EXPECT_EQ(std::filesystem::file_size(storePath()), sizeBefore);
+        }
+
+        // Once the cause is gone, the next launch finds the file as it was.
+        auto* ud = UserDefault::getInstance();
+        EXPECT_EQ(ud->getIntegerForKey("score", -1), c.readableScore);
+        EXPECT_EQ(ud->isPersistent(), c.limit != Limit::None);
+    }
+}
+
+// A batch is one transaction: killed before its commit it leaves nothing,
+// committed it leaves everything, however deeply it was nested.
+TEST_F(UserDefaultTest, ABatchIsStoredWholeOrNotAtAll) {
+    UserDefault::getInstance()->setIntegerForKey("best", 10);
+    UserDefault::destroyInstance();
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(fds[0]);
+        auto* ud = UserDefault::getInstance();
+        ud->beginBatch();
+        ud->setIntegerForKey("best", 20);
+        ud->flush();
+        ud->setStringForKey("scores", "20.00");
+        char done = 1;
+        if (write(fds[1], &done, 1) != 1) _exit(1);
+        for (;;) pause();
+    }
+    close(fds[1]);
+    char done = 0;
+    ASSERT_EQ(read(fds[0], &done, 1), 1);
+    close(fds[0]);
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+
+    auto* ud = UserDefault::getInstance();
+    EXPECT_EQ(ud->getIntegerForKey("best"), 10);
+    EXPECT_FALSE(ud->hasKey("scores"));
+    ud->beginBatch();
+    ud->setIntegerForKey("best", 30);
+    ud->beginBatch();
+    ud->setStringForKey("scores", "30.00");
+    EXPECT_TRUE(ud->commitBatch());  // the inner one: nothing written yet
+    ud->setStringForKey("times", "0.50");
+    EXPECT_TRUE(ud->commitBatch());
+    UserDefault::destroyInstance();
+    ud = UserDefault::getInstance();
+    EXPECT_EQ(ud->getIntegerForKey("best"), 30);
+    EXPECT_EQ(ud->getStringForKey("scores"), "30.00");
+    EXPECT_EQ(ud->getStringForKey("times"), "0.50");
+    EXPECT_FALSE(ud->commitBatch());  // none open
 }
 
 TEST_F(UserDefaultTest, WritesThatReturnedSurviveSigkill) {

@@ -45,7 +45,7 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         ADHelper::destroyInstance();
-        PlatformUtil::destroyInstance();
+        // The boot made the bridge and counted this launch; only its host changes.
         PlatformUtil::getInstance()->setHost(std::make_unique<DesktopHost>(""));
         port = server.start();
         ASSERT_GT(port, 0);

@@ -1,6 +1,7 @@
 // The game binary started for one run from the command line.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,15 +23,16 @@ struct Result {
     std::string out, err;
 };
 
-// Runs the binary with a fresh data folder; stdout and stderr kept apart.
-Result runGame(const std::vector<std::string>& args) {
+// Runs the binary with a fresh data folder (or `dataDir`, kept for the
+// caller to look into); stdout and stderr kept apart.
+Result runGame(const std::vector<std::string>& args, const std::string& dataDir = "") {
     Result r;
     const TempDir data("veyrant-bin");
     if (data.path().empty()) {
         ADD_FAILURE() << "no temporary data folder";
         return r;
     }
-    const std::string& dir = data.path();
+    const std::string dir = dataDir.empty() ? data.path() : dataDir;
     std::string cmd = std::string("'") + VEYRANT_BINARY + "' --data-dir '" + dir + "'";
     for (const std::string& a : args) cmd += " '" + a + "'";
     cmd += " 2>'" + dir + "/stderr.txt'";
@@ -117,6 +119,54 @@ TEST(RunBinary, MainRunEndsOnItsOwnWithKillsAndTheSameSeedGivesTheSameFigures) {
     EXPECT_NE(figureLines(c.out)[0], la[0]);
 }
 
+// The value stored under `key` in the settings store of a data folder ("" when none).
+std::string storedValue(const std::string& dataDir, const char* key) {
+    sqlite3* db = nullptr;
+    std::string value;
+    if (sqlite3_open_v2((dataDir + "/UserDefault.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM data WHERE key=?1", -1, &st, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, key, -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(st) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            sqlite3_finalize(st);
+        }
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+// The quit after the result screen used to come while the result was still
+// counting, before the best, the histories and the leaderboard were written.
+TEST(RunBinary, AMainRunQuitsOnlyOnceItsResultIsStored) {
+    const std::vector<std::string> ways[] = {{"--no-render"}, {"--headless", "--window", "320x180"}};
+    for (const std::vector<std::string>& way : ways) {
+        SCOPED_TRACE(way[0]);
+        const TempDir data("veyrant-stored-run");
+        std::vector<std::string> args = way;
+        args.insert(args.end(), {"--autoplay", "--mode", "Main", "--seconds", "75", "--seed", "21"});
+        const Result r = runGame(args, data.path());
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::vector<std::string> lines = figureLines(r.out);
+        ASSERT_EQ(lines.size(), 1u) << r.out;
+        std::smatch f;
+        ASSERT_TRUE(std::regex_match(lines[0], f, kFigures)) << lines[0];
+        const std::string best = storedValue(data.path(), "UserDataKey310");
+        ASSERT_FALSE(best.empty());
+        // The result's rewards only add to the run's score.
+        EXPECT_GE(std::stoi(best), std::stoi(f[3].str()));
+        EXPECT_EQ(storedValue(data.path(), "KEY_SCORES"), best + ".00");
+        char time[32];
+        std::snprintf(time, sizeof time, "%.2f", std::stod(f[10].str()));
+        EXPECT_EQ(storedValue(data.path(), "KEY_REACTIONTIMES"), time);
+        std::FILE* board = std::fopen((data / "leaderboard.json").c_str(), "r");
+        ASSERT_NE(board, nullptr);
+        char text[256] = {};
+        std::fread(text, 1, sizeof text - 1, board);
+        std::fclose(board);
+        EXPECT_EQ(std::string(text), "{\"main\":[" + best + "]}");
+    }
+}
+
 TEST(RunBinary, HeadlessRunSavesItsScreenshots) {
     namespace fs = std::filesystem;
     const TempDir shots("veyrant-shots");
@@ -191,6 +241,21 @@ TEST(RunBinary, SensitivityTestRunsUntilTheTimeLimit) {
     ASSERT_TRUE(std::regex_match(lines[0], f, kFigures)) << lines[0];
     EXPECT_EQ(f[2].str(), "3");
     EXPECT_EQ(f[3].str(), "0");  // no score in the sensitivity test
+    EXPECT_GT(std::stoi(f[5].str()), 10);
+}
+
+// The sensitivity test has no timer, so a scripted run of it used to go on
+// until its limit (or for ever): the auto-player now leaves it by its back
+// button after 30 s, the figures are printed and the game quits.
+TEST(RunBinary, TheAutoPlayerLeavesTheSensitivityTestAfterThirtySeconds) {
+    const Result r = runGame({"--no-render", "--autoplay", "--mode", "Sensivity", "--seconds", "600", "--seed", "2"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> lines = figureLines(r.out);
+    ASSERT_EQ(lines.size(), 1u) << r.out;
+    std::smatch f;
+    ASSERT_TRUE(std::regex_match(lines[0], f, kFigures)) << lines[0];
+    EXPECT_EQ(f[1].str(), "Sensivity");
+    EXPECT_EQ(f[9].str(), "30");  // not the 600 s limit
     EXPECT_GT(std::stoi(f[5].str()), 10);
 }
 

@@ -151,6 +151,9 @@ TEST(Tour, StopsAtAStepWhoseButtonIsNotThere) {
     settings->setTagString("renamed");  // still on stage, but the tour's lookup misses it
     EXPECT_TRUE(h.waitFor([&] { return !tour->isRunning(); }, 30));
     EXPECT_EQ(tour->getFailure(), "nothing to tap for settings strip");
+    // A tour that did not get through is a failed run for whoever started it.
+    h.app()->applicationWillTerminate();
+    EXPECT_NE(h.app()->getExitStatus(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(JapaneseAndTraditionalChinese, ToursInOtherLanguages, ::testing::Values("ja", "zh_TW"),

@@ -1,10 +1,13 @@
 // Main-mode results across restarts: the best score, the two histories of
 // the last fifteen runs, the leaderboard and the chart drawn from them.
+#include <sqlite3.h>
+
 #include <algorithm>
 
 #include "stored/StoredFixture.h"
 
 #include "data/GlobalData.h"
+#include "engine/platform/UserDefault.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "scene/AchievementChart.h"
@@ -187,6 +190,58 @@ TEST_F(MainResults, RunsLostToAnAttackStoreWhatTheirKillsAllow) {
     tapNode(screen<HomeLayer>()->getButton("btn_playmode.png"));
     ASSERT_TRUE(waitFor([] { return GameLayerBase::instance && GameLayerBase::instance->getRunStarted(); }, 6.0));
     EXPECT_EQ(GameLayerBase::instance->getGuideNode(), nullptr);
+}
+
+// A run's best and its two histories are written together: when one of the
+// writes is refused, none of them is kept, so the best and the chart never
+// disagree after a restart (they did after a kill between separate writes).
+TEST_F(MainResults, ARunsResultsAreStoredTogetherOrNotAtAll) {
+    const char* refused[] = {"UserDataKey310", "KEY_REACTIONTIMES", "KEY_SCORES"};
+    UserData* u = UserData::getInstance();
+    u->setValue(BestScore, 50);
+    u->setStringValue("KEY_SCORES", "40.00,50.00");
+    u->setStringValue("KEY_REACTIONTIMES", "0.80,0.90");
+    restart();
+    const stored::StoredResults before = storedResults();
+    for (const char* key : refused) {
+        SCOPED_TRACE(key);
+        // Another connection makes the store refuse that one key.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(eng::UserDefault::getFilePath().c_str(), &db), SQLITE_OK);
+        const std::string trigger = std::string("CREATE TRIGGER refuse BEFORE INSERT ON data WHEN NEW.key='") + key +
+                                    "' BEGIN SELECT RAISE(ABORT, 'refused'); END;";
+        ASSERT_EQ(sqlite3_exec(db, trigger.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+
+        autoPlay(true);
+        tapNode(screen<HomeLayer>()->getButton("btn_playmode.png"));
+        const Figures f = awaitResult();
+        ASSERT_GT(f.kills, 0);
+        ASSERT_GT(f.score, 50);
+        harness->advance(2.0);
+        tapNode(screen<GameOverLayer>()->getBackButton());
+        ASSERT_TRUE(waitFor([this] { return screen<HomeLayer>() != nullptr; }, 2.0));
+
+        harness.reset();
+        ASSERT_EQ(sqlite3_open(eng::UserDefault::getFilePath().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "DROP TRIGGER refuse", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        launch();
+        const stored::StoredResults after = storedResults();
+        EXPECT_EQ(after.bestScore, before.bestScore);
+        EXPECT_EQ(after.scores, before.scores);
+        EXPECT_EQ(after.reactionTimes, before.reactionTimes);
+    }
+    // With nothing refused, the next run stores all three.
+    autoPlay(true);
+    tapNode(screen<HomeLayer>()->getButton("btn_playmode.png"));
+    const Figures f = awaitResult();
+    harness->advance(2.0);
+    restart();
+    const stored::StoredResults s = storedResults();
+    EXPECT_EQ(s.bestScore, f.score);
+    EXPECT_EQ(s.scores, "40.00,50.00," + stored::historyText({static_cast<float>(f.score)}));
+    EXPECT_EQ(s.reactionTimes, "0.80,0.90," + stored::historyText({f.averageTime}));
 }
 
 }  // namespace

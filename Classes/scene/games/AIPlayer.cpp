@@ -5,6 +5,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
+#include "data/GlobalData.h"
 #include "scene/games/AimNode.h"
 #include "scene/games/Enemy/EnemyCreator.h"
 #include "scene/games/Enemy/EnemyNode.h"
@@ -25,7 +26,16 @@ AIPlayer* AIPlayer::create() {
 
 bool AIPlayer::init() { return Node::init(); }
 
-void AIPlayer::start() { step(); }
+void AIPlayer::start() {
+    if (GlobalData::getInstance()->isTestingSensivity()) {
+        scheduleOnce(
+            [](float) {
+                if (GameLayerBase::instance) GameLayerBase::instance->leaveAsAutoPlayer();
+            },
+            kSensitivityTestSeconds, "leaveSensitivityTest");
+    }
+    step();
+}
 
 void AIPlayer::step() {
     GameLayerBase* run = GameLayerBase::instance;

@@ -2,8 +2,9 @@
 // The auto-player: picks the attacking target, else the one nearest the
 // crosshair (decoys, which cannot be hit, are left alone), swings the map
 // onto a random point inside it at 1200 units per second, fires, waits a
-// human-like moment and goes again. Used by headless runs, screenshots and
-// benchmarks.
+// human-like moment and goes again. It leaves the sensitivity test, which
+// has no end of its own, after kSensitivityTestSeconds. Used by headless runs,
+// screenshots and benchmarks.
 #include "engine/core/Node.h"
 
 class AIPlayer : public eng::Node {
@@ -16,6 +17,8 @@ public:
     static constexpr float kSwingSpeed = 1200.f;
     // Targets this far or farther from the crosshair are never chosen.
     static constexpr float kMaxDistance = 10000.f;
+    // Seconds of game time the auto-player spends in the sensitivity test.
+    static constexpr float kSensitivityTestSeconds = 30.f;
 
 private:
     void step();

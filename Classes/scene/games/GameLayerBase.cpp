@@ -148,6 +148,17 @@ void GameLayerBase::leaveRun() {
     SceneManager::getInstance()->gotoScene(home ? Home : TrainingMode);
 }
 
+void GameLayerBase::leaveAsAutoPlayer() {
+    if (leaving || gameOverDone) return;
+    calculateGameData();
+    RunDriver::getInstance()->reportRun();
+    if (RvScaleButton* back = getBackButton())
+        back->activate();
+    else
+        leaveRun();
+    RunDriver::getInstance()->leftWithoutResult();
+}
+
 void GameLayerBase::initEnemyCreator() {
     enemyCreator = EnemyCreator::createEnemyCreator(GlobalData::getInstance()->getEnemyModeType());
     if (enemyCreator) gameMap->addChild(enemyCreator);

@@ -68,6 +68,10 @@ public:
     void stopGame();
     void onLoseLife();
     void calculateGameData();
+    // The auto-player is done with a run that has no end of its own (the
+    // sensitivity test): its figures are printed as a finished run's, and it
+    // leaves by the back button.
+    void leaveAsAutoPlayer();
     void checkTrainingModeUpgrade();
 
     bool getTimeUp() const { return timeUp; }
