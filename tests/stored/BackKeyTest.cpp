@@ -65,6 +65,8 @@ TEST_F(StoredTest, TheBackKeyClosesTheLayoutEditorsAsConfirmDoesThenTheSettings)
     auto* settings = stored::findLayer<GameSettingLayer>(harness->scene());
     ASSERT_NE(settings, nullptr);
     RefPtr<GameSettingLayer> keepSettings(settings);
+    // A first launch shoots on the left; the swap below flips it.
+    const int shootOnLeft = UserData::getInstance()->getValue(ShootOnLeft);
     for (int scheme : {0, 1}) {
         SCOPED_TRACE(scheme);
         OperationSelector* selector = settings->getOperationSelector();
@@ -85,7 +87,7 @@ TEST_F(StoredTest, TheBackKeyClosesTheLayoutEditorsAsConfirmDoesThenTheSettings)
         EXPECT_EQ(settings->getParent(), harness->scene());
         EXPECT_EQ(hostCallsContaining("\"meaning\":\"quit\""), 0);
     }
-    EXPECT_EQ(UserData::getInstance()->getValue(ShootOnLeft), 1);
+    EXPECT_EQ(UserData::getInstance()->getValue(ShootOnLeft), 1 - shootOnLeft);
     back();
     EXPECT_EQ(settings->getParent(), nullptr);
     EXPECT_NE(screen<HomeLayer>(), nullptr);
