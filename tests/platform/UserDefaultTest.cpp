@@ -31,6 +31,12 @@ protected:
         FileUtils::getInstance()->setWritablePath("");
     }
     std::string storePath() const { return dir / "UserDefault.sqlite"; }
+    // No store open and an empty folder: each case of a table starts here.
+    void startAfresh() {
+        UserDefault::destroyInstance();
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove_all(e.path(), ec);
+    }
     std::vector<std::string> asideFiles() const {
         std::vector<std::string> out;
         std::regex re(R"(UserDefault\.sqlite\.corrupt-\d{8}-\d{6})");
@@ -157,10 +163,7 @@ TEST_F(UserDefaultTest, UnusableStoreIsMovedAsideAndAFreshOneUsed) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        UserDefault::destroyInstance();
-        std::error_code ec;
-        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-            std::filesystem::remove_all(e.path(), ec);
+        startAfresh();
         c.make(storePath());
 
         auto* ud = UserDefault::getInstance();
@@ -218,10 +221,7 @@ TEST_F(UserDefaultTest, StoreThatCannotBeUsedButIsNotDamagedStaysAndSettingsLive
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        UserDefault::destroyInstance();
-        std::error_code ec;
-        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-            std::filesystem::remove_all(e.path(), ec);
+        startAfresh();
         c.make(storePath());
         const auto typeBefore = std::filesystem::status(storePath()).type();
         const auto sizeBefore = std::filesystem::is_regular_file(storePath())
