@@ -30,6 +30,7 @@ const char* toString(AudioEvent e) {
     return "?";
 }
 
+#ifndef __EMSCRIPTEN__
 // Decodes music files one at a time on a worker thread, so a long track
 // never holds up a frame. Results are collected by the main thread.
 class AudioLoader {
@@ -111,6 +112,41 @@ private:
     std::atomic<bool> _abort{false};
     std::thread _thread;
 };
+
+#else
+// No threads in the browser without cross-origin isolation: music is decoded
+// on the main thread when it is asked for (at boot, before the first screen),
+// and handed over on the next update like the worker's results.
+class AudioLoader {
+public:
+    struct Result {
+        std::string path;
+        std::shared_ptr<const PcmBuffer> pcm;
+        std::string error;
+    };
+
+    void request(const std::string& path) {
+        for (const Result& r : _results)
+            if (r.path == path) return;
+        Result r;
+        r.path = path;
+        r.pcm = decodeAudioFile(r.path, AudioEngine::kMixRate, &r.error, nullptr);
+        _results.push_back(std::move(r));
+    }
+
+    std::vector<Result> take() {
+        std::vector<Result> out;
+        out.swap(_results);
+        return out;
+    }
+
+    void waitIdle() {}
+    void shutdown() { _results.clear(); }
+
+private:
+    std::vector<Result> _results;
+};
+#endif
 
 namespace {
 constexpr size_t kLogLimit = 4096;
