@@ -1,0 +1,362 @@
+#!/usr/bin/env node
+// The browser build in headless Chromium as a phone (900x405 landscape at
+// device scale 2, touch, a mobile user agent): home, a touch on play, a
+// drag, an auto-played run, stored settings across a reload, tilt through
+// devicemotion, and a second visit with the server stopped. Prints each
+// check and exits 1 when one fails. Options: --build DIR (default build-web),
+// --shots DIR (screenshots; default DIR/screens), --only NAME[,NAME].
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const argv = process.argv.slice(2);
+const opt = (name, def) => {
+  const i = argv.indexOf(name);
+  return i >= 0 && i + 1 < argv.length ? argv[i + 1] : def;
+};
+const BUILD = path.resolve(opt('--build', 'build-web'));
+const SHOTS = path.resolve(opt('--shots', path.join(BUILD, 'screens')));
+const ONLY = opt('--only', '');
+const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+// Generous but bounded: SwiftShader on a busy 2-core machine is slow.
+const LINE_TIMEOUT = 90_000;
+const PHONE = {
+  viewport: { width: 900, height: 405, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true },
+  userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
+             'Chrome/126.0.0.0 Mobile Safari/537.36',
+};
+const TABLET = {  // 4:3, for the screenshots
+  viewport: { width: 1024, height: 768, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true },
+  userAgent: PHONE.userAgent,
+};
+
+for (const f of ['index.html', 'veyrant.js', 'veyrant.wasm', 'veyrant.data', 'sw.js']) {
+  if (!fs.existsSync(path.join(BUILD, f))) {
+    console.error(`browser test: ${path.join(BUILD, f)} is missing (make web first)`);
+    process.exit(1);
+  }
+}
+fs.mkdirSync(SHOTS, { recursive: true });
+
+// --- the page's server: build-web on an ephemeral loopback port -----------
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                '.data': 'application/octet-stream', '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
+const sockets = new Set();
+const server = http.createServer((req, res) => {
+  const url = new URL(req.url, 'http://x');
+  const rel = decodeURIComponent(url.pathname === '/' ? '/index.html' : url.pathname);
+  const file = path.join(BUILD, path.normalize(rel));
+  if (!file.startsWith(BUILD) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    res.writeHead(404).end();
+    return;
+  }
+  res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+                       'Cache-Control': 'no-cache' });
+  fs.createReadStream(file).pipe(res);
+});
+server.on('connection', (s) => { sockets.add(s); s.on('close', () => sockets.delete(s)); });
+await new Promise((r) => server.listen(0, '127.0.0.1', r));
+const ORIGIN = `http://127.0.0.1:${server.address().port}`;
+function stopServer() {
+  return new Promise((r) => {
+    server.close(r);
+    for (const s of sockets) s.destroy();
+  });
+}
+
+const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+              '--autoplay-policy=no-user-gesture-required', '--no-first-run', '--no-default-browser-check'];
+if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'veyrant-browser-'));
+const browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true, args, userDataDir: profile,
+                                         protocolTimeout: 180_000 });
+
+// --- helpers ---------------------------------------------------------------
+// A page with its console kept as lines; waitLine resolves on the first line
+// (from `from` on) that matches, or fails after the timeout with the tail.
+async function openPage(context, device = PHONE) {
+  const page = await context.newPage();
+  await page.emulate(device);
+  const lines = [];
+  const waiters = [];
+  page.on('console', (m) => {
+    const t = m.text();
+    lines.push(t);
+    if (process.env.VEYRANT_TEST_VERBOSE) console.log('  | ' + t.slice(0, 200));
+    for (const w of [...waiters]) if (w.test(t, lines.length - 1)) waiters.splice(waiters.indexOf(w), 1);
+  });
+  page.on('pageerror', (e) => lines.push('page error: ' + e.message));
+  // Animation frames counted from the first script on: the game's frame loop
+  // runs once per frame, so a wait in frames is a wait in game time.
+  await page.evaluateOnNewDocument(() => {
+    window.__frames = 0;
+    const tick = () => { window.__frames++; requestAnimationFrame(tick); };
+    requestAnimationFrame(tick);
+  });
+  return {
+    page, lines,
+    mark: () => lines.length,
+    waitLine(re, from = 0, timeout = LINE_TIMEOUT) {
+      for (let i = from; i < lines.length; ++i) if (re.test(lines[i])) return Promise.resolve(lines[i]);
+      return new Promise((resolve, reject) => {
+        const w = { test: (t, i) => { if (i >= from && re.test(t)) { clearTimeout(timer); resolve(t); return true; } return false; } };
+        const timer = setTimeout(() => {
+          waiters.splice(waiters.indexOf(w), 1);
+          reject(new Error(`no line matching ${re} within ${timeout / 1000} s; last lines:\n    ` +
+                           lines.slice(-8).join('\n    ')));
+        }, timeout);
+        waiters.push(w);
+      });
+    },
+    async frames(n) {
+      const start = await page.evaluate(() => window.__frames);
+      await page.waitForFunction((s, k) => window.__frames >= s + k, { timeout: LINE_TIMEOUT, polling: 'raf' }, start, n);
+    },
+  };
+}
+
+const gameUrl = (gameArgs) => `${ORIGIN}/index.html?fullscreen=0&args=${encodeURIComponent(gameArgs)}`;
+
+// Where a button of the report line is, in CSS pixels.
+function button(line, name) {
+  const m = new RegExp(`\\(${'(\\d+)x(\\d+)'}\\):.*?\\b${name.replace('.', '\\.')}@(\\d+),(\\d+)`).exec(line);
+  if (!m) throw new Error(`no ${name} in "${line}"`);
+  const [w, h, x, y] = m.slice(1).map(Number);
+  return { x: x / 2, y: y / 2, w, h };
+}
+
+async function shot(p, name) {
+  const file = path.join(SHOTS, name + '.png');
+  await p.page.screenshot({ path: file });
+  return file;
+}
+
+// Grey levels of a screenshot, cut to a coarse grid, decoded by the page itself.
+async function greyGrid(p, file, step = 8) {
+  const b64 = fs.readFileSync(file).toString('base64');
+  return p.page.evaluate(async (data, step) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + data;
+    await img.decode();
+    const w = Math.floor(img.width / step), h = Math.floor(img.height / step);
+    const c = document.createElement('canvas');
+    c.width = w; c.height = h;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0, w, h);
+    const px = g.getImageData(0, 0, w, h).data;
+    const grey = [];
+    const colours = new Set();
+    for (let i = 0; i < px.length; i += 4) {
+      grey.push(0.299 * px[i] + 0.587 * px[i + 1] + 0.114 * px[i + 2]);
+      colours.add(((px[i] >> 4) << 8) | ((px[i + 1] >> 4) << 4) | (px[i + 2] >> 4));
+    }
+    return { w, h, grey, colours: colours.size };
+  }, b64, step);
+}
+
+function pictureStats(g) {
+  const mean = g.grey.reduce((a, b) => a + b, 0) / g.grey.length;
+  const sd = Math.sqrt(g.grey.reduce((a, b) => a + (b - mean) * (b - mean), 0) / g.grey.length);
+  return { mean, sd, colours: g.colours };
+}
+
+function meanDiff(a, b) {
+  let s = 0;
+  for (let i = 0; i < a.grey.length; ++i) s += Math.abs(a.grey[i] - b.grey[i]);
+  return s / a.grey.length;
+}
+
+// The horizontal shift (in grid cells) that best lays `a` onto `b`, and how
+// much better it fits than no shift at all.
+function horizontalShift(a, b, maxShift) {
+  const cost = (s) => {
+    let sum = 0, n = 0;
+    for (let y = 0; y < a.h; ++y)
+      for (let x = Math.max(0, -s); x < Math.min(a.w, a.w - s); ++x) {
+        sum += Math.abs(a.grey[y * a.w + x] - b.grey[y * a.w + x + s]);
+        ++n;
+      }
+    return sum / n;
+  };
+  let best = 0, bestCost = cost(0);
+  const still = bestCost;
+  for (let s = -maxShift; s <= maxShift; ++s) {
+    const c = cost(s);
+    if (c < bestCost) { best = s; bestCost = c; }
+  }
+  return { shift: best, cost: bestCost, still };
+}
+
+// --- checks ----------------------------------------------------------------
+const results = [];
+const figures = {};
+async function check(name, fn) {
+  if (ONLY && !ONLY.split(',').includes(name)) return;
+  const t0 = Date.now();
+  const context = await browser.createBrowserContext();
+  try {
+    const detail = await fn(context);
+    results.push({ name, ok: true });
+    console.log(`PASS ${name}: ${detail} (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
+  } catch (e) {
+    results.push({ name, ok: false });
+    console.log(`FAIL ${name}: ${e.message}`);
+  } finally {
+    await context.close().catch(() => {});
+  }
+}
+
+// Home is reached, the home screen is a real picture, and a touch on play
+// starts a run.
+await check('home-and-play', async (context) => {
+  const p = await openPage(context);
+  const t0 = Date.now();
+  await p.page.goto(gameUrl('--verbose --seed 11'));
+  const home = await p.waitLine(/buttons on home \(/);
+  figures.loadToHomeSeconds = (Date.now() - t0) / 1000;
+  const { w, h } = button(home, 'btn_playmode.png');
+  if (w !== 1800 || h !== 810) throw new Error(`the game draws ${w}x${h}, not the viewport at device scale (1800x810)`);
+  const s = pictureStats(await greyGrid(p, await shot(p, 'phone-home')));
+  if (s.sd < 12 || s.colours < 24)
+    throw new Error(`the home screenshot is not a picture (grey spread ${s.sd.toFixed(1)}, ${s.colours} colours)`);
+  const from = p.mark();
+  const play = button(home, 'btn_playmode.png');
+  await p.page.touchscreen.tap(play.x, play.y);
+  await p.waitLine(/buttons on game \(/, from);
+  await shot(p, 'phone-run-start');
+  return `home in ${figures.loadToHomeSeconds.toFixed(2)} s (picture: grey spread ${s.sd.toFixed(0)}, ` +
+         `${s.colours} colours); the play button's tap opened the run`;
+});
+
+// A drag on the aiming side turns the view: the field moves the other way.
+await check('drag-moves-field', async (context) => {
+  const p = await openPage(context);
+  await p.page.goto(gameUrl('--verbose --seed 12 --fixed-step --mode JiChu --rank 1'));
+  await p.waitLine(/buttons on game \(/);
+  await p.page.touchscreen.tap(200, 300);  // past the controls hint
+  await p.frames(240);                      // the count-down (3 s of game time)
+  const before = await greyGrid(p, await shot(p, 'phone-drag-before'));
+  await p.page.touchscreen.touchStart(150, 250);
+  for (let i = 1; i <= 12; ++i) await p.page.touchscreen.touchMove(150 + i * 10, 250);
+  await p.page.touchscreen.touchEnd();
+  await p.frames(2);
+  const after = await greyGrid(p, await shot(p, 'phone-drag-after'));
+  const m = horizontalShift(before, after, 60);
+  if (m.shift >= 0 || m.cost > m.still * 0.8)
+    throw new Error(`a drag of 120 px to the right shifted the field by ${m.shift * 8} px ` +
+                    `(fit ${m.cost.toFixed(1)} against ${m.still.toFixed(1)} unmoved)`);
+  return `a drag of 120 px to the right moved the field ${-m.shift * 8} screen px to the left`;
+});
+
+// An auto-played main run ends with its figures line.
+await check('autoplay-main-run', async (context) => {
+  const p = await openPage(context);
+  await p.page.goto(gameUrl('--mode Main --autoplay --seconds 30 --seed 13'));
+  const started = await p.page.waitForFunction(() => window.__frames > 0).then(() => Date.now());
+  const f0 = await p.page.evaluate(() => window.__frames);
+  const line = await p.waitLine(/^run: mode=Main .*kills=(\d+)/);
+  const frames = (await p.page.evaluate(() => window.__frames)) - f0;
+  figures.mainRunFps = frames / ((Date.now() - started) / 1000);
+  const kills = Number(/kills=(\d+)/.exec(line)[1]);
+  if (!(kills > 0)) throw new Error(`no kills: ${line}`);
+  await p.waitLine(/frame loop ended/);
+  return `${line} (about ${figures.mainRunFps.toFixed(0)} frames per second)`;
+});
+
+// A setting changed in one visit is there after a reload: the controls
+// board shows the option chosen before the reload.
+await check('settings-survive-reload', async (context) => {
+  const p = await openPage(context);
+  await p.page.goto(gameUrl('--verbose --seed 14'));
+  const home = await p.waitLine(/buttons on home \(/);
+  const op = button(home, 'btn_operation.png');
+  let from = p.mark();
+  await p.page.touchscreen.tap(op.x, op.y);
+  const board = await p.waitLine(/buttons on home \(.*set_option_1/, from);
+  await p.frames(30);
+  const before = await greyGrid(p, await shot(p, 'phone-controls-before'));
+  const option = button(board, 'set_option_1.png');
+  from = p.mark();
+  await p.page.touchscreen.tap(option.x, option.y);
+  await p.waitLine(/veyrant: data saved/, from);
+  await p.frames(30);
+  const chosen = await greyGrid(p, await shot(p, 'phone-controls-chosen'));
+  if (meanDiff(before, chosen) < 1) throw new Error('tapping the other option changed nothing on the board');
+
+  from = p.mark();
+  await p.page.reload();
+  const home2 = await p.waitLine(/buttons on home \(/, from);
+  from = p.mark();
+  const op2 = button(home2, 'btn_operation.png');
+  await p.page.touchscreen.tap(op2.x, op2.y);
+  await p.waitLine(/buttons on home \(.*set_option_1/, from);
+  await p.frames(30);
+  const reloaded = await greyGrid(p, await shot(p, 'phone-controls-reloaded'));
+  const toChosen = meanDiff(reloaded, chosen), toBefore = meanDiff(reloaded, before);
+  if (!(toChosen < toBefore))
+    throw new Error(`after the reload the board looks like it did before the change ` +
+                    `(difference ${toChosen.toFixed(2)} to the chosen one, ${toBefore.toFixed(2)} to the old one)`);
+  return `the option chosen before the reload is still chosen ` +
+         `(difference ${toChosen.toFixed(2)} to it, ${toBefore.toFixed(2)} to the old one)`;
+});
+
+// Tilt: devicemotion readings turn the view in a tilt run.
+await check('tilt-moves-field', async (context) => {
+  const p = await openPage(context);
+  await p.page.goto(gameUrl('--verbose --seed 15 --fixed-step --mode Sensivity'));
+  await p.waitLine(/buttons on game \(/);
+  await p.page.touchscreen.tap(200, 300);
+  await p.frames(240);
+  const motion = (x, y, z) => p.page.evaluate((x, y, z) => {
+    window.dispatchEvent(new DeviceMotionEvent('devicemotion',
+      { accelerationIncludingGravity: { x, y, z }, acceleration: { x: 0, y: 0, z: 0 }, interval: 16 }));
+  }, x, y, z);
+  const from = p.mark();
+  // The first reading is the player's rest position; the next ones tilt.
+  await motion(0, 0, 9.81);
+  await p.waitLine(/onAccStart/, from);
+  const before = await greyGrid(p, await shot(p, 'phone-tilt-before'));
+  for (let i = 0; i < 30; ++i) {
+    await motion(0, 4, 8.9);
+    await p.frames(1);
+  }
+  const after = await greyGrid(p, await shot(p, 'phone-tilt-after'));
+  const m = horizontalShift(before, after, 60);
+  const changed = meanDiff(before, after);
+  if (changed < 1 || m.cost > m.still * 0.9)
+    throw new Error(`tilting changed the field by ${changed.toFixed(2)} (best shift ${m.shift * 8} px, ` +
+                    `fit ${m.cost.toFixed(1)} against ${m.still.toFixed(1)})`);
+  return `a tilt moved the field ${m.shift * 8} screen px`;
+});
+
+// Installed for offline play: the service worker registers, and a reload
+// with the server stopped still reaches home. Runs last: it stops the server.
+await check('offline-second-visit', async (context) => {
+  const p = await openPage(context);
+  await p.page.goto(gameUrl('--verbose'));
+  await p.waitLine(/buttons on home \(/);
+  await p.page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller)
+      await new Promise((r) => navigator.serviceWorker.addEventListener('controllerchange', r, { once: true }));
+  });
+  const manifest = await p.page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
+  if (manifest.display !== 'fullscreen' || manifest.orientation !== 'landscape' || !(manifest.icons || []).length)
+    throw new Error('the manifest does not make a fullscreen landscape app with icons');
+  await stopServer();
+  const from = p.mark();
+  await p.page.reload();
+  await p.waitLine(/buttons on home \(/, from);
+  await shot(p, 'phone-offline-home');
+  return 'the service worker took over and home came up again with the server stopped';
+});
+
+await browser.close();
+fs.rmSync(profile, { recursive: true, force: true });
+
+const failed = results.filter((r) => !r.ok).length;
+if (Object.keys(figures).length) console.log('figures: ' + JSON.stringify(figures));
+console.log(`browser: ${results.length - failed} passed, ${failed} failed`);
+process.exit(failed || !results.length ? 1 : 0);
