@@ -52,6 +52,8 @@ function(veyrant_web_page target)
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
     -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2 -sFORCE_FILESYSTEM=1 -lidbfs.js
     -sEXPORTED_RUNTIME_METHODS=FS -sEXIT_RUNTIME=0
+    # What the page calls; named here, or nothing pulls their objects out of the archives.
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_veyrant_http_done,_veyrant_device_motion,_veyrant_back_key
     "--js-library=${src}/library_veyrant.js"
     "--pre-js=${src}/pre.js"
     "--preload-file=${VEYRANT_WEB_RES}/res@/app/res"

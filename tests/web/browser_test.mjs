@@ -148,11 +148,19 @@ async function greyGrid(p, file, step = 8) {
     const px = g.getImageData(0, 0, w, h).data;
     const grey = [];
     const colours = new Set();
+    // Where the strongly coloured pixels are: the field's targets, a marker
+    // (the rest of the screen is grey squares on black).
+    let sx = 0, sy = 0, n = 0;
     for (let i = 0; i < px.length; i += 4) {
       grey.push(0.299 * px[i] + 0.587 * px[i + 1] + 0.114 * px[i + 2]);
       colours.add(((px[i] >> 4) << 8) | ((px[i + 1] >> 4) << 4) | (px[i + 2] >> 4));
+      if (Math.max(px[i], px[i + 1], px[i + 2]) - Math.min(px[i], px[i + 1], px[i + 2]) > 90) {
+        const k = i / 4;
+        sx += k % w; sy += Math.floor(k / w); ++n;
+      }
     }
-    return { w, h, grey, colours: colours.size };
+    const colourAt = n ? { x: (sx / n) * step, y: (sy / n) * step, cells: n } : null;
+    return { w, h, grey, colours: colours.size, colourAt };
   }, b64, step);
 }
 
@@ -166,27 +174,6 @@ function meanDiff(a, b) {
   let s = 0;
   for (let i = 0; i < a.grey.length; ++i) s += Math.abs(a.grey[i] - b.grey[i]);
   return s / a.grey.length;
-}
-
-// The horizontal shift (in grid cells) that best lays `a` onto `b`, and how
-// much better it fits than no shift at all.
-function horizontalShift(a, b, maxShift) {
-  const cost = (s) => {
-    let sum = 0, n = 0;
-    for (let y = 0; y < a.h; ++y)
-      for (let x = Math.max(0, -s); x < Math.min(a.w, a.w - s); ++x) {
-        sum += Math.abs(a.grey[y * a.w + x] - b.grey[y * a.w + x + s]);
-        ++n;
-      }
-    return sum / n;
-  };
-  let best = 0, bestCost = cost(0);
-  const still = bestCost;
-  for (let s = -maxShift; s <= maxShift; ++s) {
-    const c = cost(s);
-    if (c < bestCost) { best = s; bestCost = c; }
-  }
-  return { shift: best, cost: bestCost, still };
 }
 
 // --- checks ----------------------------------------------------------------
@@ -243,11 +230,12 @@ await check('drag-moves-field', async (context) => {
   await p.page.touchscreen.touchEnd();
   await p.frames(2);
   const after = await greyGrid(p, await shot(p, 'phone-drag-after'));
-  const m = horizontalShift(before, after, 60);
-  if (m.shift >= 0 || m.cost > m.still * 0.8)
-    throw new Error(`a drag of 120 px to the right shifted the field by ${m.shift * 8} px ` +
-                    `(fit ${m.cost.toFixed(1)} against ${m.still.toFixed(1)} unmoved)`);
-  return `a drag of 120 px to the right moved the field ${-m.shift * 8} screen px to the left`;
+  if (!before.colourAt || !after.colourAt) throw new Error('no target on the field before or after the drag');
+  const moved = after.colourAt.x - before.colourAt.x;
+  // Screen pixels; a target that moved with the finger, or hardly at all, fails.
+  if (!(moved < -60))
+    throw new Error(`a drag of 120 px to the right moved the targets by ${moved.toFixed(0)} screen px`);
+  return `a drag of 120 px to the right moved the targets ${(-moved).toFixed(0)} screen px to the left`;
 });
 
 // An auto-played main run ends with its figures line.
@@ -302,33 +290,36 @@ await check('settings-survive-reload', async (context) => {
          `(difference ${toChosen.toFixed(2)} to it, ${toBefore.toFixed(2)} to the old one)`;
 });
 
-// Tilt: devicemotion readings turn the view in a tilt run.
-await check('tilt-moves-field', async (context) => {
+// Tilt: a devicemotion reading reaches the engine's accelerometer and moves
+// what it steers. (The game switches tilt aiming on from a stored setting no
+// screen writes; the input demo steers a marker with the same readings.)
+await check('tilt-moves-marker', async (context) => {
   const p = await openPage(context);
-  await p.page.goto(gameUrl('--verbose --seed 15 --fixed-step --mode Sensivity'));
-  await p.waitLine(/buttons on game \(/);
-  await p.page.touchscreen.tap(200, 300);
-  await p.frames(240);
-  const motion = (x, y, z) => p.page.evaluate((x, y, z) => {
-    window.dispatchEvent(new DeviceMotionEvent('devicemotion',
-      { accelerationIncludingGravity: { x, y, z }, acceleration: { x: 0, y: 0, z: 0 }, interval: 16 }));
-  }, x, y, z);
-  const from = p.mark();
-  // The first reading is the player's rest position; the next ones tilt.
-  await motion(0, 0, 9.81);
-  await p.waitLine(/onAccStart/, from);
+  await p.page.goto(gameUrl('--verbose --demo input'));
+  await p.waitLine(/input demo/);
+  await p.frames(30);
   const before = await greyGrid(p, await shot(p, 'phone-tilt-before'));
-  for (let i = 0; i < 30; ++i) {
-    await motion(0, 4, 8.9);
-    await p.frames(1);
-  }
+  const from = p.mark();
+  // Browsers report in the device's own (portrait) frame, in m/s²; the page
+  // turns the reading for the landscape screen (the emulated phone's screen
+  // is turned by 90°): 4.9 along the device's -y is 4.9 along the screen's x.
+  const angle = await p.page.evaluate(() => screen.orientation.angle);
+  if (angle !== 90) throw new Error(`the emulated phone's screen is turned by ${angle}°, not 90°`);
+  await p.page.evaluate(() => {
+    window.dispatchEvent(new DeviceMotionEvent('devicemotion',
+      { accelerationIncludingGravity: { x: 0, y: -4.9, z: 8.5 }, acceleration: { x: 0, y: 0, z: 0 }, interval: 16 }));
+  });
+  const line = await p.waitLine(/input demo: tilt \((-?[\d.]+), (-?[\d.]+), (-?[\d.]+)\) g/, from);
+  const [x, y, z] = /tilt \((-?[\d.]+), (-?[\d.]+), (-?[\d.]+)\)/.exec(line).slice(1).map(Number);
+  if (Math.abs(x + 0.5) > 0.02 || Math.abs(y) > 0.02 || Math.abs(z + 0.87) > 0.02)
+    throw new Error(`the reading arrived as (${x}, ${y}, ${z}) g, not (-0.50, 0.00, -0.87)`);
+  await p.frames(5);
   const after = await greyGrid(p, await shot(p, 'phone-tilt-after'));
-  const m = horizontalShift(before, after, 60);
-  const changed = meanDiff(before, after);
-  if (changed < 1 || m.cost > m.still * 0.9)
-    throw new Error(`tilting changed the field by ${changed.toFixed(2)} (best shift ${m.shift * 8} px, ` +
-                    `fit ${m.cost.toFixed(1)} against ${m.still.toFixed(1)})`);
-  return `a tilt moved the field ${m.shift * 8} screen px`;
+  if (!before.colourAt || !after.colourAt) throw new Error('no tilt marker on the screen');
+  const moved = after.colourAt.x - before.colourAt.x;
+  if (!(moved < -100)) throw new Error(`the tilt moved the marker by ${moved.toFixed(0)} screen px`);
+  return `the reading arrived as (${x.toFixed(2)}, ${y.toFixed(2)}, ${z.toFixed(2)}) g and moved the marker ` +
+         `${(-moved).toFixed(0)} screen px`;
 });
 
 // Installed for offline play: the service worker registers, and a reload
