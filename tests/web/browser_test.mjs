@@ -9,6 +9,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
 const argv = process.argv.slice(2);
@@ -322,6 +323,44 @@ await check('tilt-moves-marker', async (context) => {
          `${(-moved).toFixed(0)} screen px`;
 });
 
+// The tour in the browser: every screen and board, a screenshot of each
+// (written by the game into its file system, copied out here), on a 20:9
+// phone and on a 4:3 tablet.
+for (const [device, name] of [[PHONE, 'phone'], [TABLET, 'tablet']]) {
+  await check(`tour-${name}`, async (context) => {
+    const p = await openPage(context, device);
+    await p.page.goto(gameUrl('--tour --screenshot-dir /shots --fixed-step --seed 16'));
+    const done = await p.waitLine(/Tour: (done|stopped).*/, 0, 600_000);
+    const m = /Tour: done, (\d+) screenshots/.exec(done);
+    if (!m) throw new Error(done);
+    const files = await p.page.evaluate(() => {
+      const out = {};
+      for (const f of Module.FS.readdir('/shots')) {
+        if (!f.endsWith('.png')) continue;
+        const bytes = Module.FS.readFile('/shots/' + f);
+        let bin = '';
+        for (let i = 0; i < bytes.length; i += 0x8000) bin += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+        out[f] = btoa(bin);
+      }
+      return out;
+    });
+    const dir = path.join(SHOTS, `tour-${name}`);
+    fs.rmSync(dir, { recursive: true, force: true });
+    fs.mkdirSync(dir, { recursive: true });
+    const tour = Object.keys(files).filter((f) => f.startsWith('tour_')).sort();
+    if (tour.length !== Number(m[1])) throw new Error(`the tour said ${m[1]} screenshots, ${tour.length} are there`);
+    let blank = [];
+    for (const f of Object.keys(files)) {
+      fs.writeFileSync(path.join(dir, f), Buffer.from(files[f], 'base64'));
+      if (!f.startsWith('tour_')) continue;
+      const st = pictureStats(await greyGrid(p, path.join(dir, f), 16));
+      if (st.sd < 5) blank.push(f);
+    }
+    if (blank.length) throw new Error(`flat screenshots: ${blank.join(', ')}`);
+    return `${tour.length} screenshots in ${path.relative(process.cwd(), dir)}`;
+  });
+}
+
 // Installed for offline play: the service worker registers, and a reload
 // with the server stopped still reaches home. Runs last: it stops the server.
 await check('offline-second-visit', async (context) => {
@@ -347,7 +386,14 @@ await check('offline-second-visit', async (context) => {
 await browser.close();
 fs.rmSync(profile, { recursive: true, force: true });
 
+// What a phone downloads, gzipped (the files the service worker keeps).
+figures.downloadGzipMB = ['index.html', 'veyrant.js', 'veyrant.wasm', 'veyrant.data', 'sw.js', 'manifest.webmanifest',
+                          'icon-192.png', 'icon-512.png']
+  .filter((f) => fs.existsSync(path.join(BUILD, f)))
+  .reduce((n, f) => n + zlib.gzipSync(fs.readFileSync(path.join(BUILD, f)), { level: 9 }).length, 0) / 1e6;
 const failed = results.filter((r) => !r.ok).length;
-if (Object.keys(figures).length) console.log('figures: ' + JSON.stringify(figures));
+// Figures, never asserted: load to home, frames per second of the main run
+// under SwiftShader, the download.
+console.log('figures: ' + Object.entries(figures).map(([k, v]) => `${k}=${v.toFixed(2)}`).join(' '));
 console.log(`browser: ${results.length - failed} passed, ${failed} failed`);
 process.exit(failed || !results.length ? 1 : 0);
