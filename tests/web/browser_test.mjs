@@ -218,6 +218,26 @@ await check('home-and-play', async (context) => {
          `${s.colours} colours); the play button's tap opened the run`;
 });
 
+// The page follows a new viewport (a rotation, a browser bar going away),
+// and the browser's back gesture is the phone's back key: a run goes home.
+await check('resize-and-back', async (context) => {
+  const p = await openPage(context);
+  await p.page.goto(gameUrl('--verbose --seed 17'));
+  await p.waitLine(/buttons on home \(1800x810\)/);
+  let from = p.mark();
+  await p.page.setViewport({ ...PHONE.viewport, width: 800, height: 450 });
+  const home = await p.waitLine(/buttons on home \(1600x900\)/, from);
+  const play = button(home, 'btn_playmode.png');
+  from = p.mark();
+  await p.page.touchscreen.tap(play.x, play.y);
+  await p.waitLine(/buttons on game \(1600x900\)/, from);
+  from = p.mark();
+  await p.page.goBack();
+  await p.waitLine(/buttons on home \(/, from);
+  if (!p.page.url().startsWith(ORIGIN)) throw new Error(`the back gesture left the game for ${p.page.url()}`);
+  return 'the game redrew at 1600x900 for an 800x450 viewport; back from a run went home and stayed on the page';
+});
+
 // A drag on the aiming side turns the view: the field moves the other way.
 await check('drag-moves-field', async (context) => {
   const p = await openPage(context);
