@@ -9,6 +9,12 @@
 #include <mutex>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <map>
+#endif
+
 #include "engine/audio/AudioMixer.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -115,8 +121,9 @@ private:
 
 #else
 // No threads in the browser without cross-origin isolation: music is decoded
-// on the main thread when it is asked for (at boot, before the first screen),
-// and handed over on the next update like the worker's results.
+// on the main thread the first time it is asked for and kept, so switching
+// between the menu and game tracks costs nothing after that; results are
+// handed over on the next update like the worker's.
 class AudioLoader {
 public:
     struct Result {
@@ -128,9 +135,17 @@ public:
     void request(const std::string& path) {
         for (const Result& r : _results)
             if (r.path == path) return;
+        auto known = _decoded.find(path);
+        if (known != _decoded.end()) {
+            _results.push_back(known->second);
+            return;
+        }
         Result r;
         r.path = path;
+        const double t0 = emscripten_get_now();
         r.pcm = decodeAudioFile(r.path, AudioEngine::kMixRate, &r.error, nullptr);
+        logDebug("audio: %s decoded in %.0f ms", path.c_str(), emscripten_get_now() - t0);
+        if (r.pcm) _decoded[path] = r;
         _results.push_back(std::move(r));
     }
 
@@ -141,10 +156,14 @@ public:
     }
 
     void waitIdle() {}
-    void shutdown() { _results.clear(); }
+    void shutdown() {
+        _results.clear();
+        _decoded.clear();
+    }
 
 private:
     std::vector<Result> _results;
+    std::map<std::string, Result> _decoded;
 };
 #endif
 
