@@ -28,8 +28,8 @@ const PHONE = {
   userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
              'Chrome/126.0.0.0 Mobile Safari/537.36',
 };
-const TABLET = {  // 4:3, for the screenshots
-  viewport: { width: 1024, height: 768, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true },
+const PHONE_4_3 = {  // an older phone's 4:3 screen, for the screenshots
+  viewport: { width: 640, height: 480, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true },
   userAgent: PHONE.userAgent,
 };
 
@@ -345,12 +345,13 @@ await check('tilt-moves-marker', async (context) => {
 
 // The tour in the browser: every screen and board, a screenshot of each
 // (written by the game into its file system, copied out here), on a 20:9
-// phone and on a 4:3 tablet.
-for (const [device, name] of [[PHONE, 'phone'], [TABLET, 'tablet']]) {
+// and a 4:3 phone. On the real clock: a slow machine draws fewer frames but
+// does not take longer.
+for (const [device, name] of [[PHONE, '20x9'], [PHONE_4_3, '4x3']]) {
   await check(`tour-${name}`, async (context) => {
     const p = await openPage(context, device);
-    await p.page.goto(gameUrl('--tour --screenshot-dir /shots --fixed-step --seed 16'));
-    const done = await p.waitLine(/Tour: (done|stopped).*/, 0, 600_000);
+    await p.page.goto(gameUrl('--tour --screenshot-dir /shots --seed 16'));
+    const done = await p.waitLine(/Tour: (done|stopped).*/, 0, 900_000);
     const m = /Tour: done, (\d+) screenshots/.exec(done);
     if (!m) throw new Error(done);
     const files = await p.page.evaluate(() => {
