@@ -39,7 +39,8 @@ mergeInto(LibraryManager.library, {
     }
     fetch(u, init).then(function (resp) {
       if (resp.type === 'opaqueredirect') {
-        done(0, null, null, 'redirect (' + (resp.status || 3) + 'xx) refused', null);
+        // The browser hides where it would have gone.
+        done(0, null, null, 'redirect (3xx) refused', null);
         return;
       }
       var lines = [];

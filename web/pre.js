@@ -7,6 +7,12 @@
   if (args.indexOf('--window') < 0 && args.indexOf('--fullscreen') < 0)
     args.push('--window', Math.max(64, innerWidth) + 'x' + Math.max(64, innerHeight));
   Module['arguments'] = args;
+  // The game's environment settings (VEYRANT_*), as &env=NAME=VALUE.
+  var env = {};
+  query.getAll('env').forEach(function (kv) {
+    var i = kv.indexOf('=');
+    if (i > 0 && /^VEYRANT_[A-Z0-9_]+$/.test(kv.substring(0, i))) env[kv.substring(0, i)] = kv.substring(i + 1);
+  });
   Module['print'] = function (t) { console.log(t); };
   Module['printErr'] = function (t) { console.log(t); };
   if (!Module['canvas']) Module['canvas'] = document.getElementById('canvas');
@@ -37,6 +43,7 @@
   Module['preRun'] = (Module['preRun'] || []).concat([function () {
     ENV['XDG_DATA_HOME'] = DATA;
     ENV['VEYRANT_RES_ROOT'] = '/app';
+    for (var k in env) ENV[k] = env[k];
     FS.mkdir(DATA);
     FS.mount(IDBFS, {}, DATA);
     addRunDependency('veyrant-data');

@@ -45,8 +45,24 @@ fs.mkdirSync(SHOTS, { recursive: true });
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                 '.data': 'application/octet-stream', '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
 const sockets = new Set();
+// Besides the page, a backend for the game's remote configuration: one
+// object that answers, one that redirects.
+const CONFIG_ID = 'a1b2c3d4e5';
+const REDIRECTING_ID = 'f6a7b8c9d0';
+const backendSeen = [];
 const server = http.createServer((req, res) => {
   const url = new URL(req.url, 'http://x');
+  if (url.pathname.startsWith('/1/classes/')) {
+    backendSeen.push({ path: url.pathname, appId: req.headers['x-bmob-application-id'] });
+    if (url.pathname.endsWith('/' + CONFIG_ID)) {
+      res.writeHead(200, { 'Content-Type': 'application/json' }).end('{"ad_interval": 45000, "music_enabled": 1}');
+    } else if (url.pathname.endsWith('/' + REDIRECTING_ID)) {
+      res.writeHead(302, { Location: '/1/classes/ReGameInfo/' + CONFIG_ID }).end();
+    } else {
+      res.writeHead(404).end();
+    }
+    return;
+  }
   const rel = decodeURIComponent(url.pathname === '/' ? '/index.html' : url.pathname);
   const file = path.join(BUILD, path.normalize(rel));
   if (!file.startsWith(BUILD) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
@@ -236,6 +252,27 @@ await check('resize-and-back', async (context) => {
   await p.waitLine(/buttons on home \(/, from);
   if (!p.page.url().startsWith(ORIGIN)) throw new Error(`the back gesture left the game for ${p.page.url()}`);
   return 'the game redrew at 1600x900 for an 800x450 viewport; back from a run went home and stayed on the page';
+});
+
+// The game's remote configuration (asked for by Chinese players) through the
+// page's fetch: a reply is read, and a redirect, which must not carry the
+// keys elsewhere, is refused.
+await check('http-remote-config', async (context) => {
+  const env = (id) => ['VEYRANT_BMOB_URL=' + ORIGIN, 'VEYRANT_BMOB_APP_ID=' + '0123456789abcdef'.repeat(2),
+                       'VEYRANT_BMOB_REST_KEY=' + 'fedcba9876543210'.repeat(2), 'VEYRANT_BMOB_OBJECT_ID=' + id]
+    .map((e) => '&env=' + encodeURIComponent(e)).join('');
+  const p = await openPage(context);
+  await p.page.goto(gameUrl('--verbose --seed 18 --language zh') + env(CONFIG_ID));
+  const answer = await p.waitLine(/\*Bmob (onGetSucess|onGetError.*)/);
+  if (!/onGetSucess/.test(answer)) throw new Error(`the configuration was not read: ${answer}`);
+  const seen = backendSeen.find((r) => r.path.endsWith(CONFIG_ID));
+  if (!seen || seen.appId !== '0123456789abcdef'.repeat(2)) throw new Error('the backend never saw the request with its keys');
+
+  const q = await openPage(context);
+  await q.page.goto(gameUrl('--verbose --seed 18 --language zh') + env(REDIRECTING_ID));
+  const refused = await q.waitLine(/\*Bmob (onGetSucess|onGetError.*)/);
+  if (!/onGetError:.*redirect/.test(refused)) throw new Error(`a redirect was not refused: ${refused}`);
+  return `a reply was read; a redirect was refused ("${refused.replace(/.*onGetError:/, '')}")`;
 });
 
 // A drag on the aiming side turns the view: the field moves the other way.
