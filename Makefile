@@ -53,7 +53,7 @@ WEB_ENV := NODE_PATH=/usr/share/nodejs
 # The pictures, sounds and fonts come from a native assetgen run.
 web: configure
 	cmake --build $(BUILD) --target assets -j$(JOBS)
-	@prefix=$$(JOBS=$(JOBS) tools/web/deps.sh | tail -n 1) && \
+	@prefix=$$(JOBS=$(JOBS) tools/web/deps.sh) && \
 	  $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	    -DVEYRANT_WEB_PREFIX="$$prefix" -DVEYRANT_WEB_RES="$(abspath $(BUILD))" > /dev/null
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
