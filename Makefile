@@ -9,7 +9,7 @@ BUILD_TYPE ?= RelWithDebInfo
 PACKAGES := $(shell sed -e 's/\#.*//' deps/packages.txt)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build game run test bench contact-sheet clean web web-serve web-test
+.PHONY: all deps configure build game run test bench contact-sheet clean web web-serve web-test web-bench
 
 all: build
 
@@ -74,6 +74,11 @@ web-serve:
 web-test:
 	@cd tests/web && { [ -d node_modules ] && [ node_modules/.package-lock.json -nt package-lock.json ] || npm ci --no-audit --no-fund; }
 	node tests/web/browser_test.mjs --build $(WEB_BUILD) --shots $(WEB_BUILD)/screens
+
+# Load to home, frames per second of an auto-played main run, the download.
+web-bench: web
+	@cd tests/web && { [ -d node_modules ] && [ node_modules/.package-lock.json -nt package-lock.json ] || npm ci --no-audit --no-fund; }
+	node tests/web/browser_test.mjs --build $(WEB_BUILD) --shots $(WEB_BUILD)/screens --only home-and-play,autoplay-main-run
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done
