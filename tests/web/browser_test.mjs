@@ -275,6 +275,20 @@ await check('http-remote-config', async (context) => {
   return `a reply was read; a redirect was refused ("${refused.replace(/.*onGetError:/, '')}")`;
 });
 
+// On a phone the first tap asks for fullscreen (and the landscape lock),
+// and the game goes on at the size it is given.
+await check('first-tap-fullscreen', async (context) => {
+  const p = await openPage(context);
+  await p.page.goto(`${ORIGIN}/index.html?args=${encodeURIComponent('--verbose --seed 19')}`);
+  const home = await p.waitLine(/buttons on home \(/);
+  const from = p.mark();
+  const info = button(home, 'btn_info.png');
+  await p.page.touchscreen.tap(info.x, info.y);
+  await p.page.waitForFunction(() => document.fullscreenElement === document.documentElement, { timeout: 20_000 });
+  await p.waitLine(/buttons on home \(/, from);
+  return 'the page went fullscreen on the first tap and the game reported its buttons again';
+});
+
 // A drag on the aiming side turns the view: the field moves the other way.
 await check('drag-moves-field', async (context) => {
   const p = await openPage(context);
