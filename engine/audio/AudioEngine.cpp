@@ -10,8 +10,6 @@
 #include <thread>
 
 #ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-
 #include <map>
 #endif
 
@@ -120,10 +118,10 @@ private:
 };
 
 #else
-// No threads in the browser without cross-origin isolation: music is decoded
-// on the main thread the first time it is asked for and kept, so switching
-// between the menu and game tracks costs nothing after that; results are
-// handed over on the next update like the worker's.
+// No threads in the browser without cross-origin isolation: music decodes on
+// the main thread a few packets per update (a whole track at once would hold
+// up a frame), one file at a time, and is kept, so switching between tracks
+// costs nothing after the first time.
 class AudioLoader {
 public:
     struct Result {
@@ -135,33 +133,64 @@ public:
     void request(const std::string& path) {
         for (const Result& r : _results)
             if (r.path == path) return;
+        for (const Job& j : _jobs)
+            if (j.path == path) return;
         auto known = _decoded.find(path);
         if (known != _decoded.end()) {
             _results.push_back(known->second);
             return;
         }
-        Result r;
-        r.path = path;
-        const double t0 = emscripten_get_now();
-        r.pcm = decodeAudioFile(r.path, AudioEngine::kMixRate, &r.error, nullptr);
-        logDebug("audio: %s decoded in %.0f ms", path.c_str(), emscripten_get_now() - t0);
-        if (r.pcm) _decoded[path] = r;
-        _results.push_back(std::move(r));
+        Job job;
+        job.path = path;
+        job.decoder = std::make_unique<AudioFileDecoder>();
+        if (!job.decoder->open(path, AudioEngine::kMixRate, &job.error)) job.decoder.reset();
+        _jobs.push_back(std::move(job));
     }
 
     std::vector<Result> take() {
+        // About 5 ms of mp3 here; the track is whole in a second or two of frames.
+        constexpr int kPacketsPerTurn = 200;
+        if (!_jobs.empty()) {
+            Job& j = _jobs.front();
+            if (!j.decoder || j.decoder->decodeSome(kPacketsPerTurn)) finishFront();
+        }
         std::vector<Result> out;
         out.swap(_results);
         return out;
     }
 
-    void waitIdle() {}
+    void waitIdle() {
+        while (!_jobs.empty()) finishFront();
+    }
+
     void shutdown() {
+        _jobs.clear();
         _results.clear();
         _decoded.clear();
     }
 
 private:
+    struct Job {
+        std::string path;
+        std::unique_ptr<AudioFileDecoder> decoder;
+        std::string error;
+    };
+
+    void finishFront() {
+        Job& j = _jobs.front();
+        Result r;
+        r.path = j.path;
+        r.error = j.error;
+        if (j.decoder) r.pcm = j.decoder->finish(&r.error);
+        if (r.pcm) {
+            logDebug("audio: %s decoded (%.1f s)", r.path.c_str(), r.pcm->duration());
+            _decoded[r.path] = r;
+        }
+        _results.push_back(std::move(r));
+        _jobs.pop_front();
+    }
+
+    std::deque<Job> _jobs;
     std::vector<Result> _results;
     std::map<std::string, Result> _decoded;
 };
