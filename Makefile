@@ -1,13 +1,15 @@
 # make run   - install what is missing, build the game, play (headless without a display)
 # make test  - the same set-up, then every test
 # make bench - benchmarks
+# make web   - the browser build in build-web/ (libraries from Debian sources, cached)
+# make web-serve - serve build-web/ on 127.0.0.1
 BUILD ?= build
 JOBS ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
 PACKAGES := $(shell sed -e 's/\#.*//' deps/packages.txt)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build game run test bench contact-sheet clean
+.PHONY: all deps configure build game run test bench contact-sheet clean web web-serve web-test web-bench
 
 all: build
 
@@ -38,8 +40,45 @@ run: game
 	  ./$(BUILD)/veyrant --headless --autoplay --mode Main --seconds 75 --screenshot-dir $(BUILD)/screens; \
 	fi
 
-test: build
+test: build web
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) --timeout 600
+	$(MAKE) --no-print-directory web-test
+
+# --- the browser build ---------------------------------------------------
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8080
+# emcc's node needs the modules Debian's emscripten depends on.
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+
+# The pictures, sounds and fonts come from a native assetgen run.
+web: configure
+	cmake --build $(BUILD) --target assets -j$(JOBS)
+	@prefix=$$(JOBS=$(JOBS) tools/web/deps.sh) && \
+	  $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	    -DVEYRANT_WEB_PREFIX="$$prefix" -DVEYRANT_WEB_RES="$(abspath $(BUILD))" > /dev/null
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
+	@title=$(BUILD)/res/home/title_nihongdeng.png; \
+	for n in 192 512; do \
+	  [ $(WEB_BUILD)/icon-$$n.png -nt $$title ] || \
+	  convert $$title -resize $$((n * 9 / 10))x$$((n * 9 / 10)) -background black -gravity center \
+	    -extent $${n}x$$n $(WEB_BUILD)/icon-$$n.png; \
+	done
+	@echo "web build in $(WEB_BUILD)/ (make web-serve to play)"
+
+web-serve:
+	@[ -f $(WEB_BUILD)/veyrant.wasm ] || { echo "no browser build: make web first"; exit 1; }
+	@echo "Serving $(WEB_BUILD) at http://127.0.0.1:$(WEB_PORT)/"
+	cd $(WEB_BUILD) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
+# The game in headless Chromium as a phone: touch, tilt, stored settings, offline.
+web-test:
+	@cd tests/web && { [ -d node_modules ] && [ node_modules/.package-lock.json -nt package-lock.json ] || npm ci --no-audit --no-fund; }
+	node tests/web/browser_test.mjs --build $(WEB_BUILD) --shots $(WEB_BUILD)/screens
+
+# Load to home, frames per second of an auto-played main run, the download.
+web-bench: web
+	@cd tests/web && { [ -d node_modules ] && [ node_modules/.package-lock.json -nt package-lock.json ] || npm ci --no-audit --no-fund; }
+	node tests/web/browser_test.mjs --build $(WEB_BUILD) --shots $(WEB_BUILD)/screens --only home-and-play,autoplay-main-run
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done
@@ -48,4 +87,4 @@ contact-sheet: build
 	./$(BUILD)/tools/assetgen/assetgen --out $(BUILD) --contact-sheet $(BUILD)/contact_sheet.png
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WEB_BUILD)

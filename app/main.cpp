@@ -40,6 +40,8 @@ void usage() {
         "  --seconds S            quit after S seconds of game time (S > 0)\n"
         "  --screenshot-dir DIR   save a PNG of every screen once it has settled\n"
         "  --screenshot-at S      save a PNG at game time S\n"
+        "  --fixed-step           game time advances 1/60 s per frame, whatever the wall clock\n"
+        "                         says (the default headless): a window or browser run repeats\n"
         "  --stats                show draw calls and quads per frame\n"
         "  --window WxH           window size in pixels, sides 64 to 16384 (default: fits the desktop)\n"
         "  --fullscreen           fullscreen window\n"
@@ -149,6 +151,7 @@ int parseArgs(int argc, char** argv, eng::AppOptions& o) {
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--tour") o.tour = true;
         else if (a == "--stats") o.stats = true;
+        else if (a == "--fixed-step") o.manualClock = true;
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--data-dir") { const char* v = need("a folder"); if (!v) return 2; o.dataDir = v; }
         else if (a == "--res-dir") { const char* v = need("a folder"); if (!v) return 2; o.resRoot = v; }

@@ -1,9 +1,10 @@
 #include "data/GlobalData.h"
 
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <locale>
+#include <sstream>
 
 #include "engine/base/Log.h"
 #include "data/EnemyModeDataManager.h"
@@ -45,8 +46,12 @@ float leadingDecimal(const std::string& text) {
     }
     float value = 0.f;
     const char* first = text.data() + start;
-    auto [ptr, ec] = std::from_chars(first, text.data() + end, value, std::chars_format::general);
-    if (ec != std::errc() || ptr != text.data() + end) return 0.f;
+    // The classic locale: a player's locale never changes how a stored number reads.
+    // (Not from_chars: the browser build's C++ library has no float version.)
+    std::istringstream in(std::string(first, text.data() + end));
+    in.imbue(std::locale::classic());
+    in >> value;
+    if (in.fail() || in.peek() != std::char_traits<char>::eof()) return 0.f;
     return negative ? -value : value;
 }
 

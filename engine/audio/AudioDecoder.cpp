@@ -9,6 +9,7 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include <limits>
 #include <mutex>
 
 namespace eng {
@@ -127,42 +128,43 @@ struct Decoder {
 
 }  // namespace
 
-std::shared_ptr<const PcmBuffer> decodeAudioFile(const std::string& path, int outRate, std::string* error,
-                                                 const std::atomic<bool>* abort) {
+struct AudioFileDecoder::State {
+    Decoder d;
+    std::shared_ptr<PcmBuffer> pcm;
+    int stream = -1;
+    bool done = false;
+    bool failed = false;
+    std::string error;  // why it failed
+};
+
+AudioFileDecoder::AudioFileDecoder() = default;
+AudioFileDecoder::~AudioFileDecoder() = default;
+
+bool AudioFileDecoder::open(const std::string& path, int outRate, std::string* error) {
     quietFfmpeg();
     std::string localError;
     if (!error) error = &localError;
     if (outRate <= 0) outRate = 44100;
-
-    Decoder d;
+    _state = std::make_unique<State>();
+    Decoder& d = _state->d;
+    auto fail = [&](const std::string& why) {
+        *error = why;
+        _state.reset();
+        return false;
+    };
     int rc = avformat_open_input(&d.fmt, path.c_str(), nullptr, nullptr);
-    if (rc < 0) {
-        *error = "cannot open: " + errorText(rc);
-        return nullptr;
-    }
-    if ((rc = avformat_find_stream_info(d.fmt, nullptr)) < 0) {
-        *error = "no stream info: " + errorText(rc);
-        return nullptr;
-    }
+    if (rc < 0) return fail("cannot open: " + errorText(rc));
+    if ((rc = avformat_find_stream_info(d.fmt, nullptr)) < 0) return fail("no stream info: " + errorText(rc));
     const AVCodec* codec = nullptr;
     int stream = av_find_best_stream(d.fmt, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
-    if (stream < 0 || !codec) {
-        *error = "no audio stream";
-        return nullptr;
-    }
+    if (stream < 0 || !codec) return fail("no audio stream");
     d.codec = avcodec_alloc_context3(codec);
-    if (!d.codec || avcodec_parameters_to_context(d.codec, d.fmt->streams[stream]->codecpar) < 0) {
-        *error = "cannot set up the decoder";
-        return nullptr;
-    }
-    if ((rc = avcodec_open2(d.codec, codec, nullptr)) < 0) {
-        *error = "cannot open the decoder: " + errorText(rc);
-        return nullptr;
-    }
+    if (!d.codec || avcodec_parameters_to_context(d.codec, d.fmt->streams[stream]->codecpar) < 0)
+        return fail("cannot set up the decoder");
+    if ((rc = avcodec_open2(d.codec, codec, nullptr)) < 0) return fail("cannot open the decoder: " + errorText(rc));
     // Drop the packets of every other stream (cover art and the like).
     for (unsigned i = 0; i < d.fmt->nb_streams; ++i)
         if (int(i) != stream) d.fmt->streams[i]->discard = AVDISCARD_ALL;
-
     auto pcm = std::make_shared<PcmBuffer>();
     d.outChannels = d.codec->ch_layout.nb_channels == 1 ? 1 : 2;
     av_channel_layout_default(&d.outLayout, d.outChannels);
@@ -176,35 +178,52 @@ std::shared_ptr<const PcmBuffer> decodeAudioFile(const std::string& path, int ou
         double seconds = st->duration * av_q2d(st->time_base);
         if (seconds > 0 && seconds < kMaxSeconds) pcm->samples.reserve(size_t(seconds * outRate + 4096) * d.outChannels);
     }
-
     d.packet = av_packet_alloc();
     d.frame = av_frame_alloc();
-    if (!d.packet || !d.frame) {
-        *error = "out of memory";
-        return nullptr;
-    }
-    for (;;) {
-        if (abort && abort->load()) {
-            *error = "cancelled";
-            return nullptr;
-        }
-        rc = av_read_frame(d.fmt, d.packet);
+    if (!d.packet || !d.frame) return fail("out of memory");
+    _state->pcm = std::move(pcm);
+    _state->stream = stream;
+    return true;
+}
+
+bool AudioFileDecoder::decodeSome(int packets) {
+    if (!_state || _state->done) return true;
+    if (packets <= 0) return false;
+    std::string* error = &_state->error;
+    Decoder& d = _state->d;
+    for (int n = 0; n < packets; ++n) {
+        int rc = av_read_frame(d.fmt, d.packet);
         if (rc < 0) break;  // end of file, or a read error: keep what we have
-        if (d.packet->stream_index == stream) {
+        if (d.packet->stream_index == _state->stream) {
             // Invalid packets are skipped; the rest of the file may still decode.
             if (avcodec_send_packet(d.codec, d.packet) >= 0 && !d.receiveFrames(error)) {
                 av_packet_unref(d.packet);
-                return nullptr;
+                _state->failed = _state->done = true;
+                return true;
             }
         }
         av_packet_unref(d.packet);
         if (d.truncated) break;
+        if (n + 1 == packets) return false;
     }
     if (!d.truncated) {
         avcodec_send_packet(d.codec, nullptr);
-        if (!d.receiveFrames(error)) return nullptr;
-        d.flushResampler();
+        if (!d.receiveFrames(error)) _state->failed = true;
+        else d.flushResampler();
     }
+    _state->done = true;
+    return true;
+}
+
+std::shared_ptr<const PcmBuffer> AudioFileDecoder::finish(std::string* error) {
+    std::string localError;
+    if (!error) error = &localError;
+    if (!_state) return nullptr;
+    if (!_state->done) decodeSome(std::numeric_limits<int>::max());
+    std::shared_ptr<PcmBuffer> pcm = _state->failed ? nullptr : _state->pcm;
+    if (!pcm) *error = _state->error;
+    _state.reset();
+    if (!pcm) return nullptr;
     if (pcm->frames() == 0) {
         *error = "no decodable audio";
         return nullptr;
@@ -213,6 +232,22 @@ std::shared_ptr<const PcmBuffer> decodeAudioFile(const std::string& path, int ou
     // allocator; only worth it when the length estimate was far off.
     if (pcm->samples.capacity() - pcm->samples.size() > pcm->samples.size() / 8) pcm->samples.shrink_to_fit();
     return pcm;
+}
+
+std::shared_ptr<const PcmBuffer> decodeAudioFile(const std::string& path, int outRate, std::string* error,
+                                                 const std::atomic<bool>* abort) {
+    std::string localError;
+    if (!error) error = &localError;
+    AudioFileDecoder decoder;
+    if (!decoder.open(path, outRate, error)) return nullptr;
+    for (;;) {
+        if (abort && abort->load()) {
+            *error = "cancelled";
+            return nullptr;
+        }
+        if (decoder.decodeSome(1)) break;
+    }
+    return decoder.finish(error);
 }
 
 }  // namespace eng

@@ -26,4 +26,24 @@ std::shared_ptr<const PcmBuffer> decodeAudioFile(const std::string& path, int ou
                                                  std::string* error = nullptr,
                                                  const std::atomic<bool>* abort = nullptr);
 
+// The same decoding a few packets at a time, for a caller that must not
+// block (the browser's main thread decodes music between frames).
+class AudioFileDecoder {
+public:
+    AudioFileDecoder();
+    ~AudioFileDecoder();
+    AudioFileDecoder(const AudioFileDecoder&) = delete;
+    AudioFileDecoder& operator=(const AudioFileDecoder&) = delete;
+    // False with the reason in *error when the file cannot be decoded at all.
+    bool open(const std::string& path, int outRate, std::string* error = nullptr);
+    // Decodes up to `packets` packets; true once the file is done (or failed).
+    bool decodeSome(int packets);
+    // The whole track (decoding what is left first); null with *error on failure.
+    std::shared_ptr<const PcmBuffer> finish(std::string* error = nullptr);
+
+private:
+    struct State;
+    std::unique_ptr<State> _state;
+};
+
 }  // namespace eng

@@ -9,6 +9,10 @@
 #include <mutex>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <map>
+#endif
+
 #include "engine/audio/AudioMixer.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -30,6 +34,7 @@ const char* toString(AudioEvent e) {
     return "?";
 }
 
+#ifndef __EMSCRIPTEN__
 // Decodes music files one at a time on a worker thread, so a long track
 // never holds up a frame. Results are collected by the main thread.
 class AudioLoader {
@@ -111,6 +116,85 @@ private:
     std::atomic<bool> _abort{false};
     std::thread _thread;
 };
+
+#else
+// No threads in the browser without cross-origin isolation: music decodes on
+// the main thread a few packets per update (a whole track at once would hold
+// up a frame), one file at a time, and is kept, so switching between tracks
+// costs nothing after the first time.
+class AudioLoader {
+public:
+    struct Result {
+        std::string path;
+        std::shared_ptr<const PcmBuffer> pcm;
+        std::string error;
+    };
+
+    void request(const std::string& path) {
+        for (const Result& r : _results)
+            if (r.path == path) return;
+        for (const Job& j : _jobs)
+            if (j.path == path) return;
+        auto known = _decoded.find(path);
+        if (known != _decoded.end()) {
+            _results.push_back(known->second);
+            return;
+        }
+        Job job;
+        job.path = path;
+        job.decoder = std::make_unique<AudioFileDecoder>();
+        if (!job.decoder->open(path, AudioEngine::kMixRate, &job.error)) job.decoder.reset();
+        _jobs.push_back(std::move(job));
+    }
+
+    std::vector<Result> take() {
+        // About 5 ms of mp3 here; the track is whole in a second or two of frames.
+        constexpr int kPacketsPerTurn = 200;
+        if (!_jobs.empty()) {
+            Job& j = _jobs.front();
+            if (!j.decoder || j.decoder->decodeSome(kPacketsPerTurn)) finishFront();
+        }
+        std::vector<Result> out;
+        out.swap(_results);
+        return out;
+    }
+
+    void waitIdle() {
+        while (!_jobs.empty()) finishFront();
+    }
+
+    void shutdown() {
+        _jobs.clear();
+        _results.clear();
+        _decoded.clear();
+    }
+
+private:
+    struct Job {
+        std::string path;
+        std::unique_ptr<AudioFileDecoder> decoder;
+        std::string error;
+    };
+
+    void finishFront() {
+        Job& j = _jobs.front();
+        Result r;
+        r.path = j.path;
+        r.error = j.error;
+        if (j.decoder) r.pcm = j.decoder->finish(&r.error);
+        if (r.pcm) {
+            logDebug("audio: %s decoded (%.1f s)", r.path.c_str(), r.pcm->duration());
+            _decoded[r.path] = r;
+        }
+        _results.push_back(std::move(r));
+        _jobs.pop_front();
+    }
+
+    std::deque<Job> _jobs;
+    std::vector<Result> _results;
+    std::map<std::string, Result> _decoded;
+};
+#endif
 
 namespace {
 constexpr size_t kLogLimit = 4096;

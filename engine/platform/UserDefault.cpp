@@ -18,6 +18,21 @@ namespace {
 
 UserDefault* s_instance = nullptr;
 
+#ifdef __EMSCRIPTEN__
+// The browser keeps the data folder in IndexedDB, copied over after each
+// commit (web/library_veyrant.js, debounced, and when the page is hidden).
+// WAL's shared-memory index has no place there; a rollback journal copies
+// like any file, and each commit is whole in the database file itself.
+constexpr const char* kJournalMode = "delete";
+extern "C" void veyrant_persist_data();
+void committed() { veyrant_persist_data(); }
+#else
+// WAL with FULL sync: every commit is in the journal on disk before the
+// write returns, so neither a kill nor a power cut loses it.
+constexpr const char* kJournalMode = "wal";
+void committed() {}
+#endif
+
 bool fileExists(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0;
@@ -110,11 +125,10 @@ bool UserDefault::open(const std::string& path) {
     // SQLite falls back to reading a file it may not write; every write would fail.
     if (sqlite3_db_readonly(_db, "main") == 1) return fail("the store can only be read");
     sqlite3_busy_timeout(_db, 2000);
-    // WAL with FULL sync: every commit is in the journal on disk before the
-    // write returns, so neither a kill nor a power cut loses it.
     std::string mode;
-    if (!queryText(_db, "PRAGMA journal_mode=WAL", &mode)) return fail("cannot set the journal");
-    if (mode != "wal" && path != ":memory:") return fail("WAL journal refused");
+    const std::string setMode = std::string("PRAGMA journal_mode=") + kJournalMode;
+    if (!queryText(_db, setMode.c_str(), &mode)) return fail("cannot set the journal");
+    if (mode != kJournalMode && path != ":memory:") return fail("journal mode refused");
     if (sqlite3_exec(_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail("cannot set synchronous");
     std::string check;
@@ -252,7 +266,10 @@ void UserDefault::writeRaw(const char* key, const std::string& value) {
             sqlite3_bind_text(st, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
             rc = sqlite3_step(st);  // autocommit: one transaction, synced on return
             sqlite3_finalize(st);
-            if (rc == SQLITE_DONE) return;
+            if (rc == SQLITE_DONE) {
+                committed();
+                return;
+            }
         }
         log("UserDefault: write of '%s' failed: %s", key, sqlite3_errmsg(_db));
         const bool inBatch = _batchDepth > 0;
@@ -285,6 +302,7 @@ bool UserDefault::commitBatch() {
     if (!_batchOpen) return !_batchFailed;
     _batchOpen = false;
     if (!_batchFailed && sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        committed();
         flush();
         return true;
     }
@@ -359,6 +377,8 @@ void UserDefault::deleteValueForKey(const char* key) {
     if (rc != SQLITE_DONE) {
         log("UserDefault: delete of '%s' failed: %s", key, sqlite3_errmsg(_db));
         writeFailed();
+    } else {
+        committed();
     }
     sqlite3_finalize(st);
 }

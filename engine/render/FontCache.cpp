@@ -1,7 +1,9 @@
 #include "engine/render/FontCache.h"
 
 #include <SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 #include <sys/stat.h>
 
 #include "engine/base/Log.h"
@@ -15,6 +17,19 @@ FontCache* FontCache::getInstance() {
     return c;
 }
 
+FontFace FontCache::resolveFontFile(const std::string& fileName) {
+    FontFace f;
+    if (fileName.empty()) return f;
+    FileUtils* fu = FileUtils::getInstance();
+    std::string full = fu->fullPathForFilename(fileName);
+    if (full.empty() && fileName.find('/') == std::string::npos) full = fu->fullPathForFilename("fonts/" + fileName);
+    f.path = full;
+    return f;
+}
+
+// System fonts through fontconfig; the browser build has its own table of
+// preloaded faces instead (FontCacheFacesWeb.cpp).
+#ifndef __EMSCRIPTEN__
 bool FontCache::initLibraries() {
     if (!_initTried) {
         _initTried = true;
@@ -24,16 +39,6 @@ bool FontCache::initLibraries() {
         else log("FontCache: fontconfig cannot start; system fonts unavailable");
     }
     return _ttfReady;
-}
-
-FontFace FontCache::resolveFontFile(const std::string& fileName) {
-    FontFace f;
-    if (fileName.empty()) return f;
-    FileUtils* fu = FileUtils::getInstance();
-    std::string full = fu->fullPathForFilename(fileName);
-    if (full.empty() && fileName.find('/') == std::string::npos) full = fu->fullPathForFilename("fonts/" + fileName);
-    f.path = full;
-    return f;
 }
 
 FontFace FontCache::match(const std::string& pattern, const std::vector<uint32_t>* charset, FcCharSet** charsetOut,
@@ -177,6 +182,8 @@ FontFace FontCache::findFaceCovering(const std::vector<uint32_t>& codepoints, co
     else if (have) FcCharSetDestroy(have);
     return f;
 }
+
+#endif  // !__EMSCRIPTEN__
 
 TTF_Font* FontCache::open(const FontFace& face, int pixelSize, int outline) {
     if (!face.valid() || pixelSize <= 0 || !initLibraries()) return nullptr;

@@ -13,12 +13,12 @@ bool Texture2D::s_keepPixels = true;
 
 bool bgraTexturesSupported() {
     // Asked of the current context; remembered for the renderer's context.
-    if (!Renderer::current()) return epoxy_has_gl_extension("GL_EXT_texture_format_BGRA8888");
+    if (!Renderer::current()) return glHasExtension("GL_EXT_texture_format_BGRA8888");
     static bool supported = false;
     static uint32_t generation = 0;
     if (generation != Renderer::contextGeneration()) {
         generation = Renderer::contextGeneration();
-        supported = epoxy_has_gl_extension("GL_EXT_texture_format_BGRA8888");
+        supported = glHasExtension("GL_EXT_texture_format_BGRA8888");
     }
     return supported;
 }

@@ -48,15 +48,14 @@ bool OffscreenFrame::allocate(int width, int height) {
         glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, width, height);
     }
     glBindRenderbuffer(GL_RENDERBUFFER, _depthStencil);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, width, height);
+    glRenderbufferStorage(GL_RENDERBUFFER, kDepthStencilFormat, width, height);
     // The same colour twice: alone, and with depth/stencil for frames that clip.
     for (GLuint fbo : {_stencilFbo, _fbo}) {
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         if (_colorTexture) glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _colorTexture, 0);
         else glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _colorBuffer);
         if (fbo == _stencilFbo) {
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depthStencil);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _depthStencil);
+            attachDepthStencil(_depthStencil);
         }
         GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
         if (status != GL_FRAMEBUFFER_COMPLETE) {
@@ -78,7 +77,7 @@ static constexpr int kFramesPerPass = 2;
 void OffscreenFrame::finishFrame() {
     if (++_framesQueued < kFramesPerPass) return;
     _framesQueued = 0;
-    if (epoxy_gl_version() < 30) {
+    if (glContextVersion() < 30) {
         glFinish();  // no fences in GLES 2
         return;
     }

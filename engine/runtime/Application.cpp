@@ -8,6 +8,10 @@
 #include <ctime>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -110,6 +114,69 @@ void Application::tearDown() {
     s_runLog.clear();
 }
 
+namespace {
+struct LoopState {
+    long frames = 0;
+    double gameTime = 0;
+    double last = 0;
+};
+
+// One turn of the frame loop; false once the loop should end. `pace`: sleep
+// out the frame interval when nothing else paces the loop.
+bool stepLoop(LoopState& s, const AppOptions& options, bool pace) {
+    Director* d = Director::getInstance();
+    Clock* clock = Clock::getInstance();
+    if (d->isEndRequested()) return false;
+    if (s_quitSignal) {
+        log("quitting on %s", s_quitSignal == SIGINT ? "SIGINT" : "SIGTERM");
+        return false;
+    }
+    GLView* v = d->getOpenGLView();
+    if (v && v->windowShouldClose()) return false;
+    const double interval = d->getAnimationInterval();
+    float dt;
+    if (clock->isManual()) {
+        dt = static_cast<float>(interval);
+    } else {
+        // Pace the loop ourselves when the swap does not (no vsync).
+        double now = clock->now();
+        double wait = s.last + interval - now;
+        if (pace && wait > 0.0005) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        now = clock->now();
+        dt = static_cast<float>(std::min(now - s.last, 0.25));
+        s.last = now;
+    }
+    runFrame(dt);
+    // Game time stands still while the frame loop is stopped (background).
+    if (d->isAnimating()) {
+        ++s.frames;
+        s.gameTime += dt;
+    }
+    if (options.frames >= 0 && s.frames >= options.frames) return false;
+    if (options.seconds >= 0 && s.gameTime + 1e-9 >= options.seconds) return false;
+    return true;
+}
+
+#ifdef __EMSCRIPTEN__
+// The browser calls the frame loop once per animation frame; the main
+// thread never waits.
+struct WebLoop {
+    Application* app;
+    LoopState state;
+};
+
+void webFrame(void* arg) {
+    auto* loop = static_cast<WebLoop*>(arg);
+    if (stepLoop(loop->state, loop->app->getOptions(), false)) return;
+    emscripten_cancel_main_loop();
+    loop->app->applicationWillTerminate();
+    loop->app->tearDown();
+    log("frame loop ended");
+    delete loop;
+}
+#endif
+}  // namespace
+
 int Application::run(const AppOptions& options) {
     // Before setUp: SDL, started there, leaves a signal alone that already has a handler.
     QuitSignals signals;
@@ -119,41 +186,13 @@ int Application::run(const AppOptions& options) {
         tearDown();
         return 1;
     }
-    Director* d = Director::getInstance();
-    Clock* clock = Clock::getInstance();
-    const long frameLimit = options.frames;
-    const double timeLimit = options.seconds;
-    long frames = 0;
-    double gameTime = 0;
-    double last = clock->now();
-    while (!d->isEndRequested()) {
-        if (s_quitSignal) {
-            log("quitting on %s", s_quitSignal == SIGINT ? "SIGINT" : "SIGTERM");
-            break;
-        }
-        GLView* v = d->getOpenGLView();
-        if (v && v->windowShouldClose()) break;
-        const double interval = d->getAnimationInterval();
-        float dt;
-        if (clock->isManual()) {
-            dt = static_cast<float>(interval);
-        } else {
-            // Pace the loop ourselves when the swap does not (no vsync).
-            double now = clock->now();
-            double wait = last + interval - now;
-            if (wait > 0.0005) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-            now = clock->now();
-            dt = static_cast<float>(std::min(now - last, 0.25));
-            last = now;
-        }
-        runFrame(dt);
-        // Game time stands still while the frame loop is stopped (background).
-        if (d->isAnimating()) {
-            ++frames;
-            gameTime += dt;
-        }
-        if (frameLimit >= 0 && frames >= frameLimit) break;
-        if (timeLimit >= 0 && gameTime + 1e-9 >= timeLimit) break;
+    LoopState state;
+    state.last = Clock::getInstance()->now();
+#ifdef __EMSCRIPTEN__
+    // Does not return: the page keeps the application alive.
+    emscripten_set_main_loop_arg(webFrame, new WebLoop{this, state}, 0, 1);
+#endif
+    while (stepLoop(state, _options, true)) {
     }
     applicationWillTerminate();
     tearDown();

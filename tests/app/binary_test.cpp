@@ -454,3 +454,26 @@ TEST(Binary, AMissingResourceFolderIsNamedAndAScriptedRunFails) {
 }
 
 }  // namespace
+
+// --fixed-step puts a window run on game time (1/60 s per frame): the same
+// seed plays the same run, however the machine keeps up.
+TEST(Binary, AWindowRunWithAFixedStepRepeats) {
+    Xvfb x;
+    ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+    const std::vector<std::string> args = {"--window", "480x270", "--mode", "Main", "--autoplay", "--seconds", "8",
+                                           "--seed", "21", "--fixed-step"};
+    const std::vector<std::string> env = {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy"};
+    std::string figures[2];
+    for (std::string& f : figures) {
+        const TempDir dir("veyrant-app");
+        const RunResult r = runBinary(args, dir.path(), env);
+        ASSERT_EQ(r.status, 0) << r.err;
+        for (const std::string& l : lines(r.out))
+            if (l.rfind("run: mode=Main ", 0) == 0) f = l;
+        ASSERT_FALSE(f.empty()) << r.out;
+    }
+    EXPECT_EQ(figures[0], figures[1]);
+    std::smatch kills;
+    ASSERT_TRUE(std::regex_search(figures[0], kills, std::regex(R"( kills=(\d+) )")));
+    EXPECT_GT(std::stoi(kills[1]), 0) << figures[0];
+}

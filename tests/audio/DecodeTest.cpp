@@ -58,6 +58,25 @@ INSTANTIATE_TEST_SUITE_P(Formats, DecodeTest,
                              return s;
                          });
 
+// Decoding a few packets at a time (the browser's main thread) gives the
+// same samples as decoding the file at once, for every format.
+TEST_P(DecodeTest, DecodingInSmallStepsGivesTheSameSamples) {
+    const DecodeCase& c = GetParam();
+    std::string error;
+    auto whole = eng::decodeAudioFile(file(c.name), AudioEngine::kMixRate, &error);
+    ASSERT_TRUE(whole) << error;
+    eng::AudioFileDecoder decoder;
+    ASSERT_TRUE(decoder.open(file(c.name), AudioEngine::kMixRate, &error)) << error;
+    int steps = 1;
+    while (!decoder.decodeSome(3)) ++steps;
+    auto stepped = decoder.finish(&error);
+    ASSERT_TRUE(stepped) << error;
+    EXPECT_GT(steps, 2) << "the file decoded in one go";
+    EXPECT_EQ(stepped->channels, whole->channels);
+    EXPECT_EQ(stepped->sampleRate, whole->sampleRate);
+    EXPECT_EQ(stepped->samples, whole->samples);
+}
+
 TEST(DecodeFailures, MissingGarbageAndEmptyFilesGiveNoBufferAndAReason) {
     std::string empty = tempDir() + "/empty.wav";
     fs::create_directories(tempDir());
@@ -66,6 +85,15 @@ TEST(DecodeFailures, MissingGarbageAndEmptyFilesGiveNoBufferAndAReason) {
         std::string error;
         EXPECT_EQ(AudioEngine::decodeFile(path, &error), nullptr) << path;
         EXPECT_FALSE(error.empty()) << path;
+        // Step by step, the same refusal: at opening or once the steps are done.
+        eng::AudioFileDecoder decoder;
+        std::string stepError;
+        if (decoder.open(path, AudioEngine::kMixRate, &stepError)) {
+            while (!decoder.decodeSome(3)) {
+            }
+            EXPECT_EQ(decoder.finish(&stepError), nullptr) << path;
+        }
+        EXPECT_FALSE(stepError.empty()) << path;
     }
 }
 
