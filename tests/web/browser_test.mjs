@@ -297,8 +297,9 @@ await check('drag-moves-field', async (context) => {
   await p.page.touchscreen.tap(200, 300);  // past the controls hint
   await p.frames(240);                      // the count-down (3 s of game time)
   const before = await greyGrid(p, await shot(p, 'phone-drag-before'));
-  await p.page.touchscreen.touchStart(150, 250);
-  for (let i = 1; i <= 12; ++i) await p.page.touchscreen.touchMove(150 + i * 10, 250);
+  // A first launch shoots on the left and aims on the right.
+  await p.page.touchscreen.touchStart(600, 250);
+  for (let i = 1; i <= 12; ++i) await p.page.touchscreen.touchMove(600 + i * 10, 250);
   await p.page.touchscreen.touchEnd();
   await p.frames(2);
   const after = await greyGrid(p, await shot(p, 'phone-drag-after'));
