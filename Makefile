@@ -1,13 +1,15 @@
 # make run   - install what is missing, build the game, play (headless without a display)
 # make test  - the same set-up, then every test
 # make bench - benchmarks
+# make fuzz  - every fuzz target under libFuzzer (clang, ASan + UBSan) for FUZZ_SECONDS each
+# make check-asan / check-tsan - the suite (TSan: its threaded parts) under the sanitizers
 BUILD ?= build
 JOBS ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
 PACKAGES := $(shell sed -e 's/\#.*//' deps/packages.txt)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build game run test bench contact-sheet clean
+.PHONY: all deps configure build game run test bench contact-sheet clean fuzz check-asan check-tsan
 
 all: build
 
@@ -46,6 +48,22 @@ bench: build
 
 contact-sheet: build
 	./$(BUILD)/tools/assetgen/assetgen --out $(BUILD) --contact-sheet $(BUILD)/contact_sheet.png
+
+FUZZ_SECONDS ?= 60
+FUZZ_BUILD ?= build-fuzz
+FUZZ_FLAGS := -fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all -fno-omit-frame-pointer
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEYRANT_FUZZ=ON \
+	  "-DCMAKE_C_FLAGS=$(FUZZ_FLAGS)" "-DCMAKE_CXX_FLAGS=$(FUZZ_FLAGS)" > /dev/null
+	cmake --build $(FUZZ_BUILD) --target fuzzers -j$(JOBS)
+	tools/hardening/run_fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# Sanitizer runs, each in its own build folder (git-ignored like build/).
+check-asan: deps
+	tools/hardening/sanitize.sh asan build-asan $(JOBS)
+
+check-tsan: deps
+	tools/hardening/sanitize.sh tsan build-tsan $(JOBS)
 
 clean:
 	rm -rf $(BUILD)

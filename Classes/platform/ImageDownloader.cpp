@@ -5,9 +5,11 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "engine/base/Log.h"
 #include "engine/net/HttpClient.h"
+#include "engine/net/Url.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 
@@ -39,7 +41,9 @@ bool ImageDownloader::isFetchableUrl(const std::string& url) {
     if (!http && !https) return false;
     for (char c : url)
         if (static_cast<unsigned char>(c) <= ' ') return false;
-    return true;
+    // libcurl must read it as that scheme with a host, or the request is not the one checked.
+    const std::optional<eng::UrlParts> parts = eng::parseUrl(url);
+    return parts && (parts->scheme == "http" || parts->scheme == "https");
 }
 
 bool ImageDownloader::readPictureSize(const std::string& b, int& width, int& height) {

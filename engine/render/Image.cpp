@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstring>
 
 #include "engine/base/Log.h"
@@ -50,10 +51,20 @@ bool Image::initWithImageFile(const std::string& name) {
 
 bool Image::initWithImageData(const unsigned char* data, size_t size) {
     if (!data || size == 0) return false;
+    // Only the two formats the game ships: SDL_image would otherwise try every
+    // decoder it has (TGA has no signature at all) on bytes from anywhere.
+    const bool png = size >= 8 && std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) == 0;
+    const bool jpeg = size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+    if (!png && !jpeg) {
+        log("Image: not a PNG or JPEG picture");
+        return false;
+    }
+    if (size > static_cast<size_t>(INT_MAX)) return false;
     initDecoders();
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!rw) return false;
-    SDL_Surface* s = IMG_Load_RW(rw, 1);
+    SDL_Surface* s = png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_RWclose(rw);
     if (!s) {
         log("Image: decode failed: %s", IMG_GetError());
         return false;

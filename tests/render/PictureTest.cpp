@@ -1,5 +1,7 @@
 #include <fstream>
 
+#include <SDL.h>
+
 #include "RenderFixture.h"
 #include "engine/core/Layer.h"
 #include "engine/platform/FileUtils.h"
@@ -51,6 +53,13 @@ TEST_F(RenderTest, BrokenOrMissingPicturesAreLoggedAndReplacedByNothing) {
     std::ofstream(junk) << "this is not a picture";
     EXPECT_EQ(Image::createWithFile(junk), nullptr);
     EXPECT_EQ(Image::createWithFile(tempDir() + "/none.png"), nullptr);
+    // Other formats SDL_image could read are refused too: the game ships PNG and JPEG only.
+    SDL_Surface* bmp = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(bmp, nullptr);
+    const std::string bmpPath = tempDir() + "/other.png";
+    ASSERT_EQ(SDL_SaveBMP(bmp, bmpPath.c_str()), 0);
+    SDL_FreeSurface(bmp);
+    EXPECT_EQ(Image::createWithFile(bmpPath), nullptr);
     EXPECT_EQ(TextureCache::getInstance()->addImage(junk), nullptr);
     Sprite* s = Sprite::create(junk);
     ASSERT_NE(s, nullptr);
