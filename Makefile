@@ -3,13 +3,14 @@
 # make bench - benchmarks
 # make fuzz  - every fuzz target under libFuzzer (clang, ASan + UBSan) for FUZZ_SECONDS each
 # make check-asan / check-tsan - the suite (TSan: its threaded parts) under the sanitizers
+# make soak  - the long kill loop and input storm, then SOAK_MINUTES of every mode in turn
 BUILD ?= build
 JOBS ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
 PACKAGES := $(shell sed -e 's/\#.*//' deps/packages.txt)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build game run test bench contact-sheet clean fuzz check-asan check-tsan
+.PHONY: all deps configure build game run test bench contact-sheet clean fuzz check-asan check-tsan soak
 
 all: build
 
@@ -57,6 +58,14 @@ fuzz: deps
 	  "-DCMAKE_C_FLAGS=$(FUZZ_FLAGS)" "-DCMAKE_CXX_FLAGS=$(FUZZ_FLAGS)" > /dev/null
 	cmake --build $(FUZZ_BUILD) --target fuzzers -j$(JOBS)
 	tools/hardening/run_fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+SOAK_MINUTES ?= 20
+KILL_ROUNDS ?= 800
+STORM_EVENTS ?= 20000
+soak: build
+	VEYRANT_KILL_ROUNDS=$(KILL_ROUNDS) ./$(BUILD)/tests/test_hardening --gtest_filter='KillLoop.*'
+	VEYRANT_STORM_EVENTS=$(STORM_EVENTS) ./$(BUILD)/tests/test_hardening --gtest_filter='Storm.*'
+	./$(BUILD)/tools/veyrant_soak --minutes $(SOAK_MINUTES)
 
 # Sanitizer runs, each in its own build folder (git-ignored like build/).
 check-asan: deps

@@ -24,10 +24,6 @@ tsan_parts=(
     test_promotion
     'test_platform_bridge:RemoteConfig*'
 )
-tsan_pending=(
-    # The backend kit's HTTP worker is never joined at exit: a race with the statics' destructors.
-    ''
-)
 
 case $kind in
 asan)
@@ -56,10 +52,12 @@ if [ "$kind" = asan ]; then
     exit $?
 fi
 
-export TSAN_OPTIONS="suppressions=$src/tests/tsan.supp:second_deadlock_stack=1:history_size=4"
 targets=()
 for part in "${tsan_parts[@]}"; do targets+=("${part%%:*}"); done
-cmake --build "$build" -j"$jobs" --target "${targets[@]}"
+# The build runs the asset generator, itself built with TSan; it is no part
+# of what is checked here (it draws with cairo and pango on worker threads).
+TSAN_OPTIONS=report_bugs=0 cmake --build "$build" -j"$jobs" --target "${targets[@]}"
+export TSAN_OPTIONS="suppressions=$src/tests/tsan.supp:second_deadlock_stack=1:history_size=4"
 failed=0
 for part in "${tsan_parts[@]}"; do
     bin=${part%%:*}
