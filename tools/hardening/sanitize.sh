@@ -45,6 +45,19 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 if [ "$kind" = asan ]; then
     export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
     export LSAN_OPTIONS="suppressions=$src/tests/lsan.supp"
+    # Mesa's GL driver and libglvnd's vendor libraries are unloaded when a
+    # window test closes its window; LSan then no longer sees their globals
+    # and reports everything they still point at. Loaded from the start they
+    # stay for the whole process, and only real leaks are left.
+    lib=/usr/lib/x86_64-linux-gnu
+    preload=""
+    for so in "$lib/dri/swrast_dri.so" "$lib/libGLX_mesa.so.0" "$lib/libEGL_mesa.so.0"; do
+        [ -e "$so" ] && preload="$preload${preload:+:}$so"
+    done
+    if [ -n "$preload" ]; then
+        export LD_PRELOAD="$preload"
+        ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0"
+    fi
     cmake --build "$build" -j"$jobs"
     exclude=$(IFS='|'; echo "${asan_pending[*]}")
     cd "$build"
