@@ -49,6 +49,26 @@ bool Image::initWithImageFile(const std::string& name) {
     return true;
 }
 
+namespace {
+
+// Every chunk up to IEND lies inside the data. libpng skips a chunk it does
+// not want by reading its whole stated length, which from memory that ends
+// early means reading (and checksumming) up to 2 GB of nothing.
+bool pngChunksFit(const unsigned char* data, size_t size) {
+    size_t i = 8;
+    while (i + 12 <= size) {
+        const size_t length = (size_t(data[i]) << 24) | (size_t(data[i + 1]) << 16) | (size_t(data[i + 2]) << 8) |
+                              size_t(data[i + 3]);
+        if (length > size - i - 12) return false;
+        const bool end = std::memcmp(data + i + 4, "IEND", 4) == 0;
+        i += 12 + length;
+        if (end) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool Image::initWithImageData(const unsigned char* data, size_t size) {
     if (!data || size == 0) return false;
     // Only the two formats the game ships: SDL_image would otherwise try every
@@ -60,6 +80,10 @@ bool Image::initWithImageData(const unsigned char* data, size_t size) {
         return false;
     }
     if (size > static_cast<size_t>(INT_MAX)) return false;
+    if (png && !pngChunksFit(data, size)) {
+        log("Image: PNG data is cut short or a chunk runs past its end");
+        return false;
+    }
     initDecoders();
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!rw) return false;

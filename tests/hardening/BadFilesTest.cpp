@@ -127,13 +127,15 @@ void damage(const fs::path& file, Damage d) {
     }
 }
 
-// Runs as nobody when asked (root reads any file whatever its mode).
+// Runs as nobody when we are root (root reads any file whatever its mode).
 std::vector<std::string> asNobody(std::vector<std::string> argv) {
+    if (::geteuid() != 0) return argv;
     argv.insert(argv.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"});
     return argv;
 }
 
 void chownTree(const fs::path& root) {
+    if (::geteuid() != 0) return;
     ::chown(root.c_str(), 65534, 65534);
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it)
         ::lchown(it->path().c_str(), 65534, 65534);

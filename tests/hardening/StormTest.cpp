@@ -36,6 +36,7 @@ TEST(Storm, RandomInputOfEveryKindLeavesOneRunningSceneAndAWholeStore) {
                           {Game, ZenMode}};
     for (int i = 0; i < events; ++i) {
         if (i % 200 == 0) {
+            storm.settle();
             const Stop& s = stops[(i / 200) % (sizeof stops / sizeof stops[0])];
             if (s.screen == Game) RunSetup::prepare(s.mode, 6);
             SceneManager::getInstance()->gotoScene(s.screen);

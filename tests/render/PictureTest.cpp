@@ -1,8 +1,12 @@
 #include <fstream>
+#include <iterator>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include "RenderFixture.h"
+#include "engine/base/Log.h"
+#include "support/LogLines.h"
 #include "engine/core/Layer.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Animation.h"
@@ -68,6 +72,31 @@ TEST_F(RenderTest, BrokenOrMissingPicturesAreLoggedAndReplacedByNothing) {
     scene->addChild(s);
     frame();
     EXPECT_EQ(stats().drawCalls, 0u);
+}
+
+// A PNG whose chunk claims more bytes than the file holds is refused before
+// libpng would read (and checksum) the missing gigabyte.
+TEST_F(RenderTest, APngChunkLongerThanTheFileIsRefusedUpFront) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr);
+    const std::string good = tempDir() + "/good.png";
+    ASSERT_EQ(IMG_SavePNG(surface, good.c_str()), 0);
+    SDL_FreeSurface(surface);
+    std::ifstream in(good, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 45u);
+    RefPtr<Image> ok(Image::create());
+    EXPECT_TRUE(ok->initWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
+    // The chunk after IHDR (8 + 25 bytes in) now claims 1.2 GB.
+    std::string bad = bytes;
+    bad[33] = 0x4c;
+    const std::string logPath = tempDir() + "/log.txt";
+    setLogFile(logPath);
+    RefPtr<Image> refused(Image::create());
+    const bool decoded = refused->initWithImageData(reinterpret_cast<const unsigned char*>(bad.data()), bad.size());
+    setLogFile("");
+    EXPECT_FALSE(decoded);
+    EXPECT_EQ(testsupport::countLogLines(logPath, "chunk runs past its end"), 1);
 }
 
 TEST_F(RenderTest, TextureCacheKeysByResolvedPath) {

@@ -52,6 +52,13 @@ void windowEvent(Uint8 what) {
 
 }  // namespace
 
+void Storm::settle() {
+    if (!background) return;
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    background = false;
+    h.frames(1);
+}
+
 bool Storm::step() {
     eng::GLView* view = eng::Director::getInstance()->getOpenGLView();
     const eng::Size design = view ? view->getDesignResolutionSize() : eng::Size(1920, 1080);

@@ -25,6 +25,8 @@ public:
     // One random event, then one frame. Returns false when the game is no
     // longer whole: not exactly one running scene.
     bool step();
+    // Back in the foreground if the last events left the game in the background.
+    void settle();
     const StormCounts& counts() const { return n; }
 
 private:

@@ -173,6 +173,7 @@ int main(int argc, char** argv) {
                         std::fprintf(stderr, "soak: the storm left the game without one running scene\n");
                         lost = true;
                     }
+                storm.settle();
                 gameSeconds += events / 60.0;
             };
             burst(stormEvents / 4);
@@ -202,6 +203,7 @@ int main(int argc, char** argv) {
                 lost = true;
             }
         }
+        storm.settle();
         gameSeconds += stormEvents / 60.0;
         ++rounds;
         if (rounds == 1) warm = curve.size();
