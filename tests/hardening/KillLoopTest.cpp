@@ -81,10 +81,21 @@ size_t ordinal(const std::vector<std::string>& calls, size_t index) {
     return k;
 }
 
+// strace in front of the game; LeakSanitizer cannot run under ptrace, so a
+// sanitizer build's game leaves leak checking to the runs without it.
+std::vector<std::string> traced(std::vector<std::string> straceArgs) {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    std::vector<std::string> argv = {"env", std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":detect_leaks=0",
+                                     "strace"};
+    argv.insert(argv.end(), straceArgs.begin(), straceArgs.end());
+    return argv;
+}
+
 std::vector<std::string> killedRun(const std::string& dir, const std::vector<std::string>& args,
                                    const std::string& call, size_t k) {
-    std::vector<std::string> argv = {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + call,
-                                     "-e", "inject=" + call + ":signal=SIGKILL:when=" + std::to_string(k), "--"};
+    std::vector<std::string> argv =
+        traced({"-f", "-qq", "-o", "/dev/null", "-e", "trace=" + call, "-e",
+                "inject=" + call + ":signal=SIGKILL:when=" + std::to_string(k), "--"});
     for (const std::string& a : gameArgs(dir, args)) argv.push_back(a);
     return argv;
 }
@@ -140,9 +151,9 @@ Plan makePlan(const Session& s, const std::string& root) {
 
     const std::string finished = root + "/finished";
     hardening::copyFolder(p.base, finished);
-    std::vector<std::string> traced = {"strace", "-f", "-qq", "-o", root + "/trace.txt", "--"};
-    for (const std::string& a : gameArgs(finished, s.args)) traced.push_back(a);
-    const hardening::Exit e = hardening::run(traced, root);
+    std::vector<std::string> reference = traced({"-f", "-qq", "-o", root + "/trace.txt", "--"});
+    for (const std::string& a : gameArgs(finished, s.args)) reference.push_back(a);
+    const hardening::Exit e = hardening::run(reference, root);
     EXPECT_EQ(e.code, 0) << s.name << ": " << e.err;
     p.acks = hardening::figureLines(e.out).size();
     p.finished = hardening::readState(finished, root);
