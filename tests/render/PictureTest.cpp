@@ -99,6 +99,33 @@ TEST_F(RenderTest, APngChunkLongerThanTheFileIsRefusedUpFront) {
     EXPECT_EQ(testsupport::countLogLines(logPath, "chunk runs past its end"), 1);
 }
 
+// A small file whose header claims a gigantic picture is refused from the
+// header, before the decoder asks for gigabytes.
+TEST_F(RenderTest, APictureClaimingMoreThanTheLargestSideIsRefusedFromItsHeader) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr);
+    const std::string path = tempDir() + "/small.jpg";
+    ASSERT_EQ(IMG_SaveJPG(surface, path.c_str(), 90), 0);
+    SDL_FreeSurface(surface);
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t sof = bytes.find("\xFF\xC0");
+    ASSERT_NE(sof, std::string::npos);
+    for (size_t i : {sof + 5, sof + 7}) {  // height, then width: 60000
+        bytes[i] = static_cast<char>(0xEA);
+        bytes[i + 1] = 0x60;
+    }
+    int w = 0, h = 0;
+    ASSERT_TRUE(Image::readPictureSize(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), w, h));
+    EXPECT_EQ(w, 60000);
+    const std::string logPath = tempDir() + "/log.txt";
+    setLogFile(logPath);
+    RefPtr<Image> refused(Image::create());
+    EXPECT_FALSE(refused->initWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
+    setLogFile("");
+    EXPECT_EQ(testsupport::countLogLines(logPath, "60000x60000 is not one to decode"), 1);
+}
+
 TEST_F(RenderTest, TextureCacheKeysByResolvedPath) {
     std::string file = writePng(tempDir() + "/cached.png", 16, 8, [](int, int) { return Color4B(1, 2, 3, 255); });
     TextureCache* tc = TextureCache::getInstance();
