@@ -53,9 +53,13 @@ void windowEvent(Uint8 what) {
 }  // namespace
 
 void Storm::settle() {
-    if (!background) return;
-    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    if (background) windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     background = false;
+    // The window as the player left it before the storm.
+    if (eng::GLView* view = eng::Director::getInstance()->getOpenGLView()) {
+        view->setFrameSize(1920, 1080);
+        if (view->onFrameResized) view->onFrameResized(1920, 1080);
+    }
     h.frames(1);
 }
 

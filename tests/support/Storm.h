@@ -25,7 +25,7 @@ public:
     // One random event, then one frame. Returns false when the game is no
     // longer whole: not exactly one running scene.
     bool step();
-    // Back in the foreground if the last events left the game in the background.
+    // Back in the foreground and at 1920 x 1080, however the last events left it.
     void settle();
     const StormCounts& counts() const { return n; }
 
