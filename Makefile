@@ -3,13 +3,16 @@
 # make bench - benchmarks
 # make web   - the browser build in build-web/ (libraries from Debian sources, cached)
 # make web-serve - serve build-web/ on 127.0.0.1
+# make fuzz  - every fuzz target under libFuzzer (clang, ASan + UBSan) for FUZZ_SECONDS each
+# make check-asan / check-tsan - the suite (TSan: its threaded parts) under the sanitizers
+# make soak  - the long kill loop and input storm, then SOAK_MINUTES of every mode in turn
 BUILD ?= build
 JOBS ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
 PACKAGES := $(shell sed -e 's/\#.*//' deps/packages.txt)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build game run test bench contact-sheet clean web web-serve web-test web-bench
+.PHONY: all deps configure build game run test bench contact-sheet clean web web-serve web-test web-bench fuzz check-asan check-tsan soak
 
 all: build
 
@@ -85,6 +88,32 @@ bench: build
 
 contact-sheet: build
 	./$(BUILD)/tools/assetgen/assetgen --out $(BUILD) --contact-sheet $(BUILD)/contact_sheet.png
+
+FUZZ_SECONDS ?= 60
+FUZZ_BUILD ?= build-fuzz
+FUZZ_FLAGS := -fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all -fno-omit-frame-pointer
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEYRANT_FUZZ=ON \
+	  "-DCMAKE_C_FLAGS=$(FUZZ_FLAGS)" "-DCMAKE_CXX_FLAGS=$(FUZZ_FLAGS)" > /dev/null
+	cmake --build $(FUZZ_BUILD) --target fuzzers -j$(JOBS)
+	tools/hardening/run_fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+SOAK_MINUTES ?= 20
+KILL_ROUNDS ?= 800
+STORM_EVENTS ?= 20000
+WINDOW_STORM_EVENTS ?= 1500
+soak: build
+	VEYRANT_KILL_ROUNDS=$(KILL_ROUNDS) ./$(BUILD)/tests/test_hardening --gtest_filter='KillLoop.*'
+	VEYRANT_STORM_EVENTS=$(STORM_EVENTS) ./$(BUILD)/tests/test_hardening --gtest_filter='Storm.*'
+	VEYRANT_WINDOW_STORM_EVENTS=$(WINDOW_STORM_EVENTS) ./$(BUILD)/tests/test_e2e --gtest_filter='*Storm*'
+	./$(BUILD)/tools/veyrant_soak --minutes $(SOAK_MINUTES)
+
+# Sanitizer runs, each in its own build folder (git-ignored like build/).
+check-asan: deps
+	tools/hardening/sanitize.sh asan build-asan $(JOBS)
+
+check-tsan: deps
+	tools/hardening/sanitize.sh tsan build-tsan $(JOBS)
 
 clean:
 	rm -rf $(BUILD) $(WEB_BUILD)

@@ -8,7 +8,11 @@ std::vector<XMLParser::Row> XMLParser::praseXml01(const std::string& fileName,
                                                   const std::vector<std::string>& columnNames) {
     std::vector<Row> rows;
     eng::FileUtils* files = eng::FileUtils::getInstance();
-    if (!files->isFileExist(fileName)) return rows;
+    if (!files->isFileExist(fileName)) {
+        // A table that is not there (or a folder in its place) leaves every text untranslated.
+        eng::log("XMLParser: %s is missing or not a file; its table stays empty", fileName.c_str());
+        return rows;
+    }
     std::string text = files->getStringFromFile(fileName);
     eng::XmlElement root;
     std::string error;

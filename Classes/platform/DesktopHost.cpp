@@ -264,12 +264,19 @@ bool DesktopHost::addScore(const std::string& board, int value) {
     for (int s : scores) list.append(s);
     root[board] = list;
     const std::string tmp = leaderboardPath() + ".tmp";
+    std::error_code ec;
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
         out << oneLine(root);
-        if (!out) return false;
+        // The bytes leave the buffer only here; a full disk shows up on close,
+        // and a short copy must never replace the good board.
+        out.close();
+        if (!out) {
+            fs::remove(tmp, ec);
+            eng::log("*desktop host: cannot write the leaderboard file; the old one stays");
+            return false;
+        }
     }
-    std::error_code ec;
     fs::rename(tmp, leaderboardPath(), ec);
     return !ec;
 }

@@ -3,9 +3,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "engine/base/Log.h"
 #include "engine/net/HttpClient.h"
+#include "engine/net/Url.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
@@ -23,8 +25,6 @@ bool startsWithNoCase(const std::string& s, const char* prefix) {
     return true;
 }
 
-unsigned byteAt(const std::string& b, size_t i) { return static_cast<unsigned char>(b[i]); }
-
 }  // namespace
 
 ImageDownloader* ImageDownloader::create(const std::string& url, const std::string& path, Callback onDone) {
@@ -38,41 +38,13 @@ bool ImageDownloader::isFetchableUrl(const std::string& url) {
     if (!http && !https) return false;
     for (char c : url)
         if (static_cast<unsigned char>(c) <= ' ') return false;
-    return true;
+    // libcurl must read it as that scheme with a host, or the request is not the one checked.
+    const std::optional<eng::UrlParts> parts = eng::parseUrl(url);
+    return parts && (parts->scheme == "http" || parts->scheme == "https");
 }
 
 bool ImageDownloader::readPictureSize(const std::string& b, int& width, int& height) {
-    static const char png[] = "\x89PNG\r\n\x1a\n";
-    if (b.size() >= 24 && b.compare(0, 8, png, 8) == 0 && b.compare(12, 4, "IHDR") == 0) {
-        auto be32 = [&](size_t i) {
-            return (byteAt(b, i) << 24) | (byteAt(b, i + 1) << 16) | (byteAt(b, i + 2) << 8) | byteAt(b, i + 3);
-        };
-        const unsigned w = be32(16), h = be32(20);
-        if (w > 0x7fffffffu || h > 0x7fffffffu) return false;
-        width = static_cast<int>(w);
-        height = static_cast<int>(h);
-        return true;
-    }
-    if (b.size() >= 4 && byteAt(b, 0) == 0xFF && byteAt(b, 1) == 0xD8) {
-        size_t i = 2;
-        while (i + 4 <= b.size()) {
-            if (byteAt(b, i) != 0xFF) return false;
-            const unsigned marker = byteAt(b, i + 1);
-            if (marker == 0xFF) { ++i; continue; }
-            if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) { i += 2; continue; }
-            const size_t len = (byteAt(b, i + 2) << 8) | byteAt(b, i + 3);
-            if (len < 2) return false;
-            const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-            if (frame) {
-                if (i + 9 > b.size()) return false;
-                height = static_cast<int>((byteAt(b, i + 5) << 8) | byteAt(b, i + 6));
-                width = static_cast<int>((byteAt(b, i + 7) << 8) | byteAt(b, i + 8));
-                return true;
-            }
-            i += 2 + len;
-        }
-    }
-    return false;
+    return eng::Image::readPictureSize(reinterpret_cast<const unsigned char*>(b.data()), b.size(), width, height);
 }
 
 bool ImageDownloader::init(const std::string& u, const std::string& p, Callback done) {

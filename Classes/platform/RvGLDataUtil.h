@@ -2,7 +2,8 @@
 // Which rewarded video or share is pending, so the host's answer can be routed.
 #include "engine/base/Ref.h"
 
-enum RvVideoType { ForContinue = 0, ForCoins = 1, ForCharacter = 2, ForUnlockGame = 3 };
+// Fixed to int: the host may answer with a number outside the table, which must stay readable.
+enum RvVideoType : int { ForContinue = 0, ForCoins = 1, ForCharacter = 2, ForUnlockGame = 3 };
 enum RvShareType { NoShare = 0, ForRole = 1, ForGame = 2 };
 // Ad sources of the host's networks, chosen by weight lists.
 enum RvADType { RvADType0 = 0, RvADType1 = 1, RvADType2 = 2 };

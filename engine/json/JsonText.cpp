@@ -119,6 +119,9 @@ std::string writeCompact(const Json::Value& v) {
     Json::StreamWriterBuilder b;
     b["indentation"] = "";
     b["emitUTF8"] = true;
+    // A value read with comments keeps them; written on one line, a "//" one
+    // would swallow the rest of the line.
+    b["commentStyle"] = "None";
     return Json::writeString(b, v);
 }
 

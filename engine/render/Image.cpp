@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstring>
 
 #include "engine/base/Log.h"
@@ -48,12 +49,88 @@ bool Image::initWithImageFile(const std::string& name) {
     return true;
 }
 
+namespace {
+
+// Every chunk up to IEND lies inside the data. libpng skips a chunk it does
+// not want by reading its whole stated length, which from memory that ends
+// early means reading (and checksumming) up to 2 GB of nothing.
+unsigned byteAt(const unsigned char* data, size_t i) { return data[i]; }
+
+bool pngChunksFit(const unsigned char* data, size_t size) {
+    size_t i = 8;
+    while (i + 12 <= size) {
+        const size_t length = (size_t(data[i]) << 24) | (size_t(data[i + 1]) << 16) | (size_t(data[i + 2]) << 8) |
+                              size_t(data[i + 3]);
+        if (length > size - i - 12) return false;
+        const bool end = std::memcmp(data + i + 4, "IEND", 4) == 0;
+        i += 12 + length;
+        if (end) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool Image::readPictureSize(const unsigned char* data, size_t size, int& width, int& height) {
+    static const char png[] = "\x89PNG\r\n\x1a\n";
+    if (size >= 24 && std::memcmp(data, png, 8) == 0 && std::memcmp(data + 12, "IHDR", 4) == 0) {
+        auto be32 = [&](size_t i) {
+            return (byteAt(data, i) << 24) | (byteAt(data, i + 1) << 16) | (byteAt(data, i + 2) << 8) | byteAt(data, i + 3);
+        };
+        const unsigned w = be32(16), h = be32(20);
+        if (w > 0x7fffffffu || h > 0x7fffffffu) return false;
+        width = static_cast<int>(w);
+        height = static_cast<int>(h);
+        return true;
+    }
+    if (size >= 4 && byteAt(data, 0) == 0xFF && byteAt(data, 1) == 0xD8) {
+        size_t i = 2;
+        while (i + 4 <= size) {
+            if (byteAt(data, i) != 0xFF) return false;
+            const unsigned marker = byteAt(data, i + 1);
+            if (marker == 0xFF) { ++i; continue; }
+            if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) { i += 2; continue; }
+            const size_t len = (byteAt(data, i + 2) << 8) | byteAt(data, i + 3);
+            if (len < 2) return false;
+            const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+            if (frame) {
+                if (i + 9 > size) return false;
+                height = static_cast<int>((byteAt(data, i + 5) << 8) | byteAt(data, i + 6));
+                width = static_cast<int>((byteAt(data, i + 7) << 8) | byteAt(data, i + 8));
+                return true;
+            }
+            i += 2 + len;
+        }
+    }
+    return false;
+}
+
 bool Image::initWithImageData(const unsigned char* data, size_t size) {
     if (!data || size == 0) return false;
+    // Only the two formats the game ships: SDL_image would otherwise try every
+    // decoder it has (TGA has no signature at all) on bytes from anywhere.
+    const bool png = size >= 8 && std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) == 0;
+    const bool jpeg = size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+    if (!png && !jpeg) {
+        log("Image: not a PNG or JPEG picture");
+        return false;
+    }
+    if (size > static_cast<size_t>(INT_MAX)) return false;
+    if (png && !pngChunksFit(data, size)) {
+        log("Image: PNG data is cut short or a chunk runs past its end");
+        return false;
+    }
+    // Judged from the header, before the decoder allocates a single row.
+    int w = 0, h = 0;
+    if (!readPictureSize(data, size, w, h) || w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
+        log("Image: picture size %dx%d is not one to decode", w, h);
+        return false;
+    }
     initDecoders();
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!rw) return false;
-    SDL_Surface* s = IMG_Load_RW(rw, 1);
+    SDL_Surface* s = png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_RWclose(rw);
     if (!s) {
         log("Image: decode failed: %s", IMG_GetError());
         return false;

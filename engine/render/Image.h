@@ -18,8 +18,13 @@ public:
     static Image* createWithFile(const std::string& name);
 
     bool initWithImageFile(const std::string& name);
-    // PNG or JPEG bytes.
+    // PNG or JPEG bytes, at most kMaxSide pixels a side.
     bool initWithImageData(const unsigned char* data, size_t size);
+    // Width and height from a PNG or JPEG header without decoding; false
+    // for anything else.
+    static bool readPictureSize(const unsigned char* data, size_t size, int& width, int& height);
+    // Larger than any texture the game makes; a header claiming more is a bomb.
+    static constexpr int kMaxSide = 8192;
     // Straight-alpha RGBA, w * h * 4 bytes, top row first.
     bool initWithRawData(const unsigned char* rgba, int width, int height);
 

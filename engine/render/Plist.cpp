@@ -1,5 +1,7 @@
 #include "engine/render/Plist.h"
 
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -29,15 +31,22 @@ float PlistValue::asFloat(float def) const {
     }
 }
 
+// Out-of-range numbers stop at the ends of int; a cast of them is undefined.
+static int clampToInt(double v) {
+    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(v);
+}
+
 int PlistValue::asInt(int def) const {
     switch (type) {
         case Type::REAL:
-        case Type::INTEGER: return static_cast<int>(number);
+        case Type::INTEGER: return std::isnan(number) ? def : clampToInt(number);
         case Type::BOOLEAN: return boolean ? 1 : 0;
         case Type::STRING: {
             char* end = nullptr;
             long v = std::strtol(text.c_str(), &end, 10);
-            return end == text.c_str() ? def : static_cast<int>(v);
+            return end == text.c_str() ? def : clampToInt(static_cast<double>(v));
         }
         default: return def;
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <random>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -435,6 +437,68 @@ TEST_F(WindowPlay, HomeMainRunResultAndBackByMouse) {
     ASSERT_TRUE(waitFor([&] { return game->ended(&status); }, 20, "the game to quit on Escape"));
     EXPECT_EQ(status, 0) << tail(readFile(dir / "game.err"));
     EXPECT_EQ(out().find("run:", out().find("run:") + 1), std::string::npos) << "the quit reported a run again";
+}
+
+// Random clicks, drags, keys (back, fullscreen, space, enter) and resizes,
+// down to the smallest window the server grants and to extreme shapes, sent
+// to the real window with xdotool: the game stays up, keeps its window and
+// leaves a whole store. VEYRANT_WINDOW_STORM_EVENTS sets how many (make soak
+// sends more).
+TEST_F(WindowPlay, AStormOfClicksKeysAndResizesLeavesTheGameUpAndItsStoreWhole) {
+    const char* env = std::getenv("VEYRANT_WINDOW_STORM_EVENTS");
+    const int events = env && *env ? std::atoi(env) : 120;
+    startGame({});
+    ASSERT_TRUE(waitFor([&] { return !(window = x("xdotool search --name '^Veyrant$'")).empty(); }, 45, "the window"));
+    window = window.substr(0, window.find('\n'));
+    std::mt19937 rng(7);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    static const char* const kKeys[] = {"Escape", "F11", "space", "Return", "Escape"};
+    static const int kSizes[][2] = {{1, 1}, {1600, 64}, {64, 900}, {320, 200}, {kWindowW, kWindowH}, {1600, 900}};
+    int sent = 0, quits = 0;
+    for (int batch = 0; sent < events; ++batch) {
+        // A few events per xdotool call keeps the storm fast.
+        std::string chain = "xdotool";
+        for (int i = 0; i < 8 && sent < events; ++i, ++sent) {
+            const int what = pick(10);
+            const std::string at = " " + std::to_string(pick(kWindowW)) + " " + std::to_string(pick(kWindowH));
+            if (what < 4) chain += " mousemove --window " + window + at + " click 1";
+            else if (what < 6) chain += " mousemove --window " + window + at + " mousedown 1 mousemove --window " +
+                                        window + " " + std::to_string(pick(kWindowW)) + " " +
+                                        std::to_string(pick(kWindowH)) + " mouseup 1";
+            else if (what < 8) chain += std::string(" key --window ") + window + " " + kKeys[pick(5)];
+            else {
+                const auto& size = kSizes[pick(6)];
+                chain += " windowsize " + window + " " + std::to_string(size[0]) + " " + std::to_string(size[1]);
+            }
+        }
+        x(chain);
+        int status = 0;
+        if (game->ended(&status)) {
+            // The back key and a click on "yes" quit the game, as they should;
+            // anything but a clean exit is a crash.
+            ASSERT_EQ(status, 0) << "the game died after " << sent << " events\n" << tail(readFile(dir / "game.err"));
+            ++quits;
+            startGame({});
+            ASSERT_TRUE(waitFor([&] { return !(window = x("xdotool search --name '^Veyrant$'")).empty(); }, 45,
+                                "the window again"));
+            window = window.substr(0, window.find('\n'));
+        }
+    }
+    std::printf("window storm: %d events, %d quits by the player's own keys\n", sent, quits);
+    // Still there, still answering: it has a window the server can measure.
+    resize(kWindowW, kWindowH);
+    EXPECT_FALSE(x("xdotool getwindowgeometry " + window).empty());
+    int status = -1;
+    game->stop();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((dir / "data/UserDefault.sqlite").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok");
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    (void)status;
 }
 
 }  // namespace

@@ -121,6 +121,13 @@ TEST(JsonTextTest, FilesAndCompactWriting) {
     ASSERT_TRUE(back) << back.error;
     EXPECT_EQ(*back.value, v);
 
+    // Comments the reader allowed stay behind: the line is plain JSON on one line.
+    eng::json::ReadOptions withComments;
+    withComments.allowComments = true;
+    eng::json::ReadResult commented = eng::json::parse("// note\n{\"x\": /* in */ 7} // after", withComments);
+    ASSERT_TRUE(commented) << commented.error;
+    EXPECT_EQ(eng::json::writeCompact(*commented.value), R"({"x":7})");
+
     { std::ofstream(path, std::ios::binary) << std::string(5000, '['); }
     eng::json::ReadResult deep = eng::json::parseFile(path.string());
     EXPECT_FALSE(deep);

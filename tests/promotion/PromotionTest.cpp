@@ -245,6 +245,7 @@ TEST_F(PromotionTest, BadRequestsAndBadDownloadsShowNothingAndLeaveNoFile) {
         {"ftp://127.0.0.1/ok.png", "ok.png", "com.x", false, "not http or https"},
         {"httpx://127.0.0.1/ok.png", "ok.png", "com.x", false, "not http or https"},
         {"file:///etc/passwd", "ok.png", "com.x", false, "not http or https"},
+        {"http://]:[:82/ok.png", "ok.png", "com.x", false, "not http or https"},
         {base + "/ok.png", "../ok.png", "com.x", false, "unusable picture file name"},
         {base + "/ok.png", "sub/ok.png", "com.x", false, "unusable picture file name"},
         {base + "/ok.png", ".ok.png", "com.x", false, "unusable picture file name"},

@@ -1,6 +1,12 @@
 #include <fstream>
+#include <iterator>
+
+#include <SDL.h>
+#include <SDL_image.h>
 
 #include "RenderFixture.h"
+#include "engine/base/Log.h"
+#include "support/LogLines.h"
 #include "engine/core/Layer.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Animation.h"
@@ -51,6 +57,13 @@ TEST_F(RenderTest, BrokenOrMissingPicturesAreLoggedAndReplacedByNothing) {
     std::ofstream(junk) << "this is not a picture";
     EXPECT_EQ(Image::createWithFile(junk), nullptr);
     EXPECT_EQ(Image::createWithFile(tempDir() + "/none.png"), nullptr);
+    // Other formats SDL_image could read are refused too: the game ships PNG and JPEG only.
+    SDL_Surface* bmp = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(bmp, nullptr);
+    const std::string bmpPath = tempDir() + "/other.png";
+    ASSERT_EQ(SDL_SaveBMP(bmp, bmpPath.c_str()), 0);
+    SDL_FreeSurface(bmp);
+    EXPECT_EQ(Image::createWithFile(bmpPath), nullptr);
     EXPECT_EQ(TextureCache::getInstance()->addImage(junk), nullptr);
     Sprite* s = Sprite::create(junk);
     ASSERT_NE(s, nullptr);
@@ -59,6 +72,58 @@ TEST_F(RenderTest, BrokenOrMissingPicturesAreLoggedAndReplacedByNothing) {
     scene->addChild(s);
     frame();
     EXPECT_EQ(stats().drawCalls, 0u);
+}
+
+// A PNG whose chunk claims more bytes than the file holds is refused before
+// libpng would read (and checksum) the missing gigabyte.
+TEST_F(RenderTest, APngChunkLongerThanTheFileIsRefusedUpFront) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr);
+    const std::string good = tempDir() + "/good.png";
+    ASSERT_EQ(IMG_SavePNG(surface, good.c_str()), 0);
+    SDL_FreeSurface(surface);
+    std::ifstream in(good, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 45u);
+    RefPtr<Image> ok(Image::create());
+    EXPECT_TRUE(ok->initWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
+    // The chunk after IHDR (8 + 25 bytes in) now claims 1.2 GB.
+    std::string bad = bytes;
+    bad[33] = 0x4c;
+    const std::string logPath = tempDir() + "/log.txt";
+    setLogFile(logPath);
+    RefPtr<Image> refused(Image::create());
+    const bool decoded = refused->initWithImageData(reinterpret_cast<const unsigned char*>(bad.data()), bad.size());
+    setLogFile("");
+    EXPECT_FALSE(decoded);
+    EXPECT_EQ(testsupport::countLogLines(logPath, "chunk runs past its end"), 1);
+}
+
+// A small file whose header claims a gigantic picture is refused from the
+// header, before the decoder asks for gigabytes.
+TEST_F(RenderTest, APictureClaimingMoreThanTheLargestSideIsRefusedFromItsHeader) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr);
+    const std::string path = tempDir() + "/small.jpg";
+    ASSERT_EQ(IMG_SaveJPG(surface, path.c_str(), 90), 0);
+    SDL_FreeSurface(surface);
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t sof = bytes.find("\xFF\xC0");
+    ASSERT_NE(sof, std::string::npos);
+    for (size_t i : {sof + 5, sof + 7}) {  // height, then width: 60000
+        bytes[i] = static_cast<char>(0xEA);
+        bytes[i + 1] = 0x60;
+    }
+    int w = 0, h = 0;
+    ASSERT_TRUE(Image::readPictureSize(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), w, h));
+    EXPECT_EQ(w, 60000);
+    const std::string logPath = tempDir() + "/log.txt";
+    setLogFile(logPath);
+    RefPtr<Image> refused(Image::create());
+    EXPECT_FALSE(refused->initWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
+    setLogFile("");
+    EXPECT_EQ(testsupport::countLogLines(logPath, "60000x60000 is not one to decode"), 1);
 }
 
 TEST_F(RenderTest, TextureCacheKeysByResolvedPath) {
