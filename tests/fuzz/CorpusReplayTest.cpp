@@ -19,8 +19,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kCorpus = fs::path(VEYRANT_SOURCE_DIR) / "tests/fuzz/corpus";
-// Inputs that still fail on faults being fixed elsewhere; see the README there.
-const fs::path kPending = fs::path(VEYRANT_SOURCE_DIR) / "tests/fuzz/corpus-pending";
 
 std::vector<fs::path> filesIn(const fs::path& folder) {
     std::vector<fs::path> files;
@@ -67,8 +65,3 @@ TEST(CorpusReplay, EveryStoredInputRunsCleanly) {
     EXPECT_GT(total, 0u);
 }
 
-// Enable once the faults these inputs show are fixed, then move the files
-// into corpus/ (tests/fuzz/corpus-pending/README.md names each fault).
-TEST(CorpusReplay, DISABLED_PendingInputs) {
-    for (const auto& [name, fn] : fuzz::targets()) replay(kPending, name, fn);
-}

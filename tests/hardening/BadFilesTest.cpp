@@ -64,22 +64,6 @@ const Kind kKinds[] = {
 const Damage kDamages[] = {Damage::Truncated, Damage::Empty, Damage::Garbage, Damage::Directory,
                            Damage::Unreadable};
 
-// Cases that fail today on faults being fixed on other branches; each names its fault.
-struct Pending {
-    const char* path;
-    Damage damage;
-    const char* fault;
-};
-const Pending kPending[] = {
-    {"leaderboard.json", Damage::Directory, "JSON reader read errors: a directory in a file's place"},
-};
-
-bool isPending(const std::string& path, Damage d) {
-    for (const Pending& p : kPending)
-        if (path == p.path && d == p.damage) return true;
-    return false;
-}
-
 // Every screen and board, with the auto-player's runs; debug lines too, where
 // the game's own readers say what they could not use.
 const std::vector<std::string> kTour = {"--no-render", "--tour", "--seed", "21", "--verbose"};
@@ -235,7 +219,6 @@ TEST_F(BadFiles, EveryFileKindDamagedEveryWayLeavesAPlayableGameThatSaysSoAndKee
     int cases = 0;
     for (const Kind& k : kKinds)
         for (Damage d : kDamages) {
-            if (isPending(k.path, d)) continue;
             SCOPED_TRACE(std::string(k.path) + " " + nameOf(d));
             const TempDir dir("veyrant-bad-case");
             const Outcome o = play(k, d, dir.path());
@@ -307,15 +290,5 @@ TEST_F(BadFiles, AFullDiskLosesNoSettingAndStopsNoRun) {
     EXPECT_TRUE(after.leaderboard && !after.leaderboard->empty()) << "leaderboard lost";
 }
 
-// Enable once the faults named in kPending are fixed.
-TEST_F(BadFiles, DISABLED_PendingCases) {
-    for (const Pending& p : kPending)
-        for (const Kind& k : kKinds)
-            if (std::string(k.path) == p.path) {
-                SCOPED_TRACE(std::string(k.path) + " " + nameOf(p.damage) + ": " + p.fault);
-                const TempDir dir("veyrant-bad-case");
-                checkOutcome(k, p.damage, play(k, p.damage, dir.path()), *before, dir.path() + "/data");
-            }
-}
 
 }  // namespace

@@ -337,10 +337,12 @@ TEST(KillLoop, NoKillCorruptsTheStoreOrStopsTheNextLaunch) {
     EXPECT_EQ(f.failedRestarts, 0);
 }
 
-// A run's result is stored in several steps today, partly by the result
-// screen after the run has printed its figures and partly on the leaderboard,
-// so a kill between them leaves half a result or loses a reported one
-// (results in one transaction); enable once that is fixed.
+// The best and both histories go in one batch, but the result screen stores
+// them only when its count ends, after the run has printed its figures (a kill
+// during the count loses a reported result, and finds the run's game count and
+// guide flag already written); the leaderboard file follows the batch and a
+// drill's rating counter is its own write. Enable once the result is stored
+// whole when the run ends.
 TEST(KillLoop, DISABLED_NoKillLeavesHalfAResultOrLosesAReportedOne) {
     EXPECT_EQ(figures().lostWrites, 0);
     EXPECT_EQ(figures().tornResults, 0);

@@ -9,12 +9,6 @@ jobs=${3:-$(nproc)}
 src=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$src"
 
-# Cases that fail under a sanitizer only on faults being fixed on other
-# branches; each line names its fault. Remove a line once its fix is in.
-asan_pending=(
-    # BackKeyTest keeps a pointer to the selector the settings screen replaced: heap-use-after-free.
-    'StoredTest.TheLayoutEditorsKeepTheBackKeyToThemselves'
-)
 # The threaded parts: audio decoding and mixing, the HTTP client, the backend
 # kit, the promotion download. "binary[:gtest filter]".
 tsan_parts=(
@@ -59,9 +53,8 @@ if [ "$kind" = asan ]; then
         ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0"
     fi
     cmake --build "$build" -j"$jobs"
-    exclude=$(IFS='|'; echo "${asan_pending[*]}")
     cd "$build"
-    ctest --output-on-failure -j"$jobs" --timeout 1200 ${exclude:+-E "^($exclude)\$"}
+    ctest --output-on-failure -j"$jobs" --timeout 1200
     exit $?
 fi
 

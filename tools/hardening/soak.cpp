@@ -101,8 +101,9 @@ int countErrorLines(const std::string& logFile) {
     return n;
 }
 
-// The sensitivity test is left out until the auto-player ends it (it waits
-// for a player's answer today and never reaches its result).
+// The sensitivity test is left out: it has no result screen (the auto-player
+// leaves it by its back button, for home), and the loop below plays each mode
+// to its result.
 const EnemyModeType kModes[] = {JiChu, Fangshoufanji, Yali, Yidong, Duilie, Ganrao, Zhangaiwu,
                                 Saoche, ZenMode, Boss, SpeedBall, Main};
 
