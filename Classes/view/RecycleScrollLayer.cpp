@@ -263,7 +263,7 @@ int RecycleScrollLayer::directionOf(const Vec2& screenDirection) const {
     return 0;
 }
 
-void RecycleScrollLayer::onKeyPressed(KeyCode code) {
+void RecycleScrollLayer::stepByKey(KeyCode code) {
     const bool vertical = std::fabs(step.y) >= std::fabs(step.x);
     Vec2 direction;
     int count = 1;
@@ -315,7 +315,7 @@ void RecycleScrollLayer::onEnter() {
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
     touchListener = listener;
     auto* keys = EventListenerKeyboard::create();
-    keys->onKeyPressed = [this](KeyCode code, Event*) { onKeyPressed(code); };
+    keys->onKeyPressed = [this](KeyCode code, Event*) { stepByKey(code); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
     keyListener = keys;
     auto* mouse = EventListenerMouse::create();

@@ -75,7 +75,7 @@ protected:
     bool onTouchBegan(eng::Touch* touch);
     void onTouchMoved(eng::Touch* touch);
     void onTouchEnded(eng::Touch* touch);
-    void onKeyPressed(eng::KeyCode code);
+    void stepByKey(eng::KeyCode code);
     void onMouseScroll(eng::EventMouse* event);
     // +1 for a key or wheel turn towards later items, -1 towards earlier ones, 0 across the list.
     int directionOf(const eng::Vec2& screenDirection) const;
