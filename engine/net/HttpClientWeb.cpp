@@ -107,34 +107,6 @@ uint64_t HttpClient::send(HttpRequest request, HttpCallback cb) {
     return id;
 }
 
-uint64_t HttpClient::get(const std::string& url, HttpCallback cb, const std::vector<std::string>& headers) {
-    HttpRequest r;
-    r.url = url;
-    r.headers = headers;
-    return send(std::move(r), std::move(cb));
-}
-
-uint64_t HttpClient::post(const std::string& url, const std::string& body, HttpCallback cb,
-                          const std::vector<std::string>& headers) {
-    HttpRequest r;
-    r.method = HttpRequest::Method::Post;
-    r.url = url;
-    r.body = body;
-    r.headers = headers;
-    return send(std::move(r), std::move(cb));
-}
-
-uint64_t HttpClient::getToFile(const std::string& url, const std::string& path, HttpCallback cb,
-                               const std::vector<std::string>& headers) {
-    HttpRequest r;
-    r.url = url;
-    r.headers = headers;
-    r.toFile = path;
-    r.maxBodyBytes = 32u << 20;
-    r.redirects = Redirects::HttpsOnly;
-    return send(std::move(r), std::move(cb));
-}
-
 void HttpClient::shutdown() {
     std::map<uint64_t, Pending> all;
     all.swap(pending());

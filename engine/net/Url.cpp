@@ -34,15 +34,6 @@ std::optional<UrlParts> parseUrl(const std::string& url) {
     return out;
 }
 
-bool isLoopbackHost(const std::string& host) { return host == "127.0.0.1" || host == "::1" || host == "localhost"; }
-
-std::string urlOrigin(const std::string& url) {
-    std::optional<UrlParts> p = parseUrl(url);
-    if (!p) return "(unparsable address)";
-    const bool v6 = p->host.find(':') != std::string::npos;
-    return p->scheme + "://" + (v6 ? "[" + p->host + "]" : p->host) + (p->port.empty() ? "" : ":" + p->port);
-}
-
 std::string loggableUrl(const std::string& url) {
     CURLU* u = curl_url();
     std::string path;
