@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "hardening/Processes.h"
+#include "support/LogLines.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -183,7 +184,7 @@ void checkOutcome(const Kind& k, Damage d, const BadFiles::Outcome& o, const har
                   const std::string& data) {
     EXPECT_FALSE(o.exit.signaled) << "killed by signal " << o.exit.signal << "\n" << o.log;
     EXPECT_EQ(o.exit.code, 0) << o.log;
-    EXPECT_GE(hardening::figureLines(o.exit.out).size(), 1u) << "no run reached its result\n" << o.log;
+    EXPECT_GE(testsupport::figureLines(o.exit.out).size(), 1u) << "no run reached its result\n" << o.log;
     EXPECT_EQ(o.log.find("Assert failed"), std::string::npos) << o.log;
     const std::string base = fs::path(k.path).filename().string();
     const bool storeDamaged = std::string(k.path).rfind("UserDefault.sqlite", 0) == 0;
@@ -254,7 +255,7 @@ TEST_F(BadFiles, AnUnusableDataFolderStillPlaysSaysSoAndKeepsWhatWasThere) {
         if (c.asNobody) argv = asNobody(argv);
         const hardening::Exit e = hardening::run(argv, dir.path());
         EXPECT_EQ(e.code, 0) << e.err;
-        EXPECT_GE(hardening::figureLines(e.out).size(), 1u) << e.err;
+        EXPECT_GE(testsupport::figureLines(e.out).size(), 1u) << e.err;
         EXPECT_NE(e.err.find(data), std::string::npos) << "nothing names the folder\n" << e.err;
         fs::permissions(data, fs::perms::owner_all);
         EXPECT_EQ(hardening::readFile(c.asNobody ? data + "/UserDefault.sqlite" : data), kept);
@@ -283,7 +284,7 @@ TEST_F(BadFiles, AFullDiskLosesNoSettingAndStopsNoRun) {
     const hardening::Exit e = hardening::run(game(data, "", kTour), dir.path());
     EXPECT_FALSE(e.signaled) << e.err;
     EXPECT_EQ(e.code, 0) << e.err;
-    EXPECT_GE(hardening::figureLines(e.out).size(), 1u) << e.err;
+    EXPECT_GE(testsupport::figureLines(e.out).size(), 1u) << e.err;
     const hardening::StoreState after = hardening::readState(data, dir.path());
     EXPECT_EQ(after.integrity, "ok");
     for (const auto& kv : before->values) EXPECT_TRUE(after.values.count(kv.first)) << kv.first << " lost";

@@ -22,6 +22,7 @@
 
 #include "engine/json/JsonText.h"
 #include "hardening/Processes.h"
+#include "support/LogLines.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -155,7 +156,7 @@ Plan makePlan(const Session& s, const std::string& root) {
     for (const std::string& a : gameArgs(finished, s.args)) reference.push_back(a);
     const hardening::Exit e = hardening::run(reference, root);
     EXPECT_EQ(e.code, 0) << s.name << ": " << e.err;
-    p.acks = hardening::figureLines(e.out).size();
+    p.acks = testsupport::figureLines(e.out).size();
     p.finished = hardening::readState(finished, root);
     size_t reportAt = SIZE_MAX;
     const Trace trace = readTrace(root + "/trace.txt", &reportAt);
@@ -234,7 +235,7 @@ Figures killLoop(int rounds, unsigned seed) {
             note(f, where.str() + ": the game failed on its own: " + e.err.substr(0, 300));
             continue;
         }
-        const size_t acks = hardening::figureLines(e.out).size();
+        const size_t acks = testsupport::figureLines(e.out).size();
         const StoreState after = hardening::readState(dir, scratch);
 
         bool corrupt = after.integrity != "ok";

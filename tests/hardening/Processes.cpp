@@ -97,17 +97,4 @@ StoreState readState(const std::string& dataDir, const std::string& scratch) {
     return s;
 }
 
-std::vector<std::string> figureLines(const std::string& out) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < out.size()) {
-        size_t end = out.find('\n', start);
-        if (end == std::string::npos) end = out.size();
-        const std::string line = out.substr(start, end - start);
-        if (line.rfind("run: ", 0) == 0) lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
-
 }  // namespace hardening

@@ -32,9 +32,6 @@ struct StoreState {
 // Reads the store and the leaderboard of a data folder from a copy of it in scratch.
 StoreState readState(const std::string& dataDir, const std::string& scratch);
 
-// "run: ..." lines of a run's stdout: each is printed once the run's result is stored.
-std::vector<std::string> figureLines(const std::string& out);
-
 std::string readFile(const std::string& path);
 
 }  // namespace hardening

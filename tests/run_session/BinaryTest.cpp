@@ -14,9 +14,12 @@
 #include <vector>
 
 #include "RunSetup.h"
+#include "support/LogLines.h"
 #include "support/TempDir.h"
 
 namespace {
+
+using testsupport::figureLines;
 
 struct Result {
     int status = -1;
@@ -48,19 +51,6 @@ Result runGame(const std::vector<std::string>& args, const std::string& dataDir 
         fclose(e);
     }
     return r;
-}
-
-std::vector<std::string> figureLines(const std::string& out) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < out.size()) {
-        size_t end = out.find('\n', start);
-        if (end == std::string::npos) end = out.size();
-        const std::string line = out.substr(start, end - start);
-        if (line.rfind("run: ", 0) == 0) lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
 }
 
 const std::regex kFigures(
