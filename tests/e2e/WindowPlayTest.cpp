@@ -484,11 +484,33 @@ TEST_F(WindowPlay, AStormOfClicksKeysAndResizesLeavesTheGameUpAndItsStoreWhole) 
             window = window.substr(0, window.find('\n'));
         }
     }
+    // Still there, still answering: its window takes a resize and the server can
+    // measure it. The last batch's keys may have quit the game after the check
+    // above; then its window goes away, it must end cleanly, and a new one
+    // takes the check.
+    bool up = false;
+    for (int attempt = 0; attempt < 3 && !up; ++attempt) {
+        int resized = -1, measured = -1;
+        x("xdotool windowsize " + window + " " + std::to_string(kWindowW) + " " + std::to_string(kWindowH), &resized);
+        x("xdotool getwindowgeometry " + window, &measured);
+        if (resized == 0 && measured == 0) {
+            up = true;
+            break;
+        }
+        int status = -1;
+        bool over = false;
+        for (int i = 0; i < 300 && !(over = game->ended(&status)); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_TRUE(over) << "the window went away but the game runs on";
+        ASSERT_EQ(status, 0) << "the game died after the storm\n" << tail(readFile(dir / "game.err"));
+        ++quits;
+        startGame({});
+        ASSERT_TRUE(waitFor([&] { return !(window = x("xdotool search --name '^Veyrant$'")).empty(); }, 45,
+                            "the window again"));
+        window = window.substr(0, window.find('\n'));
+    }
+    EXPECT_TRUE(up);
     std::printf("window storm: %d events, %d quits by the player's own keys\n", sent, quits);
-    // Still there, still answering: it has a window the server can measure.
-    resize(kWindowW, kWindowH);
-    EXPECT_FALSE(x("xdotool getwindowgeometry " + window).empty());
-    int status = -1;
     game->stop();
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open_v2((dir / "data/UserDefault.sqlite").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
@@ -498,7 +520,6 @@ TEST_F(WindowPlay, AStormOfClicksKeysAndResizesLeavesTheGameUpAndItsStoreWhole) 
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok");
     sqlite3_finalize(st);
     sqlite3_close(db);
-    (void)status;
 }
 
 }  // namespace
