@@ -34,16 +34,19 @@ const char* toString(AudioEvent e) {
     return "?";
 }
 
+// A music file the loader finished: its samples, or why there are none.
+struct LoadedMusic {
+    std::string path;
+    std::shared_ptr<const PcmBuffer> pcm;
+    std::string error;
+};
+
 #ifndef __EMSCRIPTEN__
 // Decodes music files one at a time on a worker thread, so a long track
 // never holds up a frame. Results are collected by the main thread.
 class AudioLoader {
 public:
-    struct Result {
-        std::string path;
-        std::shared_ptr<const PcmBuffer> pcm;
-        std::string error;
-    };
+    using Result = LoadedMusic;
 
     ~AudioLoader() { shutdown(); }
 
@@ -124,11 +127,7 @@ private:
 // costs nothing after the first time.
 class AudioLoader {
 public:
-    struct Result {
-        std::string path;
-        std::shared_ptr<const PcmBuffer> pcm;
-        std::string error;
-    };
+    using Result = LoadedMusic;
 
     void request(const std::string& path) {
         for (const Result& r : _results)
