@@ -12,11 +12,11 @@ cd "$src"
 # The threaded parts: audio decoding and mixing, the HTTP client, the backend
 # kit, the promotion download. "binary[:gtest filter]".
 tsan_parts=(
-    test_audio
-    test_sounds
-    test_net
-    test_promotion
-    'test_platform_bridge:RemoteConfig*'
+    test_engine_audio
+    test_engine_net
+    'test_game_effect:GameSounds/*'
+    'test_game_scene_games:RunMix.*'
+    'test_game_platform:PromotionTest.*:RemoteConfig*'
 )
 
 case $kind in
