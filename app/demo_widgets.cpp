@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Demos.h"
-#include "GameBoot.h"
+#include "boot/GameBoot.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -26,7 +26,7 @@
 #include "scene/BaseLayer.h"
 #include "engine/ui/Menu.h"
 #include "util/GLShapeDrawer.h"
-#include "view/BaseBoard.h"
+#include "scene/BaseBoard.h"
 #include "view/GLMoveSprite.h"
 #include "view/OstSlider.h"
 #include "view/RvCheckBox.h"

@@ -9,10 +9,10 @@
 #include <limits>
 #include <string>
 
-#include "AppDelegate.h"
-#include "RunSetup.h"
+#include "boot/AppDelegate.h"
+#include "devtools/RunSetup.h"
 #include "Demos.h"
-#include "GameBoot.h"
+#include "boot/GameBoot.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"

@@ -16,8 +16,8 @@
 #include <filesystem>
 #include <string>
 
-#include "AppDelegate.h"
-#include "RunSetup.h"
+#include "boot/AppDelegate.h"
+#include "devtools/RunSetup.h"
 #include "engine/base/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/runtime/Frame.h"

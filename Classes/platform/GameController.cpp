@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "GameNotifications.h"
+#include "view/GameNotifications.h"
 #include "engine/base/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "data/GameDataHelper.h"

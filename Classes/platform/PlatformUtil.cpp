@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "GameNotifications.h"
+#include "view/GameNotifications.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Log.h"

@@ -4,7 +4,7 @@
 // One button switches between them.
 #include <vector>
 
-#include "view/BaseBoard.h"
+#include "scene/BaseBoard.h"
 
 class RvLabel;
 class RvTextButton;

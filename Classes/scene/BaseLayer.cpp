@@ -5,7 +5,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "data/GlobalData.h"
 #include "effect/MusicPlayerNode.h"
-#include "SceneManager.h"
+#include "scene/SceneManager.h"
 #include "scene/games/GameMap.h"
 #include "scene/games/GameMapSquares.h"
 #include "util/ActionPlayerNode.h"

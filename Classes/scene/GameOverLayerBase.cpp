@@ -7,7 +7,7 @@
 #include "data/GlobalData.h"
 #include "effect/FirePlayer.h"
 #include "platform/PlatformUtil.h"
-#include "SceneManager.h"
+#include "scene/SceneManager.h"
 #include "engine/ui/Menu.h"
 #include "util/ActionPlayerNode.h"
 #include "view/RvScaleButton.h"

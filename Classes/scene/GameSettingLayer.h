@@ -3,7 +3,7 @@
 // the crosshair switch. The editors opened from it rebuild its selector
 // through `instance` when they are confirmed.
 #include "engine/base/Types.h"
-#include "view/KelDialog.h"
+#include "scene/KelDialog.h"
 
 class OperationSelector;
 class AimStyleSelector;

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "scene/BaseLayer.h"
-#include "view/KelDialog.h"
+#include "scene/KelDialog.h"
 
 namespace eng {
 class Menu;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "RunSetup.h"
-#include "SceneManager.h"
+#include "devtools/RunSetup.h"
+#include "scene/SceneManager.h"
 #include "engine/core/Director.h"
 #include "engine/render/Sprite.h"
 

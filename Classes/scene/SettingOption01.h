@@ -3,7 +3,7 @@
 // them and tapped to step their size; every change is stored at once.
 #include "engine/base/Ref.h"
 #include "engine/core/Node.h"
-#include "view/KelDialog.h"
+#include "scene/KelDialog.h"
 
 #include "view/GLMoveSprite.h"
 class RvLabel;

@@ -1,7 +1,7 @@
 #pragma once
 // The split-screen editor: shows which half aims and which shoots, and
 // swaps them (stored at once as `ShootOnLeft`).
-#include "view/KelDialog.h"
+#include "scene/KelDialog.h"
 
 namespace eng {
 class Sprite;

@@ -5,7 +5,7 @@
 #include "data/LanguageService.h"
 #include "scene/GameSettingLayer.h"
 #include "engine/ui/Menu.h"
-#include "view/KelDialog.h"
+#include "scene/KelDialog.h"
 #include "view/RvTextButton.h"
 
 using namespace eng;

@@ -1,6 +1,6 @@
 #include "scene/TestLayer.h"
 
-#include "SceneManager.h"
+#include "scene/SceneManager.h"
 #include "engine/core/Director.h"
 #include "scene/games/GameEndMark.h"
 #include "view/RvScaleButton.h"

@@ -7,7 +7,7 @@
 #include "data/GlobalData.h"
 #include "data/LanguageService.h"
 #include "data/UserData.h"
-#include "effect/EffectPlayer.h"
+#include "scene/games/EffectPlayer.h"
 #include "effect/MusicManager.h"
 #include "platform/PlatformUtil.h"
 #include "platform/ShareText.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/Director.h"
 #include "data/GlobalData.h"
-#include "SceneManager.h"
+#include "scene/SceneManager.h"
 #include "scene/TrainingModeItem.h"
 #include "engine/ui/Menu.h"
 #include "view/RecycleScrollLayer.h"

@@ -1,6 +1,6 @@
 #include "view/GrayDialog.h"
 
-#include "GameNotifications.h"
+#include "view/GameNotifications.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/NotificationCenter.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "RunSetup.h"
+#include "devtools/RunSetup.h"
 #include "support/LogLines.h"
 #include "support/TempDir.h"
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "GameState.h"
+#include "boot/GameState.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Device.h"

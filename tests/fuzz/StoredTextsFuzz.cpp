@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "GameState.h"
+#include "boot/GameState.h"
 #include "data/GameDataHelper.h"
 #include "data/GlobalData.h"
 #include "data/NewShootPointData.h"

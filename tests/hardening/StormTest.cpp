@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "AppDelegate.h"
-#include "RunSetup.h"
-#include "SceneManager.h"
+#include "boot/AppDelegate.h"
+#include "devtools/RunSetup.h"
+#include "scene/SceneManager.h"
 #include "engine/core/Director.h"
 #include "hardening/Processes.h"
 #include "support/AppHarness.h"

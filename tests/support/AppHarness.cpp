@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "GameState.h"
+#include "boot/GameState.h"
 #include "engine/base/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"

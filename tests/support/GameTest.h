@@ -22,7 +22,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/GLView.h"
 #include "engine/core/Scene.h"
-#include "GameState.h"
+#include "boot/GameState.h"
 #include "data/GlobalData.h"
 #include "data/LanguageService.h"
 #include "engine/runtime/Application.h"
@@ -37,7 +37,7 @@
 #include "engine/render/Screenshots.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
-#include "GameBoot.h"
+#include "boot/GameBoot.h"
 #include "engine/runtime/Frame.h"
 
 namespace gametest {

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "AppDelegate.h"
-#include "RunSetup.h"
-#include "SceneManager.h"
+#include "boot/AppDelegate.h"
+#include "devtools/RunSetup.h"
+#include "scene/SceneManager.h"
 #include "data/GlobalData.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"

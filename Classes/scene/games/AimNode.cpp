@@ -8,7 +8,7 @@
 #include "engine/core/Director.h"
 #include "data/GlobalData.h"
 #include "data/UserData.h"
-#include "effect/EffectPlayer.h"
+#include "scene/games/EffectPlayer.h"
 #include "effect/MusicManager.h"
 #include "engine/render/Sprite.h"
 #include "scene/AimStyleSelector.h"

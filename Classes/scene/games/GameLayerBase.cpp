@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "RunSetup.h"
-#include "SceneManager.h"
+#include "devtools/RunSetup.h"
+#include "scene/SceneManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -13,7 +13,7 @@
 #include "engine/core/Scene.h"
 #include "data/GlobalData.h"
 #include "data/UserData.h"
-#include "effect/EffectPlayer.h"
+#include "scene/games/EffectPlayer.h"
 #include "effect/MusicManager.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsContact.h"

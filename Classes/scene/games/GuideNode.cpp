@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "GameCommon.h"
+#include "util/GameCommon.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"

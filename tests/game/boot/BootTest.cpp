@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/data/DataFixture.h"
-#include "GameBoot.h"
+#include "boot/GameBoot.h"
 #include "data/GlobalData.h"
 #include "data/UserData.h"
 #include "engine/platform/Device.h"

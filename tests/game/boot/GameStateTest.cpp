@@ -1,6 +1,6 @@
 // resetGameState: what a launch changed is gone, what it stored stays.
 #include "game/data/DataFixture.h"
-#include "GameState.h"
+#include "boot/GameState.h"
 #include "data/GlobalData.h"
 #include "data/LanguageService.h"
 #include "data/UserData.h"

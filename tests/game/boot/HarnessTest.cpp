@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "AppDelegate.h"
+#include "boot/AppDelegate.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scene.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "GameBoot.h"
+#include "boot/GameBoot.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Plist.h"
 

@@ -22,7 +22,7 @@
 #include "engine/platform/UserDefault.h"
 #include "support/LogLines.h"
 #include "support/TempDir.h"
-#include "GameState.h"
+#include "boot/GameState.h"
 
 namespace datatest {
 

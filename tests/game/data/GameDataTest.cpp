@@ -1,7 +1,7 @@
 // The record of a run's figures: its first values and what clearData resets.
 #include <gtest/gtest.h>
 
-#include "GameState.h"
+#include "boot/GameState.h"
 #include "scene/games/GameData.h"
 
 namespace {

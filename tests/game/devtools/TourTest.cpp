@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "AppDelegate.h"
-#include "Tour.h"
+#include "boot/AppDelegate.h"
+#include "devtools/Tour.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -25,7 +25,7 @@
 #include "support/LogLines.h"
 #include "support/TempDir.h"
 #include "scene/HomeLayer.h"
-#include "view/KelDialog.h"
+#include "scene/KelDialog.h"
 #include "view/RvScaleButton.h"
 
 using namespace eng;

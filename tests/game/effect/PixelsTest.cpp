@@ -7,7 +7,7 @@
 #include "engine/render/DrawNode.h"
 #include "effect/CircleFrame.h"
 #include "effect/FirePlayer.h"
-#include "view/BaseBoard.h"
+#include "scene/BaseBoard.h"
 #include "view/GLSprite.h"
 #include "view/RvLabel.h"
 

@@ -5,7 +5,7 @@
 
 #include "SharingFixture.h"
 #include "engine/core/Layer.h"
-#include "platform/AskShareBoard.h"
+#include "scene/AskShareBoard.h"
 #include "platform/ShareText.h"
 #include "scene/games/GameData.h"
 #include "view/RvLabel.h"

@@ -9,7 +9,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "GameState.h"
+#include "boot/GameState.h"
 #include <fstream>
 #include "data/LanguageService.h"
 #include "engine/json/JsonText.h"

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <thread>
 
-#include "AppDelegate.h"
+#include "boot/AppDelegate.h"
 #include "BridgeFixture.h"
 #include "engine/core/NotificationCenter.h"
 #include "data/GameDataHelper.h"

@@ -6,7 +6,7 @@
 
 #include "SharingFixture.h"
 #include "engine/core/Layer.h"
-#include "platform/AskShareBoard.h"
+#include "scene/AskShareBoard.h"
 #include "support/Looks.h"
 
 using namespace eng;

@@ -7,7 +7,7 @@
 #include "data/GlobalData.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include "platform/AskShareBoard.h"
+#include "scene/AskShareBoard.h"
 #include "scene/AchievementChart.h"
 #include "scene/GameOverLayer.h"
 #include "scene/GameSettingLayer.h"
@@ -18,7 +18,7 @@
 #include "scene/HomeLayer.h"
 #include "scene/TrainingModeLayer.h"
 #include "scene/games/GameLayerBase.h"
-#include "view/KelDialog.h"
+#include "scene/KelDialog.h"
 #include "view/RvScaleButton.h"
 #include "view/RvTextButton.h"
 

@@ -11,7 +11,7 @@
 #include "data/UserData.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
-#include "platform/AskShareBoard.h"
+#include "scene/AskShareBoard.h"
 #include "platform/PlatformUtil.h"
 #include "scene/HomeLayer.h"
 #include "support/PixelCheck.h"

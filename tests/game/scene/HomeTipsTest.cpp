@@ -14,7 +14,7 @@
 #include "scene/HomeLayer.h"
 #include "support/PixelCheck.h"
 #include "view/HoverTips.h"
-#include "view/KelDialog.h"
+#include "scene/KelDialog.h"
 #include "view/RvCheckBox.h"
 #include "view/RvScaleButton.h"
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "AppDelegate.h"
-#include "SceneManager.h"
+#include "boot/AppDelegate.h"
+#include "scene/SceneManager.h"
 #include "data/GlobalData.h"
 #include "scene/GameOverLayer.h"
 #include "scene/games/GameData.h"

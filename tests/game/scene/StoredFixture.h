@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "AppDelegate.h"
-#include "SceneManager.h"
+#include "boot/AppDelegate.h"
+#include "scene/SceneManager.h"
 #include "data/EnemyModeType.h"
 #include "data/UserData.h"
 #include "engine/core/Director.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "GameCommon.h"
+#include "util/GameCommon.h"
 #include "engine/core/Node.h"
 
 using namespace eng;

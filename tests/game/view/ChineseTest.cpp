@@ -2,7 +2,7 @@
 #include "UiFixture.h"
 #include "engine/core/Scene.h"
 #include "data/LanguageService.h"
-#include "view/BaseBoard.h"
+#include "scene/BaseBoard.h"
 #include "view/LoadingActivity.h"
 #include "view/RvLabel.h"
 #include "view/RvTextButton.h"

@@ -4,7 +4,7 @@
 #include "UiFixture.h"
 #include "data/LanguageService.h"
 #include "engine/render/FontCache.h"
-#include "view/BaseBoard.h"
+#include "scene/BaseBoard.h"
 #include "view/RvLabel.h"
 #include "view/RvTextButton.h"
 

@@ -8,7 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "effect/CircleFrame.h"
-#include "effect/EffectPlayer.h"
+#include "scene/games/EffectPlayer.h"
 #include "effect/MusicManager.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "RunFixture.h"
-#include "effect/EffectPlayer.h"
+#include "scene/games/EffectPlayer.h"
 #include "effect/MusicManager.h"
 #include "engine/render/Label.h"
 #include "engine/render/ProgressTimer.h"

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "effect/EffectPlayer.h"
+#include "scene/games/EffectPlayer.h"
 #include "engine/render/Label.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Scale9Sprite.h"

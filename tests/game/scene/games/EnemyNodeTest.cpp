@@ -2,7 +2,7 @@
 #include "TargetsFixture.h"
 
 #include "effect/CircleFrame.h"
-#include "effect/EffectPlayer.h"
+#include "scene/games/EffectPlayer.h"
 #include "effect/MusicManager.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/SpriteBatchNode.h"

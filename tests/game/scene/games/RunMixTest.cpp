@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "AppDelegate.h"
-#include "RunSetup.h"
-#include "SceneManager.h"
+#include "boot/AppDelegate.h"
+#include "devtools/RunSetup.h"
+#include "scene/SceneManager.h"
 #include "data/UserData.h"
 #include "engine/audio/AudioEngine.h"
 #include "scene/games/GameData.h"

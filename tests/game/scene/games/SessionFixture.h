@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "AppDelegate.h"
-#include "RunSetup.h"
-#include "SceneManager.h"
+#include "boot/AppDelegate.h"
+#include "devtools/RunSetup.h"
+#include "scene/SceneManager.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/core/Scene.h"

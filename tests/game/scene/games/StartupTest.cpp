@@ -15,7 +15,7 @@
 #include "scene/AchievementChart.h"
 #include "scene/BaseLayer.h"
 #include "scene/HomeLayer.h"
-#include "util/ButtonReport.h"
+#include "devtools/ButtonReport.h"
 #include "scene/TrainingGameOverLayer.h"
 #include "view/RvScaleButton.h"
 #include "scene/games/DownTimeNode.h"

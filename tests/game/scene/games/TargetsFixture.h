@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "data/EnemyModeDataManager.h"
-#include "effect/EffectPlayer.h"
+#include "scene/games/EffectPlayer.h"
 #include "data/GlobalData.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "scene/games/Enemy/EnemyCreator.h"

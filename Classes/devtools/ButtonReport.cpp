@@ -1,4 +1,4 @@
-#include "util/ButtonReport.h"
+#include "devtools/ButtonReport.h"
 
 #include <cmath>
 #include <cstdio>
@@ -12,7 +12,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/MenuItem.h"
-#include "view/KelDialog.h"
+#include "scene/KelDialog.h"
 #include "view/RvLabel.h"
 #include "view/RvTextButton.h"
 

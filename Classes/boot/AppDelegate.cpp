@@ -1,14 +1,14 @@
-#include "AppDelegate.h"
+#include "boot/AppDelegate.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 
-#include "GameBoot.h"
-#include "GameNotifications.h"
-#include "RunSetup.h"
-#include "SceneManager.h"
-#include "Tour.h"
+#include "boot/GameBoot.h"
+#include "view/GameNotifications.h"
+#include "devtools/RunSetup.h"
+#include "scene/SceneManager.h"
+#include "devtools/Tour.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
@@ -22,7 +22,7 @@
 #include "platform/PlatformUtil.h"
 #include "scene/games/GameData.h"
 #include "scene/games/GameLayerBase.h"
-#include "util/ButtonReport.h"
+#include "devtools/ButtonReport.h"
 #ifdef __ANDROID__
 #include "platform/JniHost.h"
 #else

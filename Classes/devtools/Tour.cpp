@@ -1,9 +1,9 @@
-#include "Tour.h"
+#include "devtools/Tour.h"
 
 #include <cstdio>
 
-#include "RunSetup.h"
-#include "SceneManager.h"
+#include "devtools/RunSetup.h"
+#include "scene/SceneManager.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/core/Director.h"
@@ -12,7 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
 #include "data/EnemyModeDataManager.h"
-#include "platform/AskShareBoard.h"
+#include "scene/AskShareBoard.h"
 #include "engine/render/Screenshots.h"
 #include "scene/AchievementChart.h"
 #include "scene/GameOverLayer.h"

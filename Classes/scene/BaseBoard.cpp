@@ -1,4 +1,4 @@
-#include "view/BaseBoard.h"
+#include "scene/BaseBoard.h"
 
 #include "engine/core/Director.h"
 #include "engine/render/Scale9Sprite.h"

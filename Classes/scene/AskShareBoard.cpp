@@ -1,4 +1,4 @@
-#include "platform/AskShareBoard.h"
+#include "scene/AskShareBoard.h"
 
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"

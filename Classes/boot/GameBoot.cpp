@@ -1,4 +1,4 @@
-#include "GameBoot.h"
+#include "boot/GameBoot.h"
 
 #include "data/GlobalData.h"
 #include "data/LanguageService.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A dialog with a framed 1300 x 750 panel in the window centre, a
 // separator, a title and a back button that closes it.
-#include "view/KelDialog.h"
+#include "scene/KelDialog.h"
 
 class RvLabel;
 

@@ -1,4 +1,4 @@
-#include "view/KelDialog.h"
+#include "scene/KelDialog.h"
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"

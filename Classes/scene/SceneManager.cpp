@@ -1,10 +1,10 @@
-#include "SceneManager.h"
+#include "scene/SceneManager.h"
 
 #include <string>
 #include <vector>
 
-#include "GameBoot.h"
-#include "RunSetup.h"
+#include "boot/GameBoot.h"
+#include "devtools/RunSetup.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -23,7 +23,7 @@
 #include "scene/TrainingModeLayer.h"
 #include "scene/TestLayer.h"
 #include "scene/games/GameLayerBase.h"
-#include "view/KelDialog.h"
+#include "scene/KelDialog.h"
 
 using namespace eng;
 

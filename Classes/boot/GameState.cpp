@@ -1,6 +1,6 @@
-#include "GameState.h"
+#include "boot/GameState.h"
 
-#include "SceneManager.h"
+#include "scene/SceneManager.h"
 
 #include "data/EnemyModeDataManager.h"
 #include "data/GameDataHelper.h"
@@ -10,7 +10,7 @@
 #include "data/ShootPointData.h"
 #include "data/UserData.h"
 #include "effect/AnimManager.h"
-#include "effect/EffectPlayer.h"
+#include "scene/games/EffectPlayer.h"
 #include "effect/MusicManager.h"
 #include "platform/ADHelper.h"
 #include "platform/ADTimeChecker.h"

@@ -5,7 +5,7 @@
 // everyone else) and, after a new record, a headline.
 #include <string>
 
-#include "view/KelDialog.h"
+#include "scene/KelDialog.h"
 
 class RvLabel;
 class RvScaleButton;

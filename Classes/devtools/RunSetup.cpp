@@ -1,4 +1,4 @@
-#include "RunSetup.h"
+#include "devtools/RunSetup.h"
 
 #include <cstdio>
 

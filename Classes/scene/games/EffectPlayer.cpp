@@ -1,9 +1,9 @@
-#include "effect/EffectPlayer.h"
+#include "scene/games/EffectPlayer.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "GameCommon.h"
+#include "util/GameCommon.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"

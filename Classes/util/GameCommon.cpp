@@ -1,4 +1,4 @@
-#include "GameCommon.h"
+#include "util/GameCommon.h"
 
 #include "engine/base/Log.h"
 #include "engine/core/Node.h"
