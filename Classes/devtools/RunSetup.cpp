@@ -94,7 +94,7 @@ RunDriver* RunDriver::getInstance() {
 
 void RunDriver::runStarted(const void* owner) {
     runInProgress = true;
-    resultSettled = resultStorePending = false;
+    resultSettled = false;
     runOwner = owner;
     playedRank = GlobalData::getInstance()->getEnemyModeRank();
     eng::log("run started: mode=%s rank=%d", RunSetup::modeName(GlobalData::getInstance()->getEnemyModeType()),
@@ -139,18 +139,11 @@ void RunDriver::resultShown() {
     quitWhenDone();
 }
 
-void RunDriver::resultStored() {
-    resultStorePending = false;
-    quitWhenDone();
-}
-
 void RunDriver::leftWithoutResult() {
     if (quitAfterRun && runsReported > 0) PlatformUtil::getInstance()->quitGame();
 }
 
 void RunDriver::quitWhenDone() {
     if (!quitAfterRun || runsReported == 0 || !resultSettled) return;
-    // Quitting while the result still counts would lose the best and the histories.
-    if (resultStorePending) return;
     PlatformUtil::getInstance()->quitGame();
 }

@@ -60,12 +60,8 @@ public:
     // The loading screen goes before the screenshot service would catch it
     // (it captures settled screens): saved as "screen_loading.png".
     void saveLoadingScreenshot();
-    // The result screen has settled: quits when asked to, once its result is stored.
+    // The result screen has settled (its result was stored at game over): quits when asked to.
     void resultShown();
-    // A result screen that stores its run later (the main mode, after its
-    // counting) opened; resultStored() says it is done. A scripted quit waits for it.
-    void resultPending() { resultStorePending = true; }
-    void resultStored();
     // A run reported without a result screen to follow (the auto-player left
     // the sensitivity test): quits when asked to quit after the run.
     void leftWithoutResult();
@@ -81,7 +77,6 @@ private:
     void quitWhenDone();
     bool runInProgress = false;
     bool resultSettled = false;
-    bool resultStorePending = false;
     const void* runOwner = nullptr;
     int runsReported = 0;
 };

@@ -236,7 +236,11 @@ void PlatformUtil::videoADFailed() {
 bool PlatformUtil::checkEvaluate() {
     GameDataHelper* store = GameDataHelper::getInstance();
     store->addValue(EvaluateCount, 1);
-    if (store->getValue(EvaluateCount) % 7 != 0) return false;
+    return askForEvaluateIfDue(store->getValue(EvaluateCount));
+}
+
+bool PlatformUtil::askForEvaluateIfDue(int count) {
+    if (count % 7 != 0) return false;
     askForEvaluate();
     return true;
 }

@@ -47,7 +47,10 @@ public:
     void videoADSkipped();
     void videoADFailed();
 
+    // Counts a rating check and asks on every seventh; true when it asked.
     bool checkEvaluate();
+    // The same for a check already counted (stored with a run's result): asks when `count` is due.
+    bool askForEvaluateIfDue(int count);
     bool askForEvaluate();
     bool evaluate();
     bool onHomeReady();

@@ -1,7 +1,6 @@
 #include "scene/GameOverLayer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -9,15 +8,13 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/platform/UserDefault.h"
-#include "devtools/RunSetup.h"
 #include "data/GlobalData.h"
 #include "data/LanguageService.h"
-#include "data/UserData.h"
 #include "effect/MusicManager.h"
 #include "scene/AskShareBoard.h"
 #include "platform/PlatformUtil.h"
 #include "engine/render/Sprite.h"
+#include "scene/RunResultStore.h"
 #include "scene/games/GameData.h"
 #include "util/ActionPlayerNode.h"
 #include "util/Util.h"
@@ -29,11 +26,6 @@ using namespace eng;
 
 namespace {
 
-// The screen's two number labels; the rows change the score directly. Not
-// retained: the screen owns them and clears these when it goes.
-RvNumberLabel* _scoreNumberLabel = nullptr;
-RvNumberLabel* _bestScoreNumberLabel = nullptr;
-
 const Color4B kHighlight(255, 212, 0, 255);
 
 void setLabelColor(Label* label, const Color4B& c) {
@@ -42,26 +34,11 @@ void setLabelColor(Label* label, const Color4B& c) {
 
 }  // namespace
 
-RvNumberLabel* getScoreNumberLabel() { return _scoreNumberLabel; }
-
 // --- rewards ------------------------------------------------------------------
-// Single precision throughout: the ratio, the power and the product are floats.
 
-int GameOverLayer::hitRateReward(int h) {
-    if (h < 70) return 0;
-    if (h >= 100) return 35;
-    const float ratio = static_cast<float>(h - 70) / 30.f;
-    return static_cast<int>(std::ceil(std::pow(ratio, 1.5f) * 30.f));
-}
-
-int GameOverLayer::averageTimeReward(float a) {
-    int g = 0;
-    if (a > 0.f && a <= 1.f) g = 100 - static_cast<int>(std::ceil(a * 100.f));
-    if (g <= 0) return 0;
-    return static_cast<int>(std::ceil(std::pow(static_cast<float>(g) / 30.f, 1.5f) * 30.f));
-}
-
-int GameOverLayer::playTimeReward(int playTime) { return playTime >= 40 ? playTime - 40 : 0; }
+int GameOverLayer::hitRateReward(int h) { return run::hitRateReward(h); }
+int GameOverLayer::averageTimeReward(float a) { return run::averageTimeReward(a); }
+int GameOverLayer::playTimeReward(int playTime) { return run::playTimeReward(playTime); }
 
 // --- screen -----------------------------------------------------------------
 
@@ -78,10 +55,11 @@ bool GameOverLayer::init() {
         withoutOwnButtons([&] { board = AskShareBoard::create(false); });
         if (board) board->runEnter();
     };
-    RunDriver::getInstance()->resultPending();  // stored when the rows have counted
+    // Stored already; the rows only count up to it.
+    result = RunResultStore::takeForScreen(false);
     initScore();
     scheduleUpdate();
-    const int playTime = GameData::getInstance()->playTime;
+    const int playTime = result.figures.playTime;
     PlatformUtil::getInstance()->eventNew(playTime == 60 ? "正常模式_时间到" : "正常模式_被击败");
     return true;
 }
@@ -101,33 +79,31 @@ void GameOverLayer::onEnter() {
 void GameOverLayer::onExit() {
     GameOverLayerBase::onExit();
     unscheduleUpdate();
-    if (_scoreNumberLabel && _scoreNumberLabel->getParent() == this) _scoreNumberLabel = nullptr;
-    if (_bestScoreNumberLabel && _bestScoreNumberLabel->getParent() == this) _bestScoreNumberLabel = nullptr;
 }
 
 void GameOverLayer::initScore() {
     const Size win = Director::getInstance()->getWinSize();
     const bool night = GlobalData::getInstance()->getNight();
     const float L = win.width / 2 - 640, T = win.height / 2 + 400;
-    const int score = GameData::getInstance()->score;
+    const int score = result.figures.score;
 
-    _scoreNumberLabel = RvNumberLabel::create(score, 200, 1);
-    _scoreNumberLabel->setAnchorPoint(Vec2(0, 0.5f));
-    _scoreNumberLabel->setPosition(L - 20, T - _scoreNumberLabel->getContentSize().height / 2);
-    _scoreNumberLabel->setTextColor(textColor());
-    addChild(_scoreNumberLabel, 1);
-    actionPlayer->moveNodes[MoveTypeTop].push_back(ActionNodeInfo{_scoreNumberLabel, 0, false});
+    scoreLabel = RvNumberLabel::create(score, 200, 1);
+    scoreLabel->setAnchorPoint(Vec2(0, 0.5f));
+    scoreLabel->setPosition(L - 20, T - scoreLabel->getContentSize().height / 2);
+    scoreLabel->setTextColor(textColor());
+    addChild(scoreLabel, 1);
+    actionPlayer->moveNodes[MoveTypeTop].push_back(ActionNodeInfo{scoreLabel, 0, false});
     const int digits = static_cast<int>(std::to_string(score).size());
-    if (digits > 4) _scoreNumberLabel->setScale(4.f / static_cast<float>(digits));
+    if (digits > 4) scoreLabel->setScale(4.f / static_cast<float>(digits));
 
-    const int best = UserData::getInstance()->getValue(BestScore);
-    _bestScoreNumberLabel = RvNumberLabel::create(best > score ? best : score, 60, 1);
-    _bestScoreNumberLabel->setPrependString(LanguageService::getInstance()->getText("最佳") + " ");
-    _bestScoreNumberLabel->setPosition(L, T - _scoreNumberLabel->getContentSize().height - 40);
-    _bestScoreNumberLabel->setAnchorPoint(Vec2(0, 0.5f));
-    _bestScoreNumberLabel->setTextColor(night ? Color4B(148, 151, 152, 255) : Color4B(102, 102, 102, 255));
-    addChild(_bestScoreNumberLabel, 1);
-    actionPlayer->moveNodes[MoveTypeTop].push_back(ActionNodeInfo{_bestScoreNumberLabel, 0, false});
+    const int best = result.bestBefore;
+    bestLabel = RvNumberLabel::create(best > score ? best : score, 60, 1);
+    bestLabel->setPrependString(LanguageService::getInstance()->getText("最佳") + " ");
+    bestLabel->setPosition(L, T - scoreLabel->getContentSize().height - 40);
+    bestLabel->setAnchorPoint(Vec2(0, 0.5f));
+    bestLabel->setTextColor(night ? Color4B(148, 151, 152, 255) : Color4B(102, 102, 102, 255));
+    addChild(bestLabel, 1);
+    actionPlayer->moveNodes[MoveTypeTop].push_back(ActionNodeInfo{bestLabel, 0, false});
 
     actionPlayer->runAppearAction([this] {
         actionPlayer->clearAll();
@@ -136,48 +112,48 @@ void GameOverLayer::initScore() {
 }
 
 void GameOverLayer::update(float) {
-    if (_scoreNumberLabel && _bestScoreNumberLabel &&
-        _bestScoreNumberLabel->getCurNumber() < _scoreNumberLabel->getCurNumber())
-        _bestScoreNumberLabel->setNumber(_scoreNumberLabel->getCurNumber());
+    if (scoreLabel && bestLabel &&
+        bestLabel->getCurNumber() < scoreLabel->getCurNumber())
+        bestLabel->setNumber(scoreLabel->getCurNumber());
 }
 
 void GameOverLayer::initAchievement(bool animate) {
     const Size win = Director::getInstance()->getWinSize();
-    GameData* d = GameData::getInstance();
+    const run::RunFigures& d = result.figures;
     LanguageService* lang = LanguageService::getInstance();
     achievementContainer = Node::create();
     addChild(achievementContainer, 2);
-    const float x = _bestScoreNumberLabel->getPositionX();
+    const float x = bestLabel->getPositionX();
     const float y0 = win.height / 2 - 100;
 
-    const int hitRate = d->shotCount > 0
-                            ? static_cast<int>(static_cast<float>(d->killCount) / static_cast<float>(d->shotCount) * 100.f)
-                            : 0;
     struct Row {
         const char* key;
         int number;
         const char* unit;
         float factor;
         float offset;
-        int reward;
     };
-    const Row rows[] = {
-        {"击杀数量", d->killCount, "", 1.f, 0, 0},
-        {"命中率", hitRate, "%", 1.f, 70, hitRateReward(hitRate)},
-        {"平均反应时间", static_cast<int>(d->averageTime * 100.f), "s", 0.01f, 140, averageTimeReward(d->averageTime)},
-        {"连击", d->comboCount, "", 1.f, 210, d->comboCount},
-        {"游戏时间", d->playTime, "s", 1.f, 280, playTimeReward(d->playTime)},
+    const Row rows[run::RowCount] = {
+        {"击杀数量", d.killCount, "", 1.f, 0},
+        {"命中率", result.hitRate, "%", 1.f, 70},
+        {"平均反应时间", static_cast<int>(d.averageTime * 100.f), "s", 0.01f, 140},
+        {"连击", d.comboCount, "", 1.f, 210},
+        {"游戏时间", d.playTime, "s", 1.f, 280},
     };
     std::vector<AchItemActionPlayer::Step> steps;
     std::vector<AchievementItem*> items;
-    for (const Row& r : rows) {
+    for (size_t i = 0; i < run::RowCount; ++i) {
+        const Row& r = rows[i];
         AchievementItem* item = AchievementItem::create(lang->getText(r.key), r.number, r.unit, r.factor);
         item->setPosition(x, y0 - r.offset);
         achievementContainer->addChild(item);
-        if (std::string(r.key) == "平均反应时间" && d->averageTime == 0.f) item->getConntentLabel()->setString("--");
+        if (i == run::AverageTimeRow && d.averageTime == 0.f) item->getConntentLabel()->setString("--");
         items.push_back(item);
-        const int reward = r.reward;
-        steps.push_back([item, reward, animate] { return item->show(reward, animate); });
+        const run::RewardRow reward = result.rows[i];
+        RvNumberLabel* score = scoreLabel;
+        steps.push_back([item, reward, score, animate] {
+            return item->show(reward.percent, reward.scoreAfter, score, animate);
+        });
     }
     // One column for all values, right of the longest title, and underlines
     // that reach past the longest value: translations are longer than 320.
@@ -202,40 +178,21 @@ void GameOverLayer::initAchievement(bool animate) {
 
 void GameOverLayer::onTouchDown() {
     if (!achievementContainer || rowsFinished) return;
-    _scoreNumberLabel->stopChangeNumber();
+    scoreLabel->stopChangeNumber();
     // The tick belongs to a row that goes with the container.
-    _scoreNumberLabel->setUpdateChangeFunc(nullptr);
-    _scoreNumberLabel->setNumber(GameData::getInstance()->score);
+    scoreLabel->setUpdateChangeFunc(nullptr);
+    scoreLabel->setNumber(result.figures.score);
     achievementContainer->removeFromParent();
     achievementContainer = nullptr;
-    _scoreNumberLabel->setTextColor(textColor());
+    scoreLabel->setTextColor(textColor());
     initAchievement(false);
 }
 
 void GameOverLayer::showAchievementEnd() {
-    UserData* user = UserData::getInstance();
-    GameData* d = GameData::getInstance();
-    // A tap grows the score within one frame; the best label must catch up
-    // before it is read, or a new best reached by skipping would be lost.
+    // A tap grows the score within one frame; the best label catches up at once.
     update(0);
-    const int best = _bestScoreNumberLabel->getCurNumber();
-    const bool newRecord = user->getValue(BestScore) < best;
-    const int final = _scoreNumberLabel->getCurNumber();
-    d->score = final;
-    {
-        // One transaction: a kill between separate writes left the best and
-        // the two histories the chart draws out of step.
-        UserDefault::Batch results;
-        if (newRecord) user->setValue(BestScore, best);
-        if (d->killCount > 0) {
-            GlobalData::getInstance()->pushReactionTime(d->averageTime);
-            GlobalData::getInstance()->pushScore(static_cast<float>(final));
-        }
-        if (!results.commit()) log("GameOverLayer: the run's results could not be stored");
-    }
-    // The leaderboard belongs to the host, outside the store: told once the store has the run.
-    PlatformUtil::getInstance()->reportScore(static_cast<long long>(final));
-    RunDriver::getInstance()->resultStored();
+    const bool newRecord = result.newBest;
+    GameData::getInstance()->score = result.finalScore;
     initBox();
     initMenu(gameTimeRowY, true);
     actionPlayer->runAppearAction([this, newRecord] {
@@ -248,7 +205,7 @@ void GameOverLayer::showAchievementEnd() {
 
 void GameOverLayer::initBox() {
     const Size win = Director::getInstance()->getWinSize();
-    const std::string picture = GlobalData::getInstance()->getRemarkCardImage(_scoreNumberLabel->getCurNumber());
+    const std::string picture = GlobalData::getInstance()->getRemarkCardImage(result.finalScore);
     weaponCard = GLSPrite::create(picture);
     weaponCard->setPosition(win.width / 2 + 450, win.height / 2 + 200);
     addChild(weaponCard, 1);
@@ -268,9 +225,9 @@ void GameOverLayer::initBox() {
 void GameOverLayer::showNewrecord() {
     newRecordStamp = Sprite::create("newrecord.png");
     if (!newRecordStamp) newRecordStamp = Sprite::create();
-    newRecordStamp->setPosition(_scoreNumberLabel->getPositionX() +
-                                    _scoreNumberLabel->getContentSize().width * _scoreNumberLabel->getScaleX() + 100,
-                                _scoreNumberLabel->getPositionY());
+    newRecordStamp->setPosition(scoreLabel->getPositionX() +
+                                    scoreLabel->getContentSize().width * scoreLabel->getScaleX() + 100,
+                                scoreLabel->getPositionY());
     newRecordStamp->setScale(10);
     newRecordStamp->setOpacity(0);
     addChild(newRecordStamp, 3);
@@ -278,7 +235,7 @@ void GameOverLayer::showNewrecord() {
         Spawn::create(ScaleTo::create(0.25f, 1.f), FadeIn::create(0.25f)), DelayTime::create(0.2f),
         CallFunc::create([this] {
             bool asked = false;
-            const int current = _scoreNumberLabel->getCurNumber();
+            const int current = result.finalScore;
             if (LanguageService::getInstance()->isChinese() && current >= 1000) {
                 PlatformUtil::getInstance()->eventNew("正常模式_弹出分享请求");
                 AskShareBoard* board = nullptr;
@@ -338,7 +295,7 @@ void AchievementItem::setColumns(float valueX, float width) {
 float AchievementItem::getTitleWidth() const { return titleLabel->getContentSize().width; }
 float AchievementItem::getValueWidth() const { return contentLabel->getContentSize().width; }
 
-float AchievementItem::show(int rewardPercent, bool animate) {
+float AchievementItem::show(int rewardPercent, int target, RvNumberLabel* score, bool animate) {
     float d = 0;
     if (animate) {
         for (Node* n : {static_cast<Node*>(titleLabel), static_cast<Node*>(contentLabel)}) {
@@ -351,9 +308,7 @@ float AchievementItem::show(int rewardPercent, bool animate) {
         titleLabel->setScale(1);
         contentLabel->setScale(1);
     }
-    if (rewardPercent <= 0) return d;
-    RvNumberLabel* score = getScoreNumberLabel();
-    if (!score) return d;
+    if (rewardPercent <= 0 || !score) return d;
 
     rewardBadge = RvNumberLabel::create(0, 25, 1);
     rewardBadge->setPrependString("+");
@@ -369,11 +324,8 @@ float AchievementItem::show(int rewardPercent, bool animate) {
         rewardBadge->addChild(bg, -1);
     }
 
-    const int current = score->getCurNumber();
-    const int bonus = static_cast<int>(static_cast<float>(current) * (static_cast<float>(rewardPercent) / 100.f));
-    const int target = current + bonus;
     log("@ action:%d, targetScore:%d", animate ? 1 : 0, target);
-    if (animate && bonus > 0) {
+    if (animate && target > score->getCurNumber()) {
         rewardBadge->setVisible(false);
         rewardBadge->setNumber(rewardPercent);
         float t = score->changeNumberWithDuration(target, 1.f, d);
@@ -386,17 +338,18 @@ float AchievementItem::show(int rewardPercent, bool animate) {
         if (t < 1.f) t = 1.f;
         RvLabel* title = titleLabel;
         RvNumberLabel* content = contentLabel;
+        // The score is the screen's and outlives the row and its badge.
         rewardBadge->runAction(Sequence::create(
-            DelayTime::create(d), CallFunc::create([title, content] {
+            DelayTime::create(d), CallFunc::create([title, content, score] {
                 setLabelColor(title, kHighlight);
                 setLabelColor(content, kHighlight);
-                setLabelColor(getScoreNumberLabel(), kHighlight);
+                setLabelColor(score, kHighlight);
             }),
-            Show::create(), DelayTime::create(t), CallFunc::create([title, content] {
+            Show::create(), DelayTime::create(t), CallFunc::create([title, content, score] {
                 const Color4B c = GameOverLayerBase::textColor();
                 setLabelColor(title, c);
                 setLabelColor(content, c);
-                setLabelColor(getScoreNumberLabel(), c);
+                setLabelColor(score, c);
             })));
         return d + t;
     }

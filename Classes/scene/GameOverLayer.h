@@ -1,13 +1,14 @@
 #pragma once
 // The main-mode result screen: the score flies in, then five achievement
 // rows appear one by one and each reward grows the score as it counts up
-// with a tick; a tap applies everything at once. Then the best score, the
-// leaderboard and the histories are written, the weapon card and the menu
-// fly in, and a new best gets its stamp and fireworks.
+// with a tick; a tap applies everything at once. Then the weapon card and
+// the menu fly in, and a new best gets its stamp and fireworks. The numbers
+// come from the run's result, stored when the run ended.
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "run/RunResult.h"
 #include "scene/GameOverLayerBase.h"
 
 namespace eng {
@@ -37,6 +38,9 @@ public:
     eng::Node* getAchievementContainer() const { return achievementContainer; }
     bool getRowsFinished() const { return rowsFinished; }
     eng::Sprite* getNewRecordStamp() const { return newRecordStamp; }
+    // The growing score; the rows change it.
+    RvNumberLabel* getScoreLabel() const { return scoreLabel; }
+    const run::RunResult& getResult() const { return result; }
 
     // The reward percentage of each row for the run's figures.
     static int hitRateReward(int hitRate);
@@ -44,6 +48,9 @@ public:
     static int playTimeReward(int playTime);
 
 protected:
+    run::RunResult result;
+    RvNumberLabel* scoreLabel = nullptr;
+    RvNumberLabel* bestLabel = nullptr;
     eng::Node* achievementContainer = nullptr;
     GLSPrite* weaponCard = nullptr;
     float gameTimeRowY = 0;
@@ -51,15 +58,12 @@ protected:
     eng::Sprite* newRecordStamp = nullptr;
 };
 
-// The score label of the main-mode result screen (the rows change it).
-RvNumberLabel* getScoreNumberLabel();
-
 // One row of the main-mode result screen.
 class AchievementItem : public eng::Node {
 public:
     static AchievementItem* create(const std::string& title, int number, const std::string& unit, float factor);
-    // Reveals the row and applies its reward to the score; the seconds it takes.
-    float show(int rewardPercent, bool animate);
+    // Reveals the row and grows `score` by its reward to `target`; the seconds it takes.
+    float show(int rewardPercent, int target, RvNumberLabel* score, bool animate);
     RvNumberLabel* getConntentLabel() const { return contentLabel; }
     RvLabel* getTitleLabel() const { return titleLabel; }
     // Values start at valueX and the underline spans 0..width; the screen

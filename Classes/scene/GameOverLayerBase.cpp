@@ -47,8 +47,13 @@ void GameOverLayerBase::showFires(int count) {
     fires->play(count);
 }
 
-void GameOverLayerBase::checkRateAndAD() {
-    const bool asked = PlatformUtil::getInstance()->checkEvaluate();
+void GameOverLayerBase::checkRateAndAD() { advertUnlessAsked(PlatformUtil::getInstance()->checkEvaluate()); }
+
+void GameOverLayerBase::checkRateAndAD(int ratingCount) {
+    advertUnlessAsked(PlatformUtil::getInstance()->askForEvaluateIfDue(ratingCount));
+}
+
+void GameOverLayerBase::advertUnlessAsked(bool asked) {
     if (!asked)
         scheduleOnce([](float) { PlatformUtil::getInstance()->checkFullpageAD(); }, 0.2f, "checkFullpageADFunc");
 }

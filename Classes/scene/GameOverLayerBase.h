@@ -20,6 +20,8 @@ public:
 
     void showFires(int count);
     void checkRateAndAD();
+    // After a rating check counted with the run's result: `ratingCount` is the stored count.
+    void checkRateAndAD(int ratingCount);
     void initMenu(float y, bool replay);
 
     RvScaleButton* getShareButton() const { return shareButton; }
@@ -32,6 +34,8 @@ public:
     static eng::Color4B textColor();
 
 protected:
+    void advertUnlessAsked(bool asked);
+
     std::function<void()> shareAction;
     RvScaleButton* shareButton = nullptr;
     RvScaleButton* secondButton = nullptr;

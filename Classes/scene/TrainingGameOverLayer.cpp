@@ -3,16 +3,13 @@
 #include <cstdio>
 
 #include "engine/core/Director.h"
-#include "data/EnemyModeDataManager.h"
 #include "data/GlobalData.h"
 #include "data/LanguageService.h"
-#include "data/UserData.h"
 #include "scene/games/EffectPlayer.h"
 #include "effect/MusicManager.h"
-#include "platform/PlatformUtil.h"
 #include "platform/ShareText.h"
 #include "scene/TrainingModeItem.h"
-#include "scene/games/GameData.h"
+#include "scene/RunResultStore.h"
 #include "util/ActionPlayerNode.h"
 #include "view/RvLabel.h"
 #include "view/RvNumberLabel.h"
@@ -26,35 +23,35 @@ TrainingGameOverLayer* TrainingGameOverLayer::create() {
 bool TrainingGameOverLayer::init() {
     if (!GameOverLayerBase::init()) return false;
     newRankShown = false;
+    // Stored already, the rating check with it; the screen only shows it.
+    result = RunResultStore::takeForScreen(true);
     initScore();
     initTrainingResult();
     initTrainingModeTargetInfo();
-    GameData* d = GameData::getInstance();
-    initMenu(menuHeight, !d->rankUp);
+    initMenu(menuHeight, !result.verdict.rankUp);
     shareAction = [] { ShareText::shareInvitation(); };
     actionPlayer->runAppearAction([this] {
-        GameData* data = GameData::getInstance();
-        if (data->rankUp && rankBadge) {
+        if (result.verdict.rankUp && rankBadge) {
             MusicManager::getInstance()->playEffect(EffectType::NewRecord);
             EffectPlayer::getInstance()->showUpgradeEffect(this, rankBadge->getPosition(),
                                             GlobalData::getInstance()->getEnemyModeRank(), rankBadge->getSize());
         }
-        checkRateAndAD();
+        checkRateAndAD(result.ratingCount);
     });
     return true;
 }
 
 void TrainingGameOverLayer::initScore() {
     const Size win = Director::getInstance()->getWinSize();
-    GameData* d = GameData::getInstance();
-    scoreLabel = RvNumberLabel::create(d->score, 250, 1);
+    const run::RunFigures& d = result.figures;
+    scoreLabel = RvNumberLabel::create(d.score, 250, 1);
     scoreLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
     scoreLabel->setPosition(win.width / 2 - 460, win.height / 2 + 270);
     scoreLabel->setTextColor(textColor());
     addChild(scoreLabel, 2);
     if (GlobalData::getInstance()->getEnemyModeType() == ZenMode) {
         char text[32];
-        std::snprintf(text, sizeof text, "%.2fs", static_cast<double>(d->averageTime));
+        std::snprintf(text, sizeof text, "%.2fs", static_cast<double>(d.averageTime));
         scoreLabel->setString(text);
     }
     actionPlayer->moveNodes[MoveTypeTop].push_back(ActionNodeInfo{scoreLabel, 0, false});
@@ -62,7 +59,8 @@ void TrainingGameOverLayer::initScore() {
 
 void TrainingGameOverLayer::initTrainingResult() {
     const Size win = Director::getInstance()->getWinSize();
-    GameData* d = GameData::getInstance();
+    const run::RunFigures& d = result.figures;
+    const run::DrillVerdict& verdict = result.verdict;
     GlobalData* g = GlobalData::getInstance();
     LanguageService* lang = LanguageService::getInstance();
     const std::string font = RvLabel::getLanguageFontName();
@@ -87,14 +85,14 @@ void TrainingGameOverLayer::initTrainingResult() {
         menuHeight = b - 400;
     }
 
-    if (d->goalReached) {
+    if (verdict.goalReached) {
         verdictLabel->setString(lang->getText("挑战成功!"));
-        if (d->rankUp) {
+        if (verdict.rankUp) {
             newRankShown = true;
             noteLabel->setString(lang->getText("新难度解锁!"));
         }
     } else {
-        if (g->getEnemyModeType() == ZenMode && d->missCount > 0) {
+        if (g->getEnemyModeType() == ZenMode && d.missCount > 0) {
             scoreLabel->setVisible(false);
             missLabel = RvLabel::create(lang->getText("击空"), 180, Size::ZERO, TextHAlignment::CENTER,
                                         TextVAlignment::CENTER, font);
@@ -105,7 +103,7 @@ void TrainingGameOverLayer::initTrainingResult() {
         }
         verdictLabel->setString(lang->getText("挑战失败!"));
     }
-    if (!d->rankUp && g->getEnemyModeRank() == 6) showBestScore();
+    if (result.showsDrillBest) showBestScore();
 
     actionPlayer->moveNodes[MoveTypeTop].push_back(ActionNodeInfo{verdictLabel, 0, false});
     actionPlayer->moveNodes[MoveTypeBottom].push_back(ActionNodeInfo{noteLabel, 0, false});
@@ -124,10 +122,7 @@ void TrainingGameOverLayer::initTrainingModeTargetInfo() {
 
 void TrainingGameOverLayer::showBestScore() {
     const Size win = Director::getInstance()->getWinSize();
-    GameData* d = GameData::getInstance();
     const EnemyModeType mode = GlobalData::getInstance()->getEnemyModeType();
-    UserData* user = UserData::getInstance();
-    const std::string board = GlobalData::getInstance()->getCurrentEnemyModeData().leaderboardId;
 
     const std::string bestWord = LanguageService::getInstance()->getText("最佳");
     bestLabel = RvNumberLabel::create(0, 80, 1);
@@ -139,23 +134,10 @@ void TrainingGameOverLayer::showBestScore() {
     actionPlayer->moveNodes[MoveTypeBottom].push_back(ActionNodeInfo{bestLabel, 0, false});
 
     if (mode == ZenMode) {
-        float best = user->getFloatValue(ZenBestReactionTime);
-        if (d->averageTime > 0.f && (best == 0.f || d->averageTime < best)) {
-            best = d->averageTime;
-            user->setFloatValue(ZenBestReactionTime, best);
-        }
-        if (d->goalReached)
-            PlatformUtil::getInstance()->reportScore(board, static_cast<long long>(d->averageTime * 1000.f));
         char text[48];
-        std::snprintf(text, sizeof text, " %.2fs", static_cast<double>(best));
+        std::snprintf(text, sizeof text, " %.2fs", static_cast<double>(result.drillBestTime));
         bestLabel->setString(bestWord + text);
     } else {
-        int best = user->getEnemyModeBestScore(mode);
-        if (best < d->score) {
-            best = d->score;
-            user->setEnemyModeBestScore(mode, best);
-        }
-        if (d->goalReached) PlatformUtil::getInstance()->reportScore(board, static_cast<long long>(d->score));
-        bestLabel->setNumber(best);
+        bestLabel->setNumber(result.drillBestScore);
     }
 }

@@ -2,6 +2,7 @@
 // The result screen of a training drill: the verdict, the drill's rank
 // badge, the goal of the current (maybe new) rank and, at the top rank,
 // the drill's best result.
+#include "run/RunResult.h"
 #include "scene/GameOverLayerBase.h"
 
 class RvLabel;
@@ -26,7 +27,10 @@ public:
     RvNumberLabel* getBestLabel() const { return bestLabel; }
     TrainingItemInfo* getTargetInfo() const { return targetInfo; }
 
+    const run::RunResult& getResult() const { return result; }
+
 protected:
+    run::RunResult result;
     RvNumberLabel* scoreLabel = nullptr;
     float menuHeight = 0;
     bool newRankShown = false;

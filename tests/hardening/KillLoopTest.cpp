@@ -338,15 +338,16 @@ TEST(KillLoop, NoKillCorruptsTheStoreOrStopsTheNextLaunch) {
     EXPECT_EQ(f.failedRestarts, 0);
 }
 
-// The best and both histories go in one batch, but the result screen stores
-// them only when its count ends, after the run has printed its figures (a kill
-// during the count loses a reported result, and finds the run's game count and
-// guide flag already written); the leaderboard file follows the batch and a
-// drill's rating counter is its own write. Enable once the result is stored
-// whole when the run ends.
-TEST(KillLoop, DISABLED_NoKillLeavesHalfAResultOrLosesAReportedOne) {
-    EXPECT_EQ(figures().lostWrites, 0);
-    EXPECT_EQ(figures().tornResults, 0);
-}
+// The run's result (best, histories, game count, guide flag, rank, rating
+// counter) is one batch written at game over, the leaderboard file right
+// after it, both before the "run:" line: once the line is out, a kill finds
+// all of it stored.
+TEST(KillLoop, NoKillLosesAReportedResult) { EXPECT_EQ(figures().lostWrites, 0); }
+
+// Still open: the store and the leaderboard file are two files, each with its
+// own commit point, so a kill on the few system calls between the batch's
+// commit and the board's rename finds the one new and the other old. Enable
+// once the board's report commits with the store.
+TEST(KillLoop, DISABLED_NoKillLeavesHalfAResult) { EXPECT_EQ(figures().tornResults, 0); }
 
 }  // namespace

@@ -21,4 +21,5 @@ void GameData::clearData() {
     rankUp = false;
     comboStreak = 0;
     comboCount = 0;
+    resultWaiting = false;
 }

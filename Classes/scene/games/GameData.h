@@ -4,6 +4,8 @@
 // the result screens read them.
 #include <memory>
 
+#include "run/RunResult.h"
+
 class GameData {
 public:
     static GameData* getInstance();
@@ -29,6 +31,9 @@ public:
     bool rankUp = false;
     int comboStreak = 0;
     int comboCount = 25;
+    // Worked out and stored at game over; the result screen takes it.
+    run::RunResult result;
+    bool resultWaiting = false;
 
 private:
     GameData() = default;

@@ -18,6 +18,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsContact.h"
 #include "platform/PlatformUtil.h"
+#include "scene/RunResultStore.h"
 #include "scene/games/AIPlayer.h"
 #include "scene/games/AimNode.h"
 #include "scene/games/DownTimeNode.h"
@@ -386,38 +387,14 @@ void GameLayerBase::calculateGameData() {
         d->averageTime = static_cast<float>(d->playTime) / static_cast<float>(d->killCount);
 }
 
-void GameLayerBase::checkTrainingModeUpgrade() {
-    GlobalData* g = GlobalData::getInstance();
-    if (!g->getTrainingMode()) return;
-    GameData* d = GameData::getInstance();
-    const EnemyModeData& record = g->getCurrentEnemyModeData();
-    const int r = g->getEnemyModeRank();
-    const size_t i = static_cast<size_t>(r - 1);
-    bool met = false;
-    if (g->getEnemyModeType() == ZenMode) {
-        met = d->averageTime != 0 && i < record.reactionTimeLimits.size() &&
-              d->averageTime <= record.reactionTimeLimits[i] && d->missCount == 0;
-    } else if (record.surviveGoal) {
-        met = timeUp;
-    } else {
-        met = i < record.killGoals.size() && d->killCount >= record.killGoals[i];
-    }
-    if (!met) return;
-    d->goalReached = true;
-    if (r <= 5) {
-        UserData::getInstance()->setEnemyModeRank(g->getEnemyModeType(), r + 1);
-        g->setEnemyModeRank(r + 1);
-        d->rankUp = true;
-    }
-}
+void GameLayerBase::storeResult() { RunResultStore::storeRunEnd(timeUp); }
 
 void GameLayerBase::gameover(float delay) {
     if (gameOverDone) return;
     gameOverDone = true;
-    GameData* d = GameData::getInstance();
-    if (d->killCount > 0) UserData::getInstance()->setValue(GuideDone, 1);
     calculateGameData();
-    checkTrainingModeUpgrade();
+    // Stored before the figures line and before any result animation.
+    storeResult();
     RunDriver::getInstance()->reportRun();
     const bool training = GlobalData::getInstance()->getTrainingMode();
     actionPlayer->runDisappearAction(
@@ -456,6 +433,7 @@ void GameLayerBase::onEnter() {
 void GameLayerBase::onExit() {
     // Left without a game over: the figures were never computed, none are printed.
     if (runStarted && !gameOverDone) RunDriver::getInstance()->runLeft(this);
+    if (!gameOverDone) RunResultStore::countLeftMainRun();
     // Off the stage the run is over for the parts that ask; a newer run has already taken over.
     if (instance == this) instance = nullptr;
     SceneBaseLayer::onExit();

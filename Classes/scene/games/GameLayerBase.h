@@ -72,7 +72,8 @@ public:
     // sensitivity test): its figures are printed as a finished run's, and it
     // leaves by the back button.
     void leaveAsAutoPlayer();
-    void checkTrainingModeUpgrade();
+    // Works out what the run leaves (best, histories, a drill's rank-up) and stores it at once.
+    void storeResult();
 
     bool getTimeUp() const { return timeUp; }
     bool getUnderAttack() const { return underAttack; }

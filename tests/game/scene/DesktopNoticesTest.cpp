@@ -176,7 +176,7 @@ TEST_F(SharedPicture, LeavesOutTheScreensOwnButtons) {
     EXPECT_GT(change(result->getShareButton()), 25);
     EXPECT_GT(change(result->getSecondButton()), 25);
     // The rest of the screen is in the picture as it was.
-    EXPECT_LT(change(getScoreNumberLabel()), 8);
+    EXPECT_LT(change(result->getScoreLabel()), 8);
     // And the buttons are back on the screen.
     EXPECT_TRUE(result->getShareButton()->isVisible());
     EXPECT_TRUE(result->getBackButton()->isVisible());

@@ -248,7 +248,7 @@ TEST_P(MainResultTable, GrowsTheScoreStoresTheBestAndStampsANewRecord) {
     }
     ASSERT_TRUE(waitFor([&] { return result->getRowsFinished(); }, 20.0));
     EXPECT_EQ(d->score, c.finalScore);
-    EXPECT_EQ(getScoreNumberLabel()->getCurNumber(), c.finalScore);
+    EXPECT_EQ(result->getScoreLabel()->getCurNumber(), c.finalScore);
     EXPECT_EQ(UserData::getInstance()->getValue(BestScore), c.newRecord ? c.finalScore : c.storedBest);
     harness->advance(2.0);
     EXPECT_EQ(result->getNewRecordStamp() != nullptr, c.newRecord);
@@ -343,7 +343,7 @@ TEST_P(ResultTextsTable, BestAndComboAreInTheLanguage) {
     GameOverLayer* result = openMainResult(900, 9, 10, 0.5f, 3, 60);
     ASSERT_NE(result, nullptr);
     ASSERT_TRUE(waitFor([&] { return result->getRowsFinished(); }, 20.0));
-    EXPECT_EQ(getScoreNumberLabel()->getParent(), result);
+    EXPECT_EQ(result->getScoreLabel()->getParent(), result);
     std::vector<std::string> titles;
     for (Node* n : result->getAchievementContainer()->getChildren())
         if (auto* row = dynamic_cast<AchievementItem*>(n)) titles.push_back(row->getTitleLabel()->getString());
@@ -351,7 +351,7 @@ TEST_P(ResultTextsTable, BestAndComboAreInTheLanguage) {
     EXPECT_EQ(titles[3], GetParam().comboTitle);
     RvNumberLabel* bestLabel = nullptr;
     for (Node* n : result->getChildren())
-        if (auto* l = dynamic_cast<RvNumberLabel*>(n); l && l != getScoreNumberLabel()) bestLabel = l;
+        if (auto* l = dynamic_cast<RvNumberLabel*>(n); l && l != result->getScoreLabel()) bestLabel = l;
     ASSERT_NE(bestLabel, nullptr);
     EXPECT_EQ(bestLabel->getString(), best + std::to_string(UserData::getInstance()->getValue(BestScore)));
 

@@ -43,7 +43,7 @@ TEST_F(SessionTest, RankUpgradeRules) {
         d->killCount = c.kills;
         d->missCount = c.misses;
         d->averageTime = c.averageTime;
-        layer->checkTrainingModeUpgrade();
+        layer->storeResult();
         EXPECT_EQ(d->goalReached, c.goal);
         EXPECT_EQ(d->rankUp, c.rankUp);
         EXPECT_EQ(store()->getEnemyModeRank(c.mode), c.storedAfter);
@@ -59,7 +59,7 @@ TEST_F(SessionTest, MainModeNeverChangesADrillRank) {
     startRun(Main, 1);
     ASSERT_TRUE(untilStarted());
     GameData::getInstance()->killCount = 500;
-    run()->checkTrainingModeUpgrade();
+    run()->storeResult();
     EXPECT_FALSE(GameData::getInstance()->goalReached);
     EXPECT_FALSE(GameData::getInstance()->rankUp);
     EXPECT_EQ(store()->getEnemyModeRank(JiChu), 2);
