@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "devtools/RunSetup.h"
-#include "scene/SceneManager.h"
+#include "scene/SceneRouter.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/core/Director.h"
@@ -149,7 +149,7 @@ void Tour::build() {
     auto screen = [this](SceneType type, float settle) {
         return [this, type, settle] {
             Scene* running = Director::getInstance()->getRunningScene();
-            if (SceneManager::getInstance()->getSceneType() != type || !running) return false;
+            if (sceneRouter()->getSceneType() != type || !running) return false;
             if (running == markedScene) return false;
             if (running != seenScene) {
                 seenScene = running;

@@ -5,7 +5,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "data/GlobalData.h"
 #include "effect/MusicPlayerNode.h"
-#include "scene/SceneManager.h"
+#include "scene/SceneRouter.h"
 #include "scene/games/GameMap.h"
 #include "scene/games/GameMapSquares.h"
 #include "util/ActionPlayerNode.h"
@@ -87,7 +87,7 @@ bool BaseLayer::pressBackButton() {
 }
 
 void BaseLayer::gotoSceneWithAction(SceneType type) {
-    actionPlayer->runDisappearAction([type] { SceneManager::getInstance()->gotoScene(type); }, 0.f);
+    actionPlayer->runDisappearAction([type] { sceneRouter()->gotoScene(type); }, 0.f);
 }
 
 void SceneBaseLayer::onEnter() {

@@ -4,7 +4,7 @@
 // back key (Escape), which does what the back button does, and the screen music.
 #include <functional>
 
-#include "scene/SceneManager.h"
+#include "scene/SceneRouter.h"
 #include "engine/core/Layer.h"
 #include "engine/ui/Menu.h"
 

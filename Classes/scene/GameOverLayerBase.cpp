@@ -7,7 +7,7 @@
 #include "data/GlobalData.h"
 #include "effect/FirePlayer.h"
 #include "platform/PlatformUtil.h"
-#include "scene/SceneManager.h"
+#include "scene/SceneRouter.h"
 #include "engine/ui/Menu.h"
 #include "util/ActionPlayerNode.h"
 #include "view/RvScaleButton.h"
@@ -76,8 +76,8 @@ void GameOverLayerBase::initMenu(float y, bool replay) {
     menu->setPosition(Vec2::ZERO);
     addChild(menu);
     createBackButton([](Ref*) {
-        SceneManager::getInstance()->gotoScene(GlobalData::getInstance()->getTrainingMode() ? SceneType::TrainingMode
-                                                                                            : SceneType::Home);
+        sceneRouter()->gotoScene(GlobalData::getInstance()->getTrainingMode() ? SceneType::TrainingMode
+                                                                              : SceneType::Home);
     });
     shareButton = RvScaleButton::create("go_btn_share.png", [this](Ref*) {
         if (shareAction) shareAction();
@@ -85,7 +85,7 @@ void GameOverLayerBase::initMenu(float y, bool replay) {
     shareButton->setPosition(win.width / 2 + 275, y + 71);
     menu->addChild(shareButton);
     secondButton = RvScaleButton::create(replay ? "go_btn_replay.png" : "go_btn_next.png",
-                                         [](Ref*) { SceneManager::getInstance()->gotoScene(SceneType::Game); });
+                                         [](Ref*) { sceneRouter()->gotoScene(SceneType::Game); });
     secondButton->setTagString(replay ? "replay" : "next");
     secondButton->setSoundType(4);
     secondButton->setPosition(win.width / 2 + 625, y + 71);

@@ -13,7 +13,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/platform/UserDefault.h"
 #include "devtools/RunSetup.h"
-#include "scene/SceneManager.h"
+#include "scene/SceneRouter.h"
 #include "scene/AchievementChart.h"
 #include "scene/GameSettingLayer.h"
 #include "scene/games/GameMap.h"
@@ -49,7 +49,7 @@ bool HomeLayer::init() {
     if (!homeShown) {
         homeShown = true;
         if (squares) squares->fadeInSoon();
-    } else if (SceneManager::getInstance()->getPreSceneType() == SceneType::Home) {
+    } else if (sceneRouter()->getPreSceneType() == SceneType::Home) {
         // Rebuilt after a style switch: everything flies in, then the strip sweeps again.
         actionPlayer->runAppearAction([this] {
             if (titleAnimation) titleAnimation();
@@ -226,7 +226,7 @@ void HomeLayer::startMainMode() {
 
 void HomeLayer::startTraining() {
     GlobalData::getInstance()->setTrainingMode(true);
-    SceneManager::getInstance()->gotoScene(SceneType::TrainingMode);
+    sceneRouter()->gotoScene(SceneType::TrainingMode);
 }
 
 void HomeLayer::openChart() {
@@ -248,7 +248,7 @@ void HomeLayer::startSensitivityTest() {
     // marker are dealt with first.
     if (!triedBefore) UserData::getInstance()->setValue(SensitivityTestTried, 1);
     if (marker) marker->removeFromParent();
-    SceneManager::getInstance()->gotoScene(SceneType::Game);
+    sceneRouter()->gotoScene(SceneType::Game);
 }
 
 void HomeLayer::changeSceneStyle() {
@@ -260,7 +260,7 @@ void HomeLayer::changeSceneStyle() {
             addChild(fresh, -100);
             if (backgroundColorNode) backgroundColorNode->runAction(FadeOut::create(0.1f));
             fresh->runAction(Sequence::create(FadeIn::create(0.1f), CallFunc::create([] {
-                                                  SceneManager::getInstance()->gotoScene(SceneType::Home);
+                                                  sceneRouter()->gotoScene(SceneType::Home);
                                               })));
         },
         0.f);
@@ -298,7 +298,7 @@ bool SettingMenu::init() {
     nightToggle = toggle("btn_night_on.png", "btn_night_off.png", -800, user->getValue(Night) != 0,
                          [this](RvCheckBox*, bool s) {
                              UserData::getInstance()->setValue(Night, s ? 1 : 0);
-                             SceneManager::getInstance()->resetSearchPaths();
+                             sceneRouter()->resetSearchPaths();
                              for (Node* n = getParent(); n; n = n->getParent()) {
                                  if (auto* home = dynamic_cast<HomeLayer*>(n)) {
                                      home->changeSceneStyle();

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "devtools/RunSetup.h"
-#include "scene/SceneManager.h"
+#include "scene/SceneRouter.h"
 #include "engine/core/Director.h"
 #include "engine/render/Sprite.h"
 
@@ -24,7 +24,7 @@ bool LoadingScene::init() {
     }
     scheduleOnce(
         [](float) {
-            SceneManager* m = SceneManager::getInstance();
+            SceneRouter* m = sceneRouter();
             m->loadResource();
             RunDriver* run = RunDriver::getInstance();
             if (run->directRun) {

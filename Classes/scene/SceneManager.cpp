@@ -16,13 +16,6 @@
 #include "effect/AnimManager.h"
 #include "effect/MusicManager.h"
 #include "platform/PlatformUtil.h"
-#include "scene/LoadingScene.h"
-#include "scene/GameOverLayer.h"
-#include "scene/HomeLayer.h"
-#include "scene/TrainingGameOverLayer.h"
-#include "scene/TrainingModeLayer.h"
-#include "scene/TestLayer.h"
-#include "scene/games/GameLayerBase.h"
 #include "scene/KelDialog.h"
 
 using namespace eng;
@@ -44,7 +37,10 @@ SceneManager* SceneManager::getInstance() {
 
 void SceneManager::destroyInstance() { instance.reset(); }
 
+SceneRouter* sceneRouter() { return SceneManager::getInstance(); }
+
 SceneManager::SceneManager() {
+    registerScreens(screens);
     resetSearchPaths();
     PlatformUtil::getInstance()->readyGetSeverData();
 }
@@ -95,18 +91,7 @@ const char* SceneManager::sceneTypeName(SceneType type) {
     return "unknown";
 }
 
-Layer* SceneManager::getLayer(SceneType type) {
-    switch (type) {
-        case Test: return TestLayer::create();
-        case Loading: return LoadingScene::create();
-        case Home: return HomeLayer::create();
-        case Game: return GameLayerBase::create();
-        case GameOver: return GameOverLayer::create();
-        case TrainingGameOver: return TrainingGameOverLayer::create();
-        case TrainingMode: return TrainingModeLayer::create();
-    }
-    return nullptr;
-}
+Layer* SceneManager::getLayer(SceneType type) { return screens.make(type); }
 
 void SceneManager::gotoScene(SceneType type) {
     const SceneType oldCurrent = sceneType, oldPrevious = preSceneType;

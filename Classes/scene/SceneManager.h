@@ -1,22 +1,15 @@
 #pragma once
 #include <memory>
-// The single list of screens and the switch between them, the design
-// resolution that follows the window's shape, and the ordered resource
-// folders (style folder first, language folder last).
+// The switch between screens (built from the registry of screens), the
+// design resolution that follows the window's shape, and the ordered
+// resource folders (style folder first, language folder last).
+
+#include "scene/SceneRegistry.h"
+#include "scene/SceneRouter.h"
 
 namespace eng {
 class Layer;
 }
-
-enum SceneType {
-    Test = 0,
-    Loading = 1,
-    Home = 2,
-    Game = 3,
-    GameOver = 4,
-    TrainingGameOver = 5,
-    TrainingMode = 6,
-};
 
 enum DesignResolutionType {
     // Design width 1920, height follows the window.
@@ -25,21 +18,21 @@ enum DesignResolutionType {
     FixedHeight = 1,
 };
 
-class SceneManager {
+class SceneManager : public SceneRouter {
 public:
     // Created on first use: sets the search paths and asks the platform
     // bridge for the server data.
     static SceneManager* getInstance();
     static void destroyInstance();
 
-    virtual SceneType getSceneType() { return sceneType; }
-    virtual SceneType getPreSceneType() { return preSceneType; }
+    SceneType getSceneType() const override { return sceneType; }
+    SceneType getPreSceneType() const override { return preSceneType; }
 
     // New physics scene with the layer of that type, replacing the running
     // one at once.
-    void gotoScene(SceneType type);
+    void gotoScene(SceneType type) override;
     // Language table, animations, sound effects, stored settings.
-    void loadResource();
+    void loadResource() override;
     // The initialised layer of that type (autoreleased), or nullptr for an
     // unknown type or a failed initialisation.
     eng::Layer* getLayer(SceneType type);
@@ -53,13 +46,13 @@ public:
     void adaptScreen();
     // Drops cached textures and frames and rebuilds the folder list from the
     // stored night flag and the language.
-    void resetSearchPaths();
+    void resetSearchPaths() override;
     // The window changed size: screens are rebuilt for the new shape; a run,
     // a result screen and a screen with a board open keep their layout, drawn
     // whole inside the new window, until the next switch.
     void onWindowResized();
 
-    virtual ~SceneManager() = default;
+    ~SceneManager() override = default;
 
 private:
     SceneManager();
@@ -67,6 +60,7 @@ private:
     // Builds the screen of `type` and puts it on stage; false when it cannot be made.
     bool showScene(SceneType type);
 
+    SceneRegistry screens;
     SceneType sceneType = Loading;
     SceneType preSceneType = Loading;
 };

@@ -1,6 +1,6 @@
 #include "scene/TestLayer.h"
 
-#include "scene/SceneManager.h"
+#include "scene/SceneRouter.h"
 #include "engine/core/Director.h"
 #include "scene/games/GameEndMark.h"
 #include "view/RvScaleButton.h"
@@ -28,5 +28,5 @@ bool TestLayer::init() {
 }
 
 void TestLayer::onKeyReleased(KeyCode code, Event*) {
-    if (code == KeyCode::KEY_BACK) SceneManager::getInstance()->gotoScene(Home);
+    if (code == KeyCode::KEY_BACK) sceneRouter()->gotoScene(Home);
 }

@@ -2,7 +2,7 @@
 
 #include "engine/core/Director.h"
 #include "data/GlobalData.h"
-#include "scene/SceneManager.h"
+#include "scene/SceneRouter.h"
 #include "scene/TrainingModeItem.h"
 #include "engine/ui/Menu.h"
 #include "view/RecycleScrollLayer.h"
@@ -31,7 +31,7 @@ bool TrainingModeLayer::init() {
     if (!SceneBaseLayer::init()) return false;
     current = this;
     createGameBackground(true, true);
-    createBackButton([](Ref*) { SceneManager::getInstance()->gotoScene(SceneType::Home); });
+    createBackButton([](Ref*) { sceneRouter()->gotoScene(SceneType::Home); });
     initItemInfo();
     initModeMenu();
     return true;
@@ -44,7 +44,7 @@ void TrainingModeLayer::onEnterTransitionDidFinish() {
 
 void TrainingModeLayer::onKeyReleased(KeyCode code, Event*) {
     // The back key leads home, like the back button.
-    if (code == KeyCode::KEY_BACK) SceneManager::getInstance()->gotoScene(SceneType::Home);
+    if (code == KeyCode::KEY_BACK) sceneRouter()->gotoScene(SceneType::Home);
 }
 
 void TrainingModeLayer::initItemInfo() {
@@ -72,7 +72,7 @@ void TrainingModeLayer::initModeMenu() {
     menu->setPosition(Vec2::ZERO);
     addChild(menu);
     playButton = RvScaleButton::create("btn_playmode.png",
-                                       [](Ref*) { SceneManager::getInstance()->gotoScene(SceneType::Game); });
+                                       [](Ref*) { sceneRouter()->gotoScene(SceneType::Game); });
     playButton->setSoundType(4);
     playButton->setPosition(win.width / 2 + 460, win.height / 2 - 390);
     menu->addChild(playButton);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "devtools/RunSetup.h"
-#include "scene/SceneManager.h"
+#include "scene/SceneRouter.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -146,7 +146,7 @@ void GameLayerBase::leaveRun() {
     leaving = true;
     const bool home = !GlobalData::getInstance()->getTrainingMode() || testingSensitivity();
     if (!testingSensitivity()) PlatformUtil::getInstance()->checkFullpageAD();
-    SceneManager::getInstance()->gotoScene(home ? Home : TrainingMode);
+    sceneRouter()->gotoScene(home ? Home : TrainingMode);
 }
 
 void GameLayerBase::leaveAsAutoPlayer() {
@@ -398,7 +398,7 @@ void GameLayerBase::gameover(float delay) {
     RunDriver::getInstance()->reportRun();
     const bool training = GlobalData::getInstance()->getTrainingMode();
     actionPlayer->runDisappearAction(
-        [training] { SceneManager::getInstance()->gotoScene(training ? TrainingGameOver : GameOver); }, delay);
+        [training] { sceneRouter()->gotoScene(training ? TrainingGameOver : GameOver); }, delay);
 }
 
 bool GameLayerBase::eventContactSeparate(PhysicsContact& contact) {
