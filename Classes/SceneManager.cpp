@@ -35,15 +35,6 @@ constexpr float kDesignHeight = 1080.f;
 constexpr float kQuitAfterResultDelay = 2.5f;
 }  // namespace
 
-std::unique_ptr<SceneManager> SceneManager::instance;
-
-SceneManager* SceneManager::getInstance() {
-    if (!instance) instance.reset(new SceneManager());
-    return instance.get();
-}
-
-void SceneManager::destroyInstance() { instance.reset(); }
-
 SceneManager::SceneManager() {
     resetSearchPaths();
     PlatformUtil::getInstance()->readyGetSeverData();

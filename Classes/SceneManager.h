@@ -4,6 +4,8 @@
 // resolution that follows the window's shape, and the ordered resource
 // folders (style folder first, language folder last).
 
+#include "util/Singleton.h"
+
 namespace eng {
 class Layer;
 }
@@ -25,13 +27,8 @@ enum DesignResolutionType {
     FixedHeight = 1,
 };
 
-class SceneManager {
+class SceneManager : public Singleton<SceneManager> {
 public:
-    // Created on first use: sets the search paths and asks the platform
-    // bridge for the server data.
-    static SceneManager* getInstance();
-    static void destroyInstance();
-
     virtual SceneType getSceneType() { return sceneType; }
     virtual SceneType getPreSceneType() { return preSceneType; }
 
@@ -62,8 +59,10 @@ public:
     virtual ~SceneManager() = default;
 
 private:
+    // Made on first use: sets the search paths and asks the platform
+    // bridge for the server data.
     SceneManager();
-    static std::unique_ptr<SceneManager> instance;
+    friend class Singleton<SceneManager>;
     // Builds the screen of `type` and puts it on stage; false when it cannot be made.
     bool showScene(SceneType type);
 
