@@ -5,6 +5,6 @@
 // resetGameState() drops all of it, so the next use of any singleton starts
 // as on a fresh launch (each is made again from the store and the device
 // language in force then). Tests call it between cases; the game never
-// needs to. A new singleton gives itself a static destroyInstance() and adds
-// one line to the list in GameState.cpp.
+// needs to. A new singleton derives from Singleton<T> (util/Singleton.h) and
+// is dropped with the others without a line here.
 void resetGameState();

@@ -2,15 +2,6 @@
 
 #include "data/LanguageService.h"
 
-std::unique_ptr<EnemyModeDataManager> EnemyModeDataManager::instance;
-
-EnemyModeDataManager* EnemyModeDataManager::getInstance() {
-    if (!instance) instance.reset(new EnemyModeDataManager());
-    return instance.get();
-}
-
-void EnemyModeDataManager::destroyInstance() { instance.reset(); }
-
 EnemyModeData& EnemyModeDataManager::getEnemyModeData(EnemyModeType type) { return modes[static_cast<int>(type)]; }
 
 EnemyModeDataManager::EnemyModeDataManager() {

@@ -5,17 +5,15 @@
 
 #include "data/EnemyModeData.h"
 #include "data/EnemyModeType.h"
+#include "util/Singleton.h"
 
-class EnemyModeDataManager {
+class EnemyModeDataManager : public Singleton<EnemyModeDataManager> {
 public:
-    static EnemyModeDataManager* getInstance();
-    // Drops the instance; the next getInstance() makes a new one (see resetGameState).
-    static void destroyInstance();
     // A value outside the table gets an empty record, added to the table.
     EnemyModeData& getEnemyModeData(EnemyModeType type);
 
 private:
     EnemyModeDataManager();
-    static std::unique_ptr<EnemyModeDataManager> instance;
+    friend class Singleton<EnemyModeDataManager>;
     std::map<int, EnemyModeData> modes;
 };

@@ -5,21 +5,12 @@
 #include "data/LanguageService.h"
 #include "engine/platform/UserDefault.h"
 
-std::unique_ptr<GameDataHelper> GameDataHelper::instance;
-
 namespace {
 
 // Counters wrap instead of overflowing.
 int wrappingAdd(int a, unsigned b) { return static_cast<int>(static_cast<unsigned>(a) + b); }
 eng::UserDefault* store() { return eng::UserDefault::getInstance(); }
 }  // namespace
-
-GameDataHelper* GameDataHelper::getInstance() {
-    if (!instance) instance.reset(new GameDataHelper());
-    return instance.get();
-}
-
-void GameDataHelper::destroyInstance() { instance.reset(); }
 
 GameModel GameDataHelper::getmodelByType(GameDataHelperType type) const {
     char key[48];

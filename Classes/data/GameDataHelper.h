@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/GameModel.h"
+#include "util/Singleton.h"
 
 enum GameDataHelperType {
     EvaluateCount = 1001,
@@ -22,12 +23,8 @@ enum GameDataHelperType {
     MusicAllowed = 10012,
 };
 
-class GameDataHelper {
+class GameDataHelper : public Singleton<GameDataHelper> {
 public:
-    static GameDataHelper* getInstance();
-    // Drops the instance; the next getInstance() makes a new one (see resetGameState).
-    static void destroyInstance();
-
     GameModel getmodelByType(GameDataHelperType type) const;
 
     int getValue(GameDataHelperType type);
@@ -40,5 +37,5 @@ public:
 
 private:
     GameDataHelper() = default;
-    static std::unique_ptr<GameDataHelper> instance;
+    friend class Singleton<GameDataHelper>;
 };

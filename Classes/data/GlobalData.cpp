@@ -12,8 +12,6 @@
 #include "engine/render/Image.h"
 #include "util/RvStringUtil.h"
 
-std::unique_ptr<GlobalData> GlobalData::instance;
-
 namespace {
 
 const char* const kScoresKey = "KEY_SCORES";
@@ -68,13 +66,6 @@ void reportEvent(const std::string& name) {
 }
 
 }  // namespace
-
-GlobalData* GlobalData::getInstance() {
-    if (!instance) instance.reset(new GlobalData());
-    return instance.get();
-}
-
-void GlobalData::destroyInstance() { instance.reset(); }
 
 void GlobalData::setEventReporter(EventReporter reporter) { eventReporter() = std::move(reporter); }
 

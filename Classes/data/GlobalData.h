@@ -9,12 +9,10 @@
 #include "data/EnemyModeData.h"
 #include "engine/base/Types.h"
 #include "data/EnemyModeType.h"
+#include "util/Singleton.h"
 
-class GlobalData {
+class GlobalData : public Singleton<GlobalData> {
 public:
-    static GlobalData* getInstance();
-    // Drops the instance; the next getInstance() makes a new one (see resetGameState).
-    static void destroyInstance();
     virtual ~GlobalData() = default;
 
     virtual bool getTrainingMode() const { return trainingMode; }
@@ -56,7 +54,7 @@ public:
 
 private:
     GlobalData();
-    static std::unique_ptr<GlobalData> instance;
+    friend class Singleton<GlobalData>;
 
     static std::vector<float> loadHistory(const char* key);
     static void pushHistory(std::vector<float>& list, float value, const char* key);

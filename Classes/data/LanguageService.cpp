@@ -4,18 +4,9 @@
 #include "engine/platform/Device.h"
 #include "util/RvStringUtil.h"
 
-std::unique_ptr<LanguageService> LanguageService::instance;
-
 namespace {
 const char* const kEscape = "\\n";
 }  // namespace
-
-LanguageService* LanguageService::getInstance() {
-    if (!instance) instance.reset(new LanguageService());
-    return instance.get();
-}
-
-void LanguageService::destroyInstance() { instance.reset(); }
 
 LanguageService::LanguageService()
     : currentLanguageType(languageFromDeviceNumber(static_cast<int>(eng::Device::getCurrentLanguage()))) {}

@@ -3,13 +3,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include "util/Singleton.h"
 
-class LanguageService {
+class LanguageService : public Singleton<LanguageService> {
 public:
-    static LanguageService* getInstance();
-    // Drops the instance; the next getInstance() makes a new one (see resetGameState).
-    static void destroyInstance();
-
     // Maps a device language number to the ones the game shows: 1, 9, 19, else 0.
     static int languageFromDeviceNumber(int deviceLanguage);
 
@@ -28,7 +25,7 @@ public:
 
 private:
     LanguageService();
-    static std::unique_ptr<LanguageService> instance;
+    friend class Singleton<LanguageService>;
 
     int currentLanguageType = 0;
     // language number -> (Chinese key as stored -> translation as stored)

@@ -4,18 +4,6 @@
 #include "data/ShootPointData.h"
 #include "data/UserData.h"
 
-std::unique_ptr<NewShootPointData> NewShootPointData::instance;
-
-NewShootPointData* NewShootPointData::getInstance() {
-    if (!instance) {
-        instance.reset(new NewShootPointData());
-        instance->restoreFromOldData();
-    }
-    return instance.get();
-}
-
-void NewShootPointData::destroyInstance() { instance.reset(); }
-
 eng::Vec2 NewShootPointData::getDefaultShootPoint(int side) {
     if (side == 1) return eng::Vec2(eng::Director::getInstance()->getWinSize().width - 430.f, 420.f);
     return eng::Vec2(430.f, 420.f);

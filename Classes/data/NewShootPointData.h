@@ -3,13 +3,10 @@
 #include <memory>
 
 #include "engine/base/Types.h"
+#include "util/Singleton.h"
 
-class NewShootPointData {
+class NewShootPointData : public Singleton<NewShootPointData> {
 public:
-    static NewShootPointData* getInstance();
-    // Drops the instance; the next getInstance() makes a new one (see resetGameState).
-    static void destroyInstance();
-
     // side 0 = left, 1 = right
     eng::Vec2 getShootPoint(int side);
     void changeShootPoint(int side, const eng::Vec2& point);
@@ -25,5 +22,6 @@ private:
     NewShootPointData() = default;
     // Converts an old grid layout once.
     void restoreFromOldData();
-    static std::unique_ptr<NewShootPointData> instance;
+    void onCreated() { restoreFromOldData(); }
+    friend class Singleton<NewShootPointData>;
 };

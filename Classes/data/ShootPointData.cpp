@@ -4,15 +4,6 @@
 #include "engine/core/Director.h"
 #include "data/UserData.h"
 
-std::unique_ptr<ShootPointData> ShootPointData::instance;
-
-ShootPointData* ShootPointData::getInstance() {
-    if (!instance) instance.reset(new ShootPointData());
-    return instance.get();
-}
-
-void ShootPointData::destroyInstance() { instance.reset(); }
-
 eng::Vec2 ShootPointData::cellOffset(int row, int column) {
     if (row < 0 || row > 4 || column < 0 || column > 4) return eng::Vec2::ZERO;
     return eng::Vec2(120.f * column - 240.f, 120.f * row - 240.f);

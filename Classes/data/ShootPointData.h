@@ -4,12 +4,10 @@
 #include <memory>
 
 #include "engine/base/Types.h"
+#include "util/Singleton.h"
 
-class ShootPointData {
+class ShootPointData : public Singleton<ShootPointData> {
 public:
-    static ShootPointData* getInstance();
-    // Drops the instance; the next getInstance() makes a new one (see resetGameState).
-    static void destroyInstance();
     // Old position of side 0 (left) or 1 (right) from the stored grid cell.
     eng::Vec2 getShootPoint(int side) const;
     // Offset of grid cell (row, column); cells outside the grid have none.
@@ -17,5 +15,5 @@ public:
 
 private:
     ShootPointData() = default;
-    static std::unique_ptr<ShootPointData> instance;
+    friend class Singleton<ShootPointData>;
 };

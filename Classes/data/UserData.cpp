@@ -7,8 +7,6 @@
 #include "engine/platform/UserDefault.h"
 #include "util/RvStringUtil.h"
 
-std::unique_ptr<UserData> UserData::instance;
-
 namespace {
 
 // Counters wrap instead of overflowing.
@@ -50,17 +48,6 @@ std::string modeKey(const char* format, EnemyModeType mode) {
 }
 
 }  // namespace
-
-UserData* UserData::getInstance() {
-    if (!instance) {
-        // Published before the upgrade so the upgrade's own writes find it.
-        instance.reset(new UserData());
-        instance->adjustDataForNewVersion();
-    }
-    return instance.get();
-}
-
-void UserData::destroyInstance() { instance.reset(); }
 
 DataModel UserData::getDataModelByType(UserDataType type) const {
     char key[32];

@@ -7,6 +7,7 @@
 #include "engine/base/Types.h"
 #include "data/DataModel.h"
 #include "data/EnemyModeType.h"
+#include "util/Singleton.h"
 
 enum UserDataType {
     MusicOn = 0,
@@ -35,12 +36,8 @@ enum UserDataType {
     ZenBestReactionTime = 24,
 };
 
-class UserData {
+class UserData : public Singleton<UserData> {
 public:
-    static UserData* getInstance();
-    // Drops the instance; the next getInstance() makes a new one (see resetGameState).
-    static void destroyInstance();
-
     DataModel getDataModelByType(UserDataType type) const;
 
     int getValue(UserDataType type);
@@ -69,5 +66,7 @@ private:
     UserData() = default;
     // Carries settings of older versions over; runs once per launch.
     void adjustDataForNewVersion();
-    static std::unique_ptr<UserData> instance;
+    // After the instance is published, so the upgrade's own writes find it.
+    void onCreated() { adjustDataForNewVersion(); }
+    friend class Singleton<UserData>;
 };

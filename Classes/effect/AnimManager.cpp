@@ -12,15 +12,6 @@
 
 using namespace eng;
 
-std::unique_ptr<AnimManager> AnimManager::instance;
-
-AnimManager* AnimManager::getInstance() {
-    if (!instance) instance.reset(new AnimManager());
-    return instance.get();
-}
-
-void AnimManager::destroyInstance() { instance.reset(); }
-
 void AnimManager::load() {}
 
 AnimModel AnimManager::getAnimModel(AnimType, int) { return AnimModel(); }

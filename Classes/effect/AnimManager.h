@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "util/Singleton.h"
 
 namespace eng {
 class Animate;
@@ -22,12 +23,8 @@ struct AnimModel {
     float fps = 0;
 };
 
-class AnimManager {
+class AnimManager : public Singleton<AnimManager> {
 public:
-    static AnimManager* getInstance();
-    // Drops the instance; the next getInstance() makes a new one (see resetGameState).
-    static void destroyInstance();
-
     // Start-up hook; there is nothing to preload.
     void load();
 
@@ -54,5 +51,5 @@ public:
 
 private:
     AnimManager() = default;
-    static std::unique_ptr<AnimManager> instance;
+    friend class Singleton<AnimManager>;
 };

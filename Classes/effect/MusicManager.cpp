@@ -4,18 +4,9 @@
 #include "data/GameDataHelper.h"
 #include "data/UserData.h"
 
-std::unique_ptr<MusicManager> MusicManager::instance;
-
 namespace {
 eng::AudioEngine* audio() { return eng::AudioEngine::getInstance(); }
 }  // namespace
-
-MusicManager* MusicManager::getInstance() {
-    if (!instance) instance.reset(new MusicManager());
-    return instance.get();
-}
-
-void MusicManager::destroyInstance() { instance.reset(); }
 
 MusicManager::MusicManager() {
     UserData* data = UserData::getInstance();

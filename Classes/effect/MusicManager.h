@@ -11,6 +11,7 @@ enum MusicType {
 };
 
 #include <cstdint>
+#include "util/Singleton.h"
 
 // The sound effects by number (the numbers are what buttons and stored
 // layouts carry); getEffectFileName names their files. 11 and 16 name the
@@ -44,11 +45,8 @@ enum class EffectType : int32_t {
     One = 25,
 };
 
-class MusicManager {
+class MusicManager : public Singleton<MusicManager> {
 public:
-    static MusicManager* getInstance();
-    // Drops the instance; the next getInstance() makes a new one (see resetGameState).
-    static void destroyInstance();
     virtual ~MusicManager() = default;
 
     virtual bool getMusicOpen() const { return musicOpen; }
@@ -75,7 +73,7 @@ public:
 
 private:
     MusicManager();
-    static std::unique_ptr<MusicManager> instance;
+    friend class Singleton<MusicManager>;
 
     bool musicOpen = true;
     bool effectOpen = true;

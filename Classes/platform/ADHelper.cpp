@@ -17,18 +17,8 @@ namespace {
 std::atomic<uint64_t> nextRequest{1};
 }  // namespace
 
-ADHelper* ADHelper::instance = nullptr;
-
-ADHelper* ADHelper::getInstance() {
-    if (!instance) instance = new ADHelper();
-    return instance;
-}
-
-void ADHelper::destroyInstance() {
-    if (!instance) return;
-    instance->release();
-    instance = nullptr;
-}
+// Out of line: the members hold types the header only names.
+ADHelper::ADHelper() = default;
 
 bool ADHelper::isSafeFileName(const std::string& name) {
     if (name.empty() || name.size() > 128 || name[0] == '.') return false;

@@ -8,17 +8,15 @@
 #include <string>
 
 #include "engine/base/Ref.h"
+#include "util/Singleton.h"
 
 namespace eng {
 class Scene;
 class Texture2D;
 }  // namespace eng
 
-class ADHelper : public eng::Ref {
+class ADHelper : public eng::Ref, public Singleton<ADHelper> {
 public:
-    static ADHelper* getInstance();
-    // Drops the singleton so a test starts afresh.
-    static void destroyInstance();
 
     void startRequestImage(const std::string& imageUrl, const std::string& imageName, const std::string& app,
                            bool tapToOpen);
@@ -41,7 +39,7 @@ public:
     eng::Texture2D* getPicture() const { return picture; }
 
 private:
-    ADHelper() = default;
+    ADHelper();
     ~ADHelper() override = default;
     // A completion that belongs to the latest request.
     void onImageReady(uint64_t request, eng::Texture2D* picture);
@@ -55,5 +53,5 @@ private:
     eng::RefPtr<eng::Texture2D> picture;
     uint64_t currentRequest = 0;
 
-    static ADHelper* instance;
+    friend class Singleton<ADHelper>;
 };

@@ -5,18 +5,6 @@
 #include "data/GameDataHelper.h"
 #include "util/LogicUtil.h"
 
-ADTimeChecker* ADTimeChecker::instance = nullptr;
-
-ADTimeChecker* ADTimeChecker::getInstance() {
-    if (!instance) instance = new ADTimeChecker();
-    return instance;
-}
-
-void ADTimeChecker::destroyInstance() {
-    if (instance) instance->release();
-    instance = nullptr;
-}
-
 ADTimeChecker::ADTimeChecker() : lastAdTime(LogicUtil::getMicroSecond()) {}
 
 bool ADTimeChecker::isTimeForAD() const {

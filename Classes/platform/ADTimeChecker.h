@@ -1,11 +1,10 @@
 #pragma once
 // Keeps full-page adverts at least the configured interval apart.
 #include "engine/base/Ref.h"
+#include "util/Singleton.h"
 
-class ADTimeChecker : public eng::Ref {
+class ADTimeChecker : public eng::Ref, public Singleton<ADTimeChecker> {
 public:
-    static ADTimeChecker* getInstance();
-    static void destroyInstance();
 
     bool isTimeForAD() const;
     void recordTime();
@@ -13,6 +12,6 @@ public:
 
 private:
     ADTimeChecker();
-    static ADTimeChecker* instance;
+    friend class Singleton<ADTimeChecker>;
     int lastAdTime;
 };

@@ -23,15 +23,6 @@ bool withMethod(const char* method, const char* signature, bool logFound, F call
 
 }  // namespace
 
-std::unique_ptr<ContactWithAndroid> ContactWithAndroid::instance;
-
-ContactWithAndroid* ContactWithAndroid::getInstance() {
-    if (!instance) instance.reset(new ContactWithAndroid());
-    return instance.get();
-}
-
-void ContactWithAndroid::destroyInstance() { instance.reset(); }
-
 bool ContactWithAndroid::jniCommonVoidCall(const char* method) {
     return withMethod(method, "()V", true, [](JniHelper::MethodInfo& m) {
         m.env->CallStaticVoidMethod(m.classID, m.methodID);

@@ -3,13 +3,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include "util/Singleton.h"
 
-class ContactWithAndroid {
+class ContactWithAndroid : public Singleton<ContactWithAndroid> {
 public:
     static constexpr const char* kHelperClass = "com/qorvan/utils/AndroidHelper";
-    static ContactWithAndroid* getInstance();
-    // Drops the instance; the next getInstance() makes a new one (see resetGameState).
-    static void destroyInstance();
 
     bool jniCommonVoidCall(const char* method);
     bool jniCommonBoolCall(const char* method);
@@ -24,5 +22,5 @@ public:
 
 private:
     ContactWithAndroid() = default;
-    static std::unique_ptr<ContactWithAndroid> instance;
+    friend class Singleton<ContactWithAndroid>;
 };

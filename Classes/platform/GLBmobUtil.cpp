@@ -52,11 +52,6 @@ int readInt(const Json::Value& root, const char* key, GameDataHelperType stored)
 
 }  // namespace
 
-GLBmobUtil* GLBmobUtil::getInstance() {
-    static GLBmobUtil* instance = new GLBmobUtil();
-    return instance;
-}
-
 void GLBmobUtil::setConfig(const BmobConfig& config) {
     pendingConfig() = std::make_unique<BmobConfig>(config);
     activeConfig() = config;

@@ -1,12 +1,14 @@
 #pragma once
 // Fetches the advert configuration row and hands it to the game controller.
 #include "platform/BmobKit.h"
+#include "util/Singleton.h"
 
 extern int gStartTime;
 
-class GLBmobUtil : public BmobGetDelegate {
+// Kept for the whole process: it holds nothing of its own, and a request in
+// flight keeps it as its delegate.
+class GLBmobUtil : public BmobGetDelegate, public Singleton<GLBmobUtil, SingletonLife::Process> {
 public:
-    static GLBmobUtil* getInstance();
     // Where the backend is; read from the environment unless set before first use.
     static void setConfig(const BmobConfig& config);
 
@@ -16,4 +18,5 @@ public:
 
 private:
     GLBmobUtil();
+    friend class Singleton<GLBmobUtil, SingletonLife::Process>;
 };

@@ -10,18 +10,6 @@
 #include "platform/PlatformUtil.h"
 #include "util/LogicUtil.h"
 
-GameController* GameController::instance = nullptr;
-
-GameController* GameController::getInstance() {
-    if (!instance) instance = new GameController();
-    return instance;
-}
-
-void GameController::destroyInstance() {
-    if (instance) instance->release();
-    instance = nullptr;
-}
-
 GameController::GameController() {
     refreshGameInfos();
     clearCountDatas();

@@ -6,12 +6,10 @@
 
 #include "engine/base/Ref.h"
 #include "platform/RvGLDataUtil.h"
+#include "util/Singleton.h"
 
-class GameController : public eng::Ref {
+class GameController : public eng::Ref, public Singleton<GameController> {
 public:
-    static GameController* getInstance();
-    // Drops the singleton (and its observers) so a test starts afresh.
-    static void destroyInstance();
     ~GameController() override;
 
     virtual int getAdShowTurn() const { return adShowTurn; }
@@ -39,7 +37,7 @@ public:
 
 private:
     GameController();
-    static GameController* instance;
+    friend class Singleton<GameController>;
 
     int commentTurn = 0;
     int adShowTurn = 0;

@@ -2,13 +2,10 @@
 // The house promotion the host asked for last, for the promotion picture to read.
 #include <memory>
 #include <string>
+#include "util/Singleton.h"
 
-class PlatformGlobalData {
+class PlatformGlobalData : public Singleton<PlatformGlobalData> {
 public:
-    static PlatformGlobalData* getInstance();
-    // Drops the instance; the next getInstance() makes a new one (see resetGameState).
-    static void destroyInstance();
-
     struct Promotion {
         std::string imageUrl;
         std::string imageName;
@@ -22,5 +19,5 @@ public:
 private:
     PlatformGlobalData() = default;
     Promotion promotion;
-    static std::unique_ptr<PlatformGlobalData> instance;
+    friend class Singleton<PlatformGlobalData>;
 };

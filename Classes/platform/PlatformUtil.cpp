@@ -60,18 +60,6 @@ eng::Image::Format getFormat(const std::string& name) {
 
 }  // namespace
 
-PlatformUtil* PlatformUtil::instance = nullptr;
-
-PlatformUtil* PlatformUtil::getInstance() {
-    if (!instance) instance = new PlatformUtil();
-    return instance;
-}
-
-void PlatformUtil::destroyInstance() {
-    if (instance) instance->release();
-    instance = nullptr;
-}
-
 PlatformUtil::PlatformUtil() {
 #ifdef __ANDROID__
     host = std::make_unique<JniHost>();

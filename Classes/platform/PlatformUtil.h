@@ -9,12 +9,10 @@
 #include "engine/base/Ref.h"
 #include "platform/Host.h"
 #include "platform/RvGLDataUtil.h"
+#include "util/Singleton.h"
 
-class PlatformUtil : public eng::Ref {
+class PlatformUtil : public eng::Ref, public Singleton<PlatformUtil> {
 public:
-    static PlatformUtil* getInstance();
-    // Drops the singleton so a test starts afresh.
-    static void destroyInstance();
 
     // The services behind the bridge; the default is the JNI host on
     // Android and the desktop host elsewhere.
@@ -102,7 +100,7 @@ public:
 
 private:
     PlatformUtil();
-    static PlatformUtil* instance;
+    friend class Singleton<PlatformUtil>;
 
     bool serverDataRequested = false;
     int bannerAdIndex = -1;

@@ -1,6 +1,7 @@
 #pragma once
 // Which rewarded video or share is pending, so the host's answer can be routed.
 #include "engine/base/Ref.h"
+#include "util/Singleton.h"
 
 // Fixed to int: the host may answer with a number outside the table, which must stay readable.
 enum RvVideoType : int { ForContinue = 0, ForCoins = 1, ForCharacter = 2, ForUnlockGame = 3 };
@@ -9,11 +10,8 @@ enum RvShareType { NoShare = 0, ForRole = 1, ForGame = 2 };
 enum RvADType { RvADType0 = 0, RvADType1 = 1, RvADType2 = 2 };
 enum RvADTypeForVideo { RvADTypeForVideo0 = 0, RvADTypeForVideo1 = 1, RvADTypeForVideo2 = 2 };
 
-class RvGLDataUtil : public eng::Ref {
+class RvGLDataUtil : public eng::Ref, public Singleton<RvGLDataUtil> {
 public:
-    static RvGLDataUtil* getInstance();
-    // Drops the singleton so a test starts afresh.
-    static void destroyInstance();
 
     virtual RvVideoType getVideoType() const { return videoType; }
     virtual void setVideoType(RvVideoType type) { videoType = type; }
@@ -22,7 +20,7 @@ public:
 
 private:
     RvGLDataUtil() = default;
-    static RvGLDataUtil* instance;
+    friend class Singleton<RvGLDataUtil>;
     RvVideoType videoType = ForContinue;
     RvShareType shareType = NoShare;
 };

@@ -28,15 +28,6 @@ constexpr float kDesignHeight = 1080.f;
 constexpr float kQuitAfterResultDelay = 2.5f;
 }  // namespace
 
-std::unique_ptr<SceneManager> SceneManager::instance;
-
-SceneManager* SceneManager::getInstance() {
-    if (!instance) instance.reset(new SceneManager());
-    return instance.get();
-}
-
-void SceneManager::destroyInstance() { instance.reset(); }
-
 SceneRouter* sceneRouter() { return SceneManager::getInstance(); }
 
 SceneManager::SceneManager() {

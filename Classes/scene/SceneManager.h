@@ -7,6 +7,8 @@
 #include "scene/SceneRegistry.h"
 #include "scene/SceneRouter.h"
 
+#include "util/Singleton.h"
+
 namespace eng {
 class Layer;
 }
@@ -18,13 +20,8 @@ enum DesignResolutionType {
     FixedHeight = 1,
 };
 
-class SceneManager : public SceneRouter {
+class SceneManager : public SceneRouter, public Singleton<SceneManager> {
 public:
-    // Created on first use: sets the search paths and asks the platform
-    // bridge for the server data.
-    static SceneManager* getInstance();
-    static void destroyInstance();
-
     SceneType getSceneType() const override { return sceneType; }
     SceneType getPreSceneType() const override { return preSceneType; }
 
@@ -55,8 +52,10 @@ public:
     ~SceneManager() override = default;
 
 private:
+    // Made on first use: sets the search paths and asks the platform
+    // bridge for the server data.
     SceneManager();
-    static std::unique_ptr<SceneManager> instance;
+    friend class Singleton<SceneManager>;
     // Builds the screen of `type` and puts it on stage; false when it cannot be made.
     bool showScene(SceneType type);
 

@@ -7,15 +7,6 @@
 #include "engine/base/Clock.h"
 #include "util/Util.h"
 
-std::unique_ptr<LogicUtil> LogicUtil::instance;
-
-LogicUtil* LogicUtil::getInstance() {
-    if (!instance) instance.reset(new LogicUtil());
-    return instance.get();
-}
-
-void LogicUtil::destroyInstance() { instance.reset(); }
-
 int LogicUtil::getMicroSecond() { return Util::getMicroSecond(); }
 
 std::string LogicUtil::getCurrentDay() {

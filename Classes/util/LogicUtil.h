@@ -3,13 +3,10 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "util/Singleton.h"
 
-class LogicUtil {
+class LogicUtil : public Singleton<LogicUtil> {
 public:
-    static LogicUtil* getInstance();
-    // Drops the instance; the next getInstance() makes a new one (see resetGameState).
-    static void destroyInstance();
-
     static int getMicroSecond();
     // Local date of the game clock as "%04d-%02d-%02d".
     static std::string getCurrentDay();
@@ -20,5 +17,5 @@ public:
 
 private:
     LogicUtil() = default;
-    static std::unique_ptr<LogicUtil> instance;
+    friend class Singleton<LogicUtil>;
 };

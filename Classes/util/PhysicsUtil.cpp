@@ -14,15 +14,6 @@ const PhysicsMaterial kBodyMaterial(PhysicsUtil::kDensity, PhysicsUtil::kRestitu
 const PhysicsMaterial kAddedShapeMaterial(0.f, 0.f, 0.f);
 }  // namespace
 
-std::unique_ptr<PhysicsUtil> PhysicsUtil::s_instance;
-
-PhysicsUtil* PhysicsUtil::instance() {
-    if (!s_instance) s_instance.reset(new PhysicsUtil());
-    return s_instance.get();
-}
-
-void PhysicsUtil::destroyInstance() { s_instance.reset(); }
-
 void PhysicsUtil::setBodyInfo(Node* node, PhysicsBody* body, const GLBitmask& mask) {
     if (!node || !body) {
         log("PhysicsUtil: setBodyInfo without a node or a body");

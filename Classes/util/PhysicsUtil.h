@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Types.h"
+#include "util/Singleton.h"
 
 namespace eng {
 class Node;
@@ -18,11 +19,9 @@ struct GLBitmask {
     int collisionBitmask = 0;
 };
 
-class PhysicsUtil {
+class PhysicsUtil : public Singleton<PhysicsUtil> {
 public:
-    static PhysicsUtil* instance();
-    static void destroyInstance();
-
+    static PhysicsUtil* instance() { return getInstance(); }
     // Material of every body made here: density, restitution, friction.
     static constexpr float kDensity = 0.1f, kRestitution = 1.f, kFriction = 1.f;
     // Node tags the run's contact handling tells bodies apart by.
@@ -51,5 +50,5 @@ public:
 
 private:
     PhysicsUtil() = default;
-    static std::unique_ptr<PhysicsUtil> s_instance;
+    friend class Singleton<PhysicsUtil>;
 };

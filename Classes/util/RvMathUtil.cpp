@@ -21,15 +21,6 @@ void corners(const Rect& r, Vec2 c[4]) {
 }
 }  // namespace
 
-std::unique_ptr<RvMathUtil> RvMathUtil::s_instance;
-
-RvMathUtil* RvMathUtil::getInstance() {
-    if (!s_instance) s_instance.reset(new RvMathUtil());
-    return s_instance.get();
-}
-
-void RvMathUtil::destroyInstance() { s_instance.reset(); }
-
 void RvMathUtil::adjustAngleToMPI2(float& angle) const {
     while (angle > kTwoPi) angle = static_cast<float>(angle - kTwoPi);
     while (angle < 0) angle = static_cast<float>(angle + kTwoPi);

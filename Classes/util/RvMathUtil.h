@@ -4,13 +4,10 @@
 #include <vector>
 
 #include "engine/base/Types.h"
+#include "util/Singleton.h"
 
-class RvMathUtil {
+class RvMathUtil : public Singleton<RvMathUtil> {
 public:
-    static RvMathUtil* getInstance();
-    // Drops the instance; the next getInstance() makes a new one (see resetGameState).
-    static void destroyInstance();
-
     // Into 0..2π, in place (2π itself is kept).
     void adjustAngleToMPI2(float& angle) const;
     // Points where the ray from `point` at `angle` crosses the rectangle's edges.
@@ -26,5 +23,5 @@ public:
 
 private:
     RvMathUtil() = default;
-    static std::unique_ptr<RvMathUtil> s_instance;
+    friend class Singleton<RvMathUtil>;
 };

@@ -2,15 +2,6 @@
 
 #include "util/Util.h"
 
-std::unique_ptr<RvStringUtil> RvStringUtil::instance;
-
-RvStringUtil* RvStringUtil::getInstance() {
-    if (!instance) instance.reset(new RvStringUtil());
-    return instance.get();
-}
-
-void RvStringUtil::destroyInstance() { instance.reset(); }
-
 std::vector<std::string> RvStringUtil::splitString(const std::string& text, const std::string& delimiter) {
     std::vector<std::string> pieces;
     if (text.empty()) return pieces;

@@ -3,13 +3,10 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "util/Singleton.h"
 
-class RvStringUtil {
+class RvStringUtil : public Singleton<RvStringUtil> {
 public:
-    static RvStringUtil* getInstance();
-    // Drops the instance; the next getInstance() makes a new one (see resetGameState).
-    static void destroyInstance();
-
     // Pieces between occurrences of `delimiter`; empty pieces are dropped.
     static std::vector<std::string> splitString(const std::string& text, const std::string& delimiter);
     // Every `from` replaced by `to`, left to right; inserted text is not searched again.
@@ -19,5 +16,5 @@ public:
 
 private:
     RvStringUtil() = default;
-    static std::unique_ptr<RvStringUtil> instance;
+    friend class Singleton<RvStringUtil>;
 };

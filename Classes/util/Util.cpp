@@ -6,15 +6,6 @@
 #include "engine/base/Clock.h"
 #include "engine/core/Node.h"
 
-std::unique_ptr<Util> Util::instance;
-
-Util* Util::getInstance() {
-    if (!instance) instance.reset(new Util());
-    return instance.get();
-}
-
-void Util::destroyInstance() { instance.reset(); }
-
 int Util::getMicroSecond() {
     int64_t ms = eng::Clock::getInstance()->wallMillis();
     return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(ms)));

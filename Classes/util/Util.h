@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/Types.h"
+#include "util/Singleton.h"
 
 namespace eng {
 class Node;
@@ -13,12 +14,8 @@ class SpriteFrame;
 class Texture2D;
 }
 
-class Util {
+class Util : public Singleton<Util> {
 public:
-    static Util* getInstance();
-    // Drops the instance; the next getInstance() makes a new one (see resetGameState).
-    static void destroyInstance();
-
     // Wall-clock milliseconds in 32-bit wrapping arithmetic; only differences mean anything.
     static int getMicroSecond();
     // |getMicroSecond() * lrand48()|, 32-bit wrapping.
@@ -47,5 +44,5 @@ public:
 
 private:
     Util() = default;
-    static std::unique_ptr<Util> instance;
+    friend class Singleton<Util>;
 };

@@ -1,17 +1,5 @@
 #include "view/ToastUtil.h"
 
-ToastUtil* ToastUtil::instance = nullptr;
-
-ToastUtil* ToastUtil::getInstance() {
-    if (!instance) instance = new ToastUtil();
-    return instance;
-}
-
-void ToastUtil::destroyInstance() {
-    if (instance) instance->release();
-    instance = nullptr;
-}
-
 void ToastUtil::showTextWithFileName(const std::string& name) {
     int& c = counts[name];
     if (c < 1) ++c;

@@ -5,12 +5,10 @@
 #include <string>
 
 #include "engine/base/Ref.h"
+#include "util/Singleton.h"
 
-class ToastUtil : public eng::Ref {
+class ToastUtil : public eng::Ref, public Singleton<ToastUtil> {
 public:
-    static ToastUtil* getInstance();
-    // Drops the instance; the next getInstance() makes a new one (see resetGameState).
-    static void destroyInstance();
 
     void showTextWithFileName(const std::string& name);
     void textLeave(const std::string& name);
@@ -18,6 +16,6 @@ public:
 
 private:
     ToastUtil() = default;
-    static ToastUtil* instance;
+    friend class Singleton<ToastUtil>;
     std::map<std::string, int> counts;
 };

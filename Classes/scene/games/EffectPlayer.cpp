@@ -106,15 +106,6 @@ void runTextEffect(Node* node, float delay, bool blackByDay) {
 
 void showTextEffect(Node* node, float delay) { runTextEffect(node, delay, true); }
 
-std::unique_ptr<EffectPlayer> EffectPlayer::instance;
-
-EffectPlayer* EffectPlayer::getInstance() {
-    if (!instance) instance.reset(new EffectPlayer());
-    return instance.get();
-}
-
-void EffectPlayer::destroyInstance() { instance.reset(); }
-
 EffectPlayer::EffectPlayer() {
     levelColors = {Color3B(32, 163, 3), Color3B(4, 58, 202), Color3B(237, 9, 9), Color3B(207, 3, 197),
                    Color3B(255, 106, 10)};

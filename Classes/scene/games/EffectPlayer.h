@@ -9,6 +9,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 #include "engine/core/Node.h"
+#include "util/Singleton.h"
 
 namespace eng {
 class Label;
@@ -23,11 +24,8 @@ eng::Label* createLabelAtlas(const std::string& text, const std::string& digitIm
 // Black in the day style.
 void showTextEffect(eng::Node* node, float delay);
 
-class EffectPlayer {
+class EffectPlayer : public Singleton<EffectPlayer> {
 public:
-    static EffectPlayer* getInstance();
-    static void destroyInstance();
-
     // Forgets the current remark and combo nodes (an earlier scene owned them).
     void clear();
     // Remark of level 1..5 with its score, at `position` in the session layer.
@@ -53,8 +51,7 @@ public:
 
 private:
     EffectPlayer();
-    static std::unique_ptr<EffectPlayer> instance;
-    friend struct std::default_delete<EffectPlayer>;
+    friend class Singleton<EffectPlayer>;
     ~EffectPlayer() = default;
     // The session layer, else the running scene.
     static eng::Node* effectParent();

@@ -1,15 +1,5 @@
 #include "scene/games/GameData.h"
 
-// Outlives every run: the result screens read it after the run's layer is gone.
-std::unique_ptr<GameData> GameData::instance;
-
-GameData* GameData::getInstance() {
-    if (!instance) instance.reset(new GameData());
-    return instance.get();
-}
-
-void GameData::destroyInstance() { instance.reset(); }
-
 void GameData::clearData() {
     killCount = 0;
     levelKillCount = 0;

@@ -3,15 +3,13 @@
 // controller write them, the session layer completes them at game over and
 // the result screens read them.
 #include <memory>
+#include "util/Singleton.h"
 
 #include "run/RunResult.h"
 
-class GameData {
+// Outlives every run: the result screens read it after the run's layer is gone.
+class GameData : public Singleton<GameData> {
 public:
-    static GameData* getInstance();
-    // Drops the instance; the next getInstance() makes a new one (see resetGameState).
-    static void destroyInstance();
-
     // Zeroes the counters of a run; score, play time, lives, average time
     // and the auto-play flag stay (the first four are recomputed at game over).
     void clearData();
@@ -37,5 +35,5 @@ public:
 
 private:
     GameData() = default;
-    static std::unique_ptr<GameData> instance;
+    friend class Singleton<GameData>;
 };
