@@ -1,5 +1,8 @@
 // The engine's drawing against a minimal GL program that sends the same
-// quads in the same order and the same number of draw calls:
+// vertices in the same order and the same draws: its quads are cut to the
+// viewport once, up front, as the renderer cuts them every frame, and go in
+// draws of the renderer's size (what keeps Mesa's rasteriser on its fast
+// path), so that only the engine's own work tells the two apart:
 // - batch N: N = 1,000, 5,000 and 20,000 sprites in 4 batch nodes of one
 //   picture each (like the game's background squares);
 // - mixed: 1,000 sprites of 4 pictures and 24 labels, each drawn on its own
@@ -8,7 +11,8 @@
 // first), each frame ending with glFinish. Three clocks per frame: the
 // drawing thread's CPU time, the process's CPU time (llvmpipe rasterises on
 // its own threads) and wall time. Medians per side; the ratio is engine /
-// minimal. The last line is the worst thread-CPU ratio over the batch sizes.
+// minimal. Both sides' pictures are compared pixel for pixel. The last line
+// is the worst thread-CPU ratio over the batch sizes.
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -28,6 +32,7 @@
 #include "engine/render/FrameDrawer.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/Label.h"
+#include "engine/render/QuadCrop.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatchNode.h"
@@ -40,6 +45,9 @@ namespace {
 constexpr int kTextures = 4;
 constexpr int kSize[kTextures] = {40, 34, 28, 22};
 constexpr int kMaxQuads = 16384;  // of the minimal program's index buffer
+// The renderer's draw size for quads.
+constexpr uint32_t kQuadsPerDraw = 170;
+constexpr int kWidth = 1920, kHeight = 1080;
 
 GLView* g_view = nullptr;
 Texture2D* g_textures[kTextures];
@@ -114,17 +122,44 @@ void initMinimal(Minimal& m) {
     Renderer::current()->invalidateState();
 }
 
-// A quad centred on `o`, w x h, premultiplied colour of opacity a, picture upright.
-void addQuad(Minimal& m, GLuint texture, Vec2 o, float w, float h, uint8_t a) {
-    Color4B c(a, a, a, a);
-    const float hw = w / 2, hh = h / 2;
+// The quad the engine makes of a node (a child of an untransformed parent): the
+// minimal program starts from the very same vertices.
+Quad quadOf(const Sprite* sp) {
+    Quad q;
+    sp->fillQuad(q, sp->getNodeToParentTransform());
+    return q;
+}
+
+Quad quadOf(Label* l) {
+    Quad q;
+    const Size box = l->getContentSize();
+    transformQuad(q, l->getNodeToParentTransform(), 0, 0, box.width, box.height);
+    setQuadColor(q, premultipliedColor(l->getDisplayedColor(), l->getDisplayedOpacity()));
+    q.tl.uv = Vec2(0, 0);
+    q.tr.uv = Vec2(1, 0);
+    q.bl.uv = Vec2(0, 1);
+    q.br.uv = Vec2(1, 1);
+    return q;
+}
+
+void addQuad(Minimal& m, GLuint texture, const Quad& quad) {
     const uint32_t q = static_cast<uint32_t>(m.verts.size() / 4);
-    m.verts.push_back({Vec2(o.x - hw, o.y - hh), c, Vec2(0, 1)});
-    m.verts.push_back({Vec2(o.x + hw, o.y - hh), c, Vec2(1, 1)});
-    m.verts.push_back({Vec2(o.x - hw, o.y + hh), c, Vec2(0, 0)});
-    m.verts.push_back({Vec2(o.x + hw, o.y + hh), c, Vec2(1, 0)});
+    m.verts.insert(m.verts.end(), {quad.bl, quad.br, quad.tl, quad.tr});
     if (!m.runs.empty() && m.runs.back().texture == texture) ++m.runs.back().quads;
     else m.runs.push_back({texture, q, 1});
+}
+
+// Cuts the quads to the viewport as the renderer does: the viewport less
+// 1/64 pixel on each side, in the renderer's float steps from its projection.
+void cropToViewport(Minimal& m) {
+    const float w = kWidth, h = kHeight;
+    const float p0 = 2.f / w, p1 = 2.f / h, p2 = -1.f - 0.f * p0, p3 = -1.f - 0.f * p1;
+    const float x0 = (-1.f - p2) / p0, x1 = (1.f - p2) / p0;
+    const float y0 = (-1.f - p3) / p1, y1 = (1.f - p3) / p1;
+    const float ex = (x1 - x0) / w / 64.f, ey = (y1 - y0) / h / 64.f;
+    const Rect keep(x0 + ex, y0 + ey, x1 - x0 - 2 * ex, y1 - y0 - 2 * ey);
+    std::vector<V2F_C4B_T2F> out(m.verts.size());
+    if (cropQuadsToRect(m.verts.data(), static_cast<uint32_t>(m.verts.size() / 4), keep, out.data())) m.verts.swap(out);
 }
 
 void setPointers(size_t firstVertex) {
@@ -136,11 +171,11 @@ void setPointers(size_t firstVertex) {
 
 void minimalFrame(const Minimal& m) {
     g_view->makeCurrent();
-    glViewport(0, 0, 1920, 1080);
+    glViewport(0, 0, kWidth, kHeight);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glUseProgram(m.program);
-    glUniform4f(m.proj, 2.f / 1920, 2.f / 1080, -1, -1);
+    glUniform4f(m.proj, 2.f / kWidth, 2.f / kHeight, -1, -1);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
@@ -153,14 +188,18 @@ void minimalFrame(const Minimal& m) {
     }
     for (const Run& r : m.runs) {
         glBindTexture(GL_TEXTURE_2D, r.texture);
+        size_t base = 0;
         if (m.uploadPerRun) {
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(r.quads * 4 * sizeof(V2F_C4B_T2F)),
                          &m.verts[r.firstQuad * 4], GL_STREAM_DRAW);
             setPointers(0);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.quads * 6), GL_UNSIGNED_SHORT, nullptr);
         } else {
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.quads * 6), GL_UNSIGNED_SHORT,
-                           reinterpret_cast<void*>(static_cast<size_t>(r.firstQuad) * 6 * sizeof(uint16_t)));
+            base = r.firstQuad;
+        }
+        for (uint32_t first = 0; first < r.quads; first += kQuadsPerDraw) {
+            const uint32_t n = std::min(kQuadsPerDraw, r.quads - first);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT,
+                           reinterpret_cast<void*>((base + first) * 6 * sizeof(uint16_t)));
         }
     }
     g_view->swapBuffers();
@@ -186,7 +225,7 @@ std::vector<Placement> placements(int n) {
     seedRandom(11);
     std::vector<Placement> out;
     for (int i = 0; i < n; ++i)
-        out.push_back({Vec2(random01() * 1920, random01() * 1080), 0.7f + 0.3f * random01(),
+        out.push_back({Vec2(random01() * kWidth, random01() * kHeight), 0.7f + 0.3f * random01(),
                        static_cast<uint8_t>(150 + 100 * random01())});
     return out;
 }
@@ -197,6 +236,7 @@ void buildBatchCase(Case& c, int n) {
     Scene* s = Scene::create();
     s->retain();
     std::vector<Placement> p = placements(n);
+    std::vector<Quad> quads(static_cast<size_t>(n));
     for (int k = 0; k < kTextures; ++k) {
         SpriteBatchNode* b = SpriteBatchNode::createWithTexture(g_textures[k], n / kTextures);
         s->addChild(b, kTextures - k);
@@ -206,15 +246,14 @@ void buildBatchCase(Case& c, int n) {
             sp->setScale(p[i].scale);
             sp->setOpacity(p[i].opacity);
             b->addChild(sp);
+            quads[static_cast<size_t>(i)] = quadOf(sp);
         }
     }
     c.scene = s;
     initMinimal(c.minimal);
     for (int k = kTextures - 1; k >= 0; --k)
-        for (int i = k; i < n; i += kTextures) {
-            float side = kSize[k] * p[i].scale;
-            addQuad(c.minimal, g_textures[k]->getName(), p[i].pos, side, side, p[i].opacity);
-        }
+        for (int i = k; i < n; i += kTextures) addQuad(c.minimal, g_textures[k]->getName(), quads[static_cast<size_t>(i)]);
+    cropToViewport(c.minimal);
     c.frames = n >= 20000 ? 150 : n >= 5000 ? 300 : 600;
 }
 
@@ -229,9 +268,7 @@ void buildMixedCase(Case& c) {
     std::vector<Placement> p = placements(kSprites + kLabels);
     struct Item {
         GLuint texture;
-        Vec2 pos;
-        float w, h;
-        uint8_t opacity;
+        Quad quad;
         float globalZ;
         int localZ;
         int arrival;
@@ -251,9 +288,6 @@ void buildMixedCase(Case& c) {
             l->updateContent();
             l->setPosition(p[i].pos);
             it.texture = l->getTexture() ? l->getTexture()->getName() : 0;
-            it.w = l->getContentSize().width;
-            it.h = l->getContentSize().height;
-            it.opacity = 255;
             node = l;
         } else {
             Sprite* sp = Sprite::createWithTexture(g_textures[k]);
@@ -261,14 +295,12 @@ void buildMixedCase(Case& c) {
             sp->setScale(p[i].scale);
             sp->setOpacity(p[i].opacity);
             it.texture = g_textures[k]->getName();
-            it.w = it.h = kSize[k] * p[i].scale;
-            it.opacity = p[i].opacity;
             node = sp;
         }
         if (!it.texture) continue;
         node->setGlobalZOrder(globalZ);
         s->addChild(node, localZ);
-        it.pos = p[i].pos;
+        it.quad = label ? quadOf(static_cast<Label*>(node)) : quadOf(static_cast<Sprite*>(node));
         it.globalZ = globalZ;
         it.localZ = localZ;
         it.arrival = i;
@@ -283,7 +315,8 @@ void buildMixedCase(Case& c) {
     initMinimal(c.minimal);
     // One upload and a draw per run, which is the least GL this order allows.
     c.minimal.uploadPerRun = false;
-    for (const Item& it : items) addQuad(c.minimal, it.texture, it.pos, it.w, it.h, it.opacity);
+    for (const Item& it : items) addQuad(c.minimal, it.texture, it.quad);
+    cropToViewport(c.minimal);
     c.frames = 600;
 }
 
@@ -326,24 +359,20 @@ void engineFrame(Scene* s) {
     glFinish();
 }
 
-// The share of pixels that differ between the two sides' pictures: both
-// must draw the same thing for the times to compare.
-double pictureDifference(Case& c) {
-    std::vector<unsigned char> a(1920 * 1080 * 4), b(a.size());
+// The pixels that differ between the two sides' pictures: both must draw
+// exactly the same thing for the times to compare.
+size_t pictureDifference(Case& c) {
+    std::vector<unsigned char> a(static_cast<size_t>(kWidth) * kHeight * 4), b(a.size());
     engineFrame(c.scene);
     g_view->makeCurrent();
-    glReadPixels(0, 0, 1920, 1080, GL_RGBA, GL_UNSIGNED_BYTE, a.data());
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, a.data());
     minimalFrame(c.minimal);
-    glReadPixels(0, 0, 1920, 1080, GL_RGBA, GL_UNSIGNED_BYTE, b.data());
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, b.data());
     Renderer::current()->invalidateState();
     size_t differ = 0;
     for (size_t i = 0; i < a.size(); i += 4)
-        for (int k = 0; k < 3; ++k)
-            if (std::abs(a[i + k] - b[i + k]) > 2) {
-                ++differ;
-                break;
-            }
-    return static_cast<double>(differ) / (a.size() / 4);
+        if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2]) ++differ;
+    return differ;
 }
 
 Result measure(Case& c) {
@@ -390,22 +419,20 @@ int main() {
     buildBatchCase(cases[2], 20000);
     buildMixedCase(cases[3]);
 
-    std::printf("%-14s %6s %6s | %-25s | %-25s | %s\n", "case", "frames", "calls", "engine thread/proc/wall us",
-                "minimal thread/proc/wall", "ratio thread  proc  wall");
+    std::printf("%-14s %6s %6s | %-25s | %-25s | %-24s | %s\n", "case", "frames", "calls",
+                "engine thread/proc/wall us", "minimal thread/proc/wall", "ratio thread  proc  wall", "pixels differing");
     double worstThread = 0, worstProcess = 0, worstWall = 0;
     for (size_t i = 0; i < cases.size(); ++i) {
         Case& c = cases[i];
         Result r = measure(c);
-        const double diff = pictureDifference(c);
-        if (diff > 0.001)
-            std::printf("(%s: %.1f%% of the pixels differ between the two sides)\n", c.name.c_str(), diff * 100);
+        const size_t diff = pictureDifference(c);
         if (r.engineCalls != r.minimalCalls)
             std::printf("(%s: the engine made %u draw calls, the minimal program %u)\n", c.name.c_str(), r.engineCalls,
                         r.minimalCalls);
-        std::printf("%-14s %6d %6u | %7.0f %7.0f %7.0f   | %7.0f %7.0f %7.0f   |      %5.2f %5.2f %5.2f\n",
+        std::printf("%-14s %6d %6u | %7.0f %7.0f %7.0f   | %7.0f %7.0f %7.0f   |      %5.2f %5.2f %5.2f | %zu\n",
                     c.name.c_str(), c.frames, r.engineCalls, r.engine.thread, r.engine.process, r.engine.wall,
                     r.minimal.thread, r.minimal.process, r.minimal.wall, r.ratio(&Times::thread),
-                    r.ratio(&Times::process), r.ratio(&Times::wall));
+                    r.ratio(&Times::process), r.ratio(&Times::wall), diff);
         if (i < 3) {
             worstThread = std::max(worstThread, r.ratio(&Times::thread));
             worstProcess = std::max(worstProcess, r.ratio(&Times::process));

@@ -1,11 +1,14 @@
-// One main-mode run of 60 s played by the auto-player, the whole game as the
+// Main-mode runs of 60 s played by the auto-player, the whole game as the
 // binary runs it (loading, home skipped by --mode, ready countdown, the run,
-// end mark, result screen): once without drawing, once drawn offscreen at
-// 1920x1080. Each configuration runs in its own child process so that its
-// peak memory is its own. Reported: game seconds per wall second over the
-// run, peak resident memory, and the resident memory at 10 s and 55 s of
-// the run (flat when nothing grows per target). The last two lines are the
-// headline figures.
+// end mark, result screen): without drawing, and drawn offscreen at
+// 1920x1080. Every run is a child process of its own, so that its peak
+// memory is its own. A side plays runs until its runs together last at
+// least 10 s of wall time (and at least three), so that one run's few
+// milliseconds of noise do not make the figure. Reported per side: game
+// seconds per wall second over the run as min / median / max of the runs,
+// the largest peak resident memory, and the resident memory at 10 s and
+// 55 s of the run (flat when nothing grows per target). The last two lines
+// are the headline figures.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +18,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
+#include <algorithm>
 
 #include "boot/AppDelegate.h"
 #include "devtools/RunSetup.h"
@@ -119,31 +124,68 @@ Figures playInChild(bool render) {
     return fig;
 }
 
-void print(const char* what, const Figures& f) {
-    if (!f.ok) {
-        std::printf("%s: the run did not complete\n", what);
+constexpr double kMinSideWallSeconds = 10;
+constexpr size_t kMinRuns = 3;
+// Whatever happens, a side stops after this many runs.
+constexpr size_t kMaxRuns = 2000;
+
+struct Side {
+    std::vector<Figures> runs;  // all complete
+    bool ok = false;
+    double measuredWall = 0;
+    double minRate = 0, medianRate = 0, maxRate = 0;
+    long peakKb = 0;
+};
+
+Side playSide(bool render) {
+    Side side;
+    while (side.runs.size() < kMaxRuns && (side.measuredWall < kMinSideWallSeconds || side.runs.size() < kMinRuns)) {
+        const Figures f = playInChild(render);
+        if (!f.ok) return side;
+        side.runs.push_back(f);
+        side.measuredWall += f.runWallSeconds;
+    }
+    std::vector<double> rates;
+    for (const Figures& f : side.runs) {
+        rates.push_back(f.runGameSeconds / f.runWallSeconds);
+        side.peakKb = std::max(side.peakKb, f.peakKb);
+    }
+    std::sort(rates.begin(), rates.end());
+    side.minRate = rates.front();
+    side.maxRate = rates.back();
+    const size_t n = rates.size();
+    side.medianRate = n % 2 ? rates[n / 2] : (rates[n / 2 - 1] + rates[n / 2]) / 2;
+    side.ok = true;
+    return side;
+}
+
+void print(const char* what, const Side& s) {
+    if (!s.ok) {
+        std::printf("%s: a run did not complete (after %zu that did)\n", what, s.runs.size());
         return;
     }
-    std::printf("%s: whole game %.1f s of game time in %.2f s wall; the run %.1f s in %.2f s wall; %d kills; "
-                "resident memory at 10 s %.1f MB, at 55 s %.1f MB\n",
-                what, f.gameSeconds, f.wallSeconds, f.runGameSeconds, f.runWallSeconds, f.kills,
+    const Figures& f = s.runs.front();
+    std::printf("%s: %zu runs, %.2f s wall in all; each the whole game %.1f s of game time in %.2f s wall, the run "
+                "%.1f s; %d kills; first run's resident memory at 10 s %.1f MB, at 55 s %.1f MB\n",
+                what, s.runs.size(), s.measuredWall, f.gameSeconds, f.wallSeconds, f.runGameSeconds, f.kills,
                 f.rssAt10Kb / 1024.0, f.rssAt55Kb / 1024.0);
 }
 
 }  // namespace
 
 int main() {
-    const Figures plain = playInChild(false);
-    const Figures drawn = playInChild(true);
+    const Side plain = playSide(false);
     print("no-render", plain);
+    std::fflush(stdout);
+    const Side drawn = playSide(true);
     print("offscreen 1920x1080", drawn);
-    auto headline = [](const char* what, const Figures& f) {
-        if (!f.ok) {
+    auto headline = [](const char* what, const Side& s) {
+        if (!s.ok) {
             std::printf("main run, %s: failed\n", what);
             return;
         }
-        std::printf("main run, %s: %.1fx real time, peak memory %.1f MB\n", what,
-                    f.runGameSeconds / f.runWallSeconds, f.peakKb / 1024.0);
+        std::printf("main run, %s: %.1fx real time (min %.1f, max %.1f over %zu runs), peak memory %.1f MB\n", what,
+                    s.medianRate, s.minRate, s.maxRate, s.runs.size(), s.peakKb / 1024.0);
     };
     headline("no-render", plain);
     headline("offscreen 1920x1080", drawn);
