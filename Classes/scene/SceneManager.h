@@ -1,8 +1,8 @@
 #pragma once
-#include <memory>
 // The switch between screens (built from the registry of screens), the
 // design resolution that follows the window's shape, and the ordered
 // resource folders (style folder first, language folder last).
+#include <memory>
 
 #include "scene/SceneRegistry.h"
 #include "scene/SceneRouter.h"
