@@ -10,12 +10,12 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/platform/UserDefault.h"
-#include "devtools/RunSetup.h"
 #include "data/GlobalData.h"
 #include "data/LanguageService.h"
 #include "data/UserData.h"
 #include "effect/MusicManager.h"
 #include "scene/AskShareBoard.h"
+#include "scene/GameEvents.h"
 #include "platform/PlatformUtil.h"
 #include "engine/render/Sprite.h"
 #include "scene/games/GameData.h"
@@ -78,7 +78,7 @@ bool GameOverLayer::init() {
         withoutOwnButtons([&] { board = AskShareBoard::create(false); });
         if (board) board->runEnter();
     };
-    RunDriver::getInstance()->resultPending();  // stored when the rows have counted
+    GameEvents::post(GameEventKind::ResultPending);  // stored when the rows have counted
     initScore();
     scheduleUpdate();
     const int playTime = GameData::getInstance()->playTime;
@@ -235,7 +235,7 @@ void GameOverLayer::showAchievementEnd() {
     }
     // The leaderboard belongs to the host, outside the store: told once the store has the run.
     PlatformUtil::getInstance()->reportScore(static_cast<long long>(final));
-    RunDriver::getInstance()->resultStored();
+    GameEvents::post(GameEventKind::ResultStored);
     initBox();
     initMenu(gameTimeRowY, true);
     actionPlayer->runAppearAction([this, newRecord] {
