@@ -6,9 +6,8 @@
 
 #include "boot/GameBoot.h"
 #include "view/GameNotifications.h"
-#include "devtools/RunSetup.h"
+#include "data/RunModes.h"
 #include "scene/SceneManager.h"
-#include "devtools/Tour.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
@@ -21,8 +20,7 @@
 #include "platform/GameController.h"
 #include "platform/PlatformUtil.h"
 #include "scene/games/GameData.h"
-#include "scene/games/GameLayerBase.h"
-#include "devtools/ButtonReport.h"
+#include "scene/GameEvents.h"
 #ifdef __ANDROID__
 #include "platform/JniHost.h"
 #else
@@ -55,12 +53,9 @@ std::optional<bool> styleFromEnvironment() {
 }
 
 void applyRunOptions(const AppOptions& o) {
-    RunDriver* run = RunDriver::getInstance();
+    RunSetup::DirectRun& run = RunSetup::directRun();
     GameData::getInstance()->autoPlay = o.autoplay;
-    run->directRun = false;
-    run->quitAfterRun = false;
-    run->runScreenshots = false;
-    run->screenshotDir = o.screenshotDir;
+    run = RunSetup::DirectRun();
     if (o.mode.empty()) return;
     EnemyModeType mode = Main;
     if (!RunSetup::modeFromName(o.mode, mode)) {
@@ -68,12 +63,9 @@ void applyRunOptions(const AppOptions& o) {
         log("unknown mode '%s'; starting at home", o.mode.c_str());
         return;
     }
-    run->directRun = true;
-    run->directMode = mode;
-    run->directRank = o.rank;
-    // Without a window nobody can leave the result screen: one run, then quit.
-    run->quitAfterRun = o.headless || o.noRender;
-    run->runScreenshots = o.headless || !o.screenshotDir.empty();
+    run.requested = true;
+    run.mode = mode;
+    run.rank = o.rank;
 }
 
 }  // namespace
@@ -129,9 +121,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
     SceneManager* manager = SceneManager::getInstance();
     view->onFrameResized = [](float, float) { SceneManager::getInstance()->onWindowResized(); };
     manager->gotoScene(Loading);
-    // A window driven from outside learns where to click from the log.
-    if (getLogLevel() == LogLevel::Debug && view->isOpenGLReady() && !view->isOffscreen()) ButtonReport::install();
-    if (getOptions().tour) Tour::getInstance()->start(getOptions().screenshotDir);
+    GameEvent launched(GameEventKind::Launched);
+    launched.app = this;
+    launched.options = &getOptions();
+    GameEvents::post(launched);
     return true;
 }
 
@@ -146,10 +139,7 @@ void AppDelegate::applicationWillEnterForeground() {
 }
 
 void AppDelegate::applicationWillTerminate() {
-    // Quitting mid-run (a time limit, the window closed): the figures so far.
-    RunDriver* run = RunDriver::getInstance();
-    if (run->isRunInProgress() && GameLayerBase::instance) GameLayerBase::instance->calculateGameData();
-    run->reportUnfinishedRun();
-    // A tour that stopped early (logged with its step) did not do its job.
-    if (!Tour::getInstance()->getFailure().empty()) setExitStatus(1);
+    GameEvent terminating(GameEventKind::Terminating);
+    terminating.app = this;
+    GameEvents::post(terminating);
 }

@@ -3,28 +3,12 @@
 #include "data/GlobalData.h"
 #include "data/LanguageService.h"
 #include "data/UserData.h"
+#include "effect/MusicManager.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
 #include "platform/Host.h"
 #include "platform/PlatformUtil.h"
-
-std::vector<std::string> gameSearchPaths(bool night, bool chinese) {
-    return {night ? "res/style/style_night" : "res/style/style_day",
-            "res", "fonts", "res/helper", "res/global", "res/home", "res/game", "res/plist", "res/setting",
-            "res/gameover", "res/train", "res/music", "res/effect", "res/game/bonus", "res/game/combo",
-            "res/game/effect", "res/game/ui", "res/game/enemy", "res/game/fever",
-            chinese ? "res/language/cn" : "res/language/en"};
-}
-
-void applySearchPaths(bool night, bool chinese) {
-    eng::FileUtils* files = eng::FileUtils::getInstance();
-    files->setSearchPaths(gameSearchPaths(night, chinese));
-    files->purgeCachedEntries();
-    eng::TextureCache::getInstance()->removeAllTextures();
-    eng::SpriteFrameCache::getInstance()->removeSpriteFrames();
-}
+#include "view/UiHooks.h"
 
 std::string missingResourceFolder() {
     eng::FileUtils* files = eng::FileUtils::getInstance();
@@ -44,7 +28,28 @@ std::string missingResourceMessage(const std::string& folder) {
            "--res-dir (or VEYRANT_RES_ROOT) naming a folder that holds res/ and fonts/.";
 }
 
+namespace {
+
+static_assert(static_cast<int>(EffectType::None) == UiHooks::kSilent &&
+                  static_cast<int>(EffectType::Button) == UiHooks::kButtonSound,
+              "the widgets' sound numbers are the sound table's");
+
+// The widgets' click sound and text language come from the game's services.
+void installUiHooks() {
+    UiHooks::setClickSound(
+        [](int sound) { MusicManager::getInstance()->playEffect(static_cast<EffectType>(sound), false); });
+    UiHooks::setLanguage([] {
+        const LanguageService* lang = LanguageService::getInstance();
+        if (lang->isChinese()) return UiHooks::Language::Chinese;
+        if (lang->isEnglish()) return UiHooks::Language::English;
+        return UiHooks::Language::Other;
+    });
+}
+
+}  // namespace
+
 void bootGame(const BootOptions& options) {
+    installUiHooks();
     eng::FileUtils* files = eng::FileUtils::getInstance();
     if (!options.resRoot.empty()) files->setResourceRoot(options.resRoot);
     if (!options.language.empty()) eng::Device::setLanguageOverride(options.language);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "data/SearchPaths.h"
+
 class Host;
 
 struct BootOptions {
@@ -22,13 +24,6 @@ struct BootOptions {
     // own default, made when the bridge is first used.
     std::function<std::unique_ptr<Host>()> host;
 };
-
-// The folders names are looked up in: the style first, the language last.
-std::vector<std::string> gameSearchPaths(bool night, bool chinese);
-
-// Looks names up in those folders from now on; cached lookups and pictures
-// from the old order are dropped, or they would keep the old style's pictures.
-void applySearchPaths(bool night, bool chinese);
 
 // The first of the resource root's res/ and fonts/ folders that is not
 // there, as a full path; "" when both are.

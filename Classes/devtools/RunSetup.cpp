@@ -14,62 +14,11 @@
 
 namespace {
 
-const char* const kModeNames[] = {"JiChu",  "Fangshoufanji", "Yali", "Yidong",    "Duilie",    "Ganrao", "Zhangaiwu",
-                                  "Saoche", "ZenMode",       "Boss", "Sensivity", "SpeedBall", "Main"};
-constexpr int kModeCount = static_cast<int>(sizeof(kModeNames) / sizeof(kModeNames[0]));
-// The sensitivity test is always played at this rank, whatever rank was asked for.
-constexpr int kSensitivityTestRank = 3;
-
 int playedRank = 1;
 
 }  // namespace
 
 namespace RunSetup {
-
-const char* modeName(EnemyModeType type) {
-    const int i = static_cast<int>(type);
-    return i >= 0 && i < kModeCount ? kModeNames[i] : "?";
-}
-
-bool modeFromName(const std::string& name, EnemyModeType& out) {
-    for (int i = 0; i < kModeCount; ++i) {
-        if (name == kModeNames[i]) {
-            out = static_cast<EnemyModeType>(i);
-            return true;
-        }
-    }
-    return false;
-}
-
-std::string validModeNames() {
-    std::string s;
-    for (int i = 0; i < kModeCount; ++i) {
-        if (i) s += ", ";
-        s += kModeNames[i];
-    }
-    return s;
-}
-
-void prepare(EnemyModeType type, int rank) {
-    GlobalData* g = GlobalData::getInstance();
-    g->setEnemyModeType(type);
-    if (type == Main) {
-        g->setTrainingMode(false);
-        g->setEnemyModeRank(1);
-        return;
-    }
-    g->setTrainingMode(true);
-    if (type == Sensivity) {
-        g->setEnemyModeRank(kSensitivityTestRank);
-        return;
-    }
-    int r = rank > 0 ? rank : UserData::getInstance()->getEnemyModeRank(type);
-    if (r < 1 || r > 6) {
-        eng::log("RunSetup: rank %d of mode %s is outside 1..6; playing rank 1", r, modeName(type));
-        r = 1;
-    }
-    g->setEnemyModeRank(r);
-}
 
 std::string figuresLine() {
     const GameData* d = GameData::getInstance();

@@ -1,25 +1,13 @@
 #pragma once
-// Starting a run by mode name (the command line),
-// the one-line figures of a run, and what the process does around runs when
+// The one-line figures of a run, and what the process does around runs when
 // it was started with --mode: quit after the result screen in headless
-// runs, screenshots of the run at fixed times.
+// runs, screenshots of the run at fixed times. It follows the game's events
+// (scene/GameEvents.h); the game does not call it.
 #include <string>
 
-#include "data/EnemyModeType.h"
+#include "data/RunModes.h"
 
 namespace RunSetup {
-
-// The enumerator name ("JiChu" ... "SpeedBall", "Main").
-const char* modeName(EnemyModeType type);
-// False for a name that is not one of the thirteen (exact spelling).
-bool modeFromName(const std::string& name, EnemyModeType& out);
-// "JiChu, Fangshoufanji, ..., Main".
-std::string validModeNames();
-
-// Session state for a run of `type`: training mode for every drill, the
-// sensitivity test at rank 3, the main mode from level 1; a drill takes
-// `rank` (1..6), or its stored rank when `rank` is 0 or less.
-void prepare(EnemyModeType type, int rank);
 
 // "run: mode=... rank=... score=... kills=... shots=... hits=... misses=...
 // combos=... play_time=... average_time=..." from GameData and the session.
@@ -27,16 +15,11 @@ std::string figuresLine();
 
 }  // namespace RunSetup
 
-// Process-wide choices made on the command line that the run layer and the
-// screens consult.
+// What the command line asked for around runs, and the runs seen so far.
 class RunDriver {
 public:
     static RunDriver* getInstance();
 
-    // The run was asked for on the command line.
-    bool directRun = false;
-    EnemyModeType directMode = Main;
-    int directRank = 0;
     // Quit once the result screen of the first run has been shown.
     bool quitAfterRun = false;
     // Folder for the run's screenshots; empty: the current folder.

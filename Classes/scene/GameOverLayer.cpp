@@ -12,6 +12,7 @@
 #include "data/LanguageService.h"
 #include "effect/MusicManager.h"
 #include "scene/AskShareBoard.h"
+#include "scene/GameEvents.h"
 #include "platform/PlatformUtil.h"
 #include "engine/render/Sprite.h"
 #include "scene/RunResultStore.h"

@@ -12,7 +12,7 @@
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/platform/UserDefault.h"
-#include "devtools/RunSetup.h"
+#include "data/RunModes.h"
 #include "scene/SceneRouter.h"
 #include "scene/AchievementChart.h"
 #include "scene/GameSettingLayer.h"

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "devtools/RunSetup.h"
+#include "data/RunModes.h"
+#include "scene/GameEvents.h"
 #include "scene/SceneRouter.h"
 #include "engine/core/Director.h"
 #include "engine/render/Sprite.h"
@@ -26,10 +27,10 @@ bool LoadingScene::init() {
         [](float) {
             SceneRouter* m = sceneRouter();
             m->loadResource();
-            RunDriver* run = RunDriver::getInstance();
-            if (run->directRun) {
-                run->saveLoadingScreenshot();
-                RunSetup::prepare(run->directMode, run->directRank);
+            const RunSetup::DirectRun& run = RunSetup::directRun();
+            if (run.requested) {
+                GameEvents::post(GameEventKind::DirectRunLoading);
+                RunSetup::prepare(run.mode, run.rank);
                 m->gotoScene(Game);
             } else {
                 m->gotoScene(Home);

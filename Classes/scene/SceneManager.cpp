@@ -3,8 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "boot/GameBoot.h"
-#include "devtools/RunSetup.h"
+#include "data/SearchPaths.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -16,6 +15,7 @@
 #include "effect/AnimManager.h"
 #include "effect/MusicManager.h"
 #include "platform/PlatformUtil.h"
+#include "scene/GameEvents.h"
 #include "scene/KelDialog.h"
 
 using namespace eng;
@@ -25,7 +25,6 @@ namespace {
 constexpr float kWideAspect = 16.f / 9.f;
 constexpr float kDesignWidth = 1920.f;
 constexpr float kDesignHeight = 1080.f;
-constexpr float kQuitAfterResultDelay = 2.5f;
 }  // namespace
 
 SceneRouter* sceneRouter() { return SceneManager::getInstance(); }
@@ -105,11 +104,7 @@ bool SceneManager::showScene(SceneType type) {
     Scene* scene = Scene::createWithPhysics();
     scene->setName(sceneTypeName(type));
     scene->addChild(layer);
-    if ((type == GameOver || type == TrainingGameOver) && RunDriver::getInstance()->quitAfterRun) {
-        // Long enough for the result screen to settle and be captured.
-        scene->scheduleOnce([](float) { RunDriver::getInstance()->resultShown(); }, kQuitAfterResultDelay,
-                            "quitAfterRun");
-    }
+    if (type == GameOver || type == TrainingGameOver) GameEvents::post(GameEventKind::ResultScreenShown, scene);
     Director* d = Director::getInstance();
     if (d->getRunningScene() || d->getNextScene())
         d->replaceScene(scene);

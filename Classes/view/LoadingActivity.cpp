@@ -3,7 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
-#include "data/LanguageService.h"
+#include "view/UiHooks.h"
 #include "view/RvLabel.h"
 
 using namespace eng;
@@ -16,7 +16,7 @@ LoadingActivity::~LoadingActivity() {
 
 bool LoadingActivity::init() {
     if (!Node::init()) return false;
-    const std::string text = LanguageService::getInstance()->isChinese() ? "请稍候..." : "Wait...";
+    const std::string text = UiHooks::language() == UiHooks::Language::Chinese ? "请稍候..." : "Wait...";
     RvLabel* label = RvLabel::create(text, 100, Size::ZERO, TextHAlignment::LEFT, TextVAlignment::TOP,
                                      RvLabel::getLanguageFontName());
     if (!label) return false;

@@ -1,7 +1,7 @@
 #include "view/RvCheckBox.h"
 
 #include "engine/base/Log.h"
-#include "effect/MusicManager.h"
+#include "view/UiHooks.h"
 #include "engine/render/Sprite.h"
 
 using namespace eng;
@@ -19,7 +19,7 @@ bool RvCheckBox::initWithImages(const std::string& onImage, const std::string& o
     checkCallback = callback;
     openStatus = true;
     canUnSelect = true;
-    soundType = static_cast<int>(EffectType::None);  // the box plays its own tap sound
+    soundType = UiHooks::kSilent;  // the box plays its own tap sound
     return true;
 }
 
@@ -41,7 +41,7 @@ void RvCheckBox::activate() {
     if (!isEnabled()) return;
     RefPtr<RvCheckBox> self(this);
     changeStatus();
-    MusicManager::getInstance()->playEffect(EffectType::Button, false);
+    UiHooks::playClickSound(UiHooks::kButtonSound);
 }
 
 // Plain menu-item press: no swelling.

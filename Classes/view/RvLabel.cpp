@@ -1,6 +1,6 @@
 #include "view/RvLabel.h"
 
-#include "data/LanguageService.h"
+#include "view/UiHooks.h"
 #include "engine/render/FontCache.h"
 
 using namespace eng;
@@ -35,8 +35,8 @@ void RvLabel::changeToScoreType() {
 void RvLabel::changeToTitleType() { setTextColor(Color4B(255, 0, 0, 255)); }
 
 std::string RvLabel::getLanguageFontName() {
-    LanguageService* lang = LanguageService::getInstance();
-    if (lang->isChinese()) return "cn_content.ttf";
-    if (lang->isEnglish()) return "en_content.ttf";
+    const UiHooks::Language lang = UiHooks::language();
+    if (lang == UiHooks::Language::Chinese) return "cn_content.ttf";
+    if (lang == UiHooks::Language::English) return "en_content.ttf";
     return "Arial";
 }

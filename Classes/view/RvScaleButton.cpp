@@ -1,7 +1,7 @@
 #include "view/RvScaleButton.h"
 
 #include "engine/actions/IntervalActions.h"
-#include "effect/MusicManager.h"
+#include "view/UiHooks.h"
 #include "engine/render/Sprite.h"
 
 using namespace eng;
@@ -15,7 +15,7 @@ bool RvScaleButton::initWithImage(const std::string& image, const Callback& call
     disabled->setOpacity(50);
     if (!initWithNormalSprite(Sprite::create(image), Sprite::create(image), disabled, callback)) return false;
     initScale = 1.f;
-    soundType = static_cast<int>(EffectType::Button);
+    soundType = UiHooks::kButtonSound;
     return true;
 }
 
@@ -28,7 +28,7 @@ void RvScaleButton::activate() {
     if (!isEnabled()) return;
     RefPtr<RvScaleButton> self(this);
     MenuItemImage::activate();
-    if (soundType != 0) MusicManager::getInstance()->playEffect(static_cast<EffectType>(soundType), false);
+    UiHooks::playClickSound(soundType);
 }
 
 void RvScaleButton::selected() {

@@ -1,9 +1,9 @@
 #pragma once
 // Image button that swells to 1.05 of its resting scale while pressed and
-// plays its sound (EffectType; 0 is silent) after its callback.
+// plays its sound (the game's sound number; 0 is silent) after its callback.
 #include <string>
 
-#include "effect/MusicManager.h"
+#include "view/UiHooks.h"
 #include "engine/ui/Menu.h"
 
 class RvScaleButton : public eng::MenuItemImage {
@@ -29,5 +29,5 @@ public:
 protected:
     std::string tagString;
     float initScale = 1.f;
-    int soundType = static_cast<int>(EffectType::Button);
+    int soundType = UiHooks::kButtonSound;
 };

@@ -1,6 +1,6 @@
 #include "view/RvTextButton.h"
 
-#include "effect/MusicManager.h"
+#include "view/UiHooks.h"
 #include "engine/render/Scale9Sprite.h"
 #include "view/RvLabel.h"
 
@@ -38,5 +38,5 @@ void RvTextButton::activate() {
     if (!isEnabled()) return;
     RefPtr<RvTextButton> self(this);
     MenuItemSprite::activate();
-    MusicManager::getInstance()->playEffect(EffectType::Button, false);
+    UiHooks::playClickSound(UiHooks::kButtonSound);
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "devtools/RunSetup.h"
+#include "scene/GameEvents.h"
 #include "scene/SceneRouter.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -48,10 +48,6 @@ constexpr int kMovingObstacleTag = PhysicsUtil::kMovingObstacleTag;
 constexpr EffectType kAttackLandedSound = EffectType::Attack;
 constexpr float kEndMarkDelay = 0.5f;
 constexpr float kGameOverDelay = 0.2f;
-// Pictures of the run at these seconds after the start, and of the end
-// mark once it has popped in.
-constexpr float kRunShotTimes[] = {10.f, 30.f};
-constexpr float kEndShotDelay = 0.7f;
 
 bool testingSensitivity() { return GlobalData::getInstance()->isTestingSensivity(); }
 }  // namespace
@@ -152,12 +148,12 @@ void GameLayerBase::leaveRun() {
 void GameLayerBase::leaveAsAutoPlayer() {
     if (leaving || gameOverDone) return;
     calculateGameData();
-    RunDriver::getInstance()->reportRun();
+    GameEvents::postRunEnded(*GameData::getInstance());
     if (RvScaleButton* back = getBackButton())
         back->activate();
     else
         leaveRun();
-    RunDriver::getInstance()->leftWithoutResult();
+    GameEvents::post(GameEventKind::LeftWithoutResult);
 }
 
 void GameLayerBase::initEnemyCreator() {
@@ -254,7 +250,6 @@ void GameLayerBase::startGame() {
     if (downTimeNode) downTimeNode->start();
     if (gameOperation) gameOperation->setReady(true);
     if (gameAcceleration) gameAcceleration->checkAcceleration();
-    RunDriver::getInstance()->runStarted(this);
     // Seconds played, for runs without a countdown (the sensitivity test);
     // a countdown gives the play time itself.
     if (!downTimeNode) {
@@ -262,10 +257,7 @@ void GameLayerBase::startGame() {
             if (!gameStopped) runSeconds += dt;
         }, "runClock");
     }
-    for (float t : kRunShotTimes) {
-        const std::string tag = std::to_string(static_cast<int>(t)) + "s";
-        scheduleOnce([tag](float) { RunDriver::getInstance()->saveRunScreenshot(tag); }, t, "runShot" + tag);
-    }
+    GameEvents::post(GameEventKind::RunStarted, this);
 }
 
 void GameLayerBase::stopGame() {
@@ -291,7 +283,7 @@ void GameLayerBase::showEndMark(int endType) {
     if (aimNode) aimNode->runAction(FadeOut::create(0.2f));
     if (mark) {
         mark->show();
-        scheduleOnce([](float) { RunDriver::getInstance()->saveRunScreenshot("end"); }, kEndShotDelay, "runShotEnd");
+        GameEvents::post(GameEventKind::RunEndShown, this);
     } else {
         gameover(kGameOverDelay);
     }
@@ -395,7 +387,7 @@ void GameLayerBase::gameover(float delay) {
     calculateGameData();
     // Stored before the figures line and before any result animation.
     storeResult();
-    RunDriver::getInstance()->reportRun();
+    GameEvents::postRunEnded(*d);
     const bool training = GlobalData::getInstance()->getTrainingMode();
     actionPlayer->runDisappearAction(
         [training] { sceneRouter()->gotoScene(training ? TrainingGameOver : GameOver); }, delay);
@@ -432,7 +424,7 @@ void GameLayerBase::onEnter() {
 
 void GameLayerBase::onExit() {
     // Left without a game over: the figures were never computed, none are printed.
-    if (runStarted && !gameOverDone) RunDriver::getInstance()->runLeft(this);
+    if (runStarted && !gameOverDone) GameEvents::post(GameEventKind::RunLeft, this);
     if (!gameOverDone) RunResultStore::countLeftMainRun();
     // Off the stage the run is over for the parts that ask; a newer run has already taken over.
     if (instance == this) instance = nullptr;
