@@ -86,12 +86,6 @@ void follow(const GameEvent& e) {
                 e.node->scheduleOnce([](float) { RunDriver::getInstance()->resultShown(); }, kQuitAfterResultDelay,
                                      "quitAfterRun");
             break;
-        case GameEventKind::ResultPending:
-            run->resultPending();
-            break;
-        case GameEventKind::ResultStored:
-            run->resultStored();
-            break;
     }
 }
 

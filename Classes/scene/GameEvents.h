@@ -22,8 +22,6 @@ enum class GameEventKind {
     RunLeft,            // the run was left without a game over (node: the run's layer)
     LeftWithoutResult,  // a run was reported and no result screen follows
     ResultScreenShown,  // a result screen was put on stage (node: its scene)
-    ResultPending,      // the result screen stores its run later
-    ResultStored,       // the result screen stored its run
 };
 
 struct GameEvent {

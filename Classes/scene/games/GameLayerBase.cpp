@@ -387,7 +387,7 @@ void GameLayerBase::gameover(float delay) {
     calculateGameData();
     // Stored before the figures line and before any result animation.
     storeResult();
-    GameEvents::postRunEnded(*d);
+    GameEvents::postRunEnded(*GameData::getInstance());
     const bool training = GlobalData::getInstance()->getTrainingMode();
     actionPlayer->runDisappearAction(
         [training] { sceneRouter()->gotoScene(training ? TrainingGameOver : GameOver); }, delay);
