@@ -331,7 +331,7 @@ const Figures& figures() {
     return f;
 }
 
-TEST(KillLoop, NoKillCorruptsTheStoreOrStopsTheNextLaunch) {
+TEST(KillLoopTest, NoKillCorruptsTheStoreOrStopsTheNextLaunch) {
     const Figures& f = figures();
     EXPECT_GT(f.kills, f.rounds / 2);
     EXPECT_EQ(f.corruptions, 0);
@@ -344,7 +344,7 @@ TEST(KillLoop, NoKillCorruptsTheStoreOrStopsTheNextLaunch) {
 // guide flag already written); the leaderboard file follows the batch and a
 // drill's rating counter is its own write. Enable once the result is stored
 // whole when the run ends.
-TEST(KillLoop, DISABLED_NoKillLeavesHalfAResultOrLosesAReportedOne) {
+TEST(KillLoopTest, DISABLED_NoKillLeavesHalfAResultOrLosesAReportedOne) {
     EXPECT_EQ(figures().lostWrites, 0);
     EXPECT_EQ(figures().tornResults, 0);
 }
