@@ -103,8 +103,8 @@ KILL_ROUNDS ?= 800
 STORM_EVENTS ?= 20000
 WINDOW_STORM_EVENTS ?= 1500
 soak: build
-	VEYRANT_KILL_ROUNDS=$(KILL_ROUNDS) ./$(BUILD)/tests/test_hardening --gtest_filter='KillLoop.*'
-	VEYRANT_STORM_EVENTS=$(STORM_EVENTS) ./$(BUILD)/tests/test_hardening --gtest_filter='Storm.*'
+	VEYRANT_KILL_ROUNDS=$(KILL_ROUNDS) ./$(BUILD)/tests/test_hardening --gtest_filter='KillLoopTest.*'
+	VEYRANT_STORM_EVENTS=$(STORM_EVENTS) ./$(BUILD)/tests/test_hardening --gtest_filter='StormTest.*'
 	VEYRANT_WINDOW_STORM_EVENTS=$(WINDOW_STORM_EVENTS) ./$(BUILD)/tests/test_e2e --gtest_filter='*Storm*'
 	./$(BUILD)/tools/veyrant_soak --minutes $(SOAK_MINUTES)
 

@@ -30,11 +30,8 @@ if(VEYRANT_FUZZ)
 endif()
 
 # The soak (make soak): the whole app in-process through the test harness.
-add_executable(veyrant_soak ${CMAKE_SOURCE_DIR}/tools/hardening/soak.cpp ${TEST_SUPPORT})
-target_include_directories(veyrant_soak PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-target_link_libraries(veyrant_soak PRIVATE game game_devtools GTest::gtest PkgConfig::SDL2 PkgConfig::SDL2_IMAGE PkgConfig::SQLITE)
-target_compile_definitions(veyrant_soak PRIVATE VEYRANT_RES_ROOT="${VEYRANT_RES_ROOT}"
-  VEYRANT_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VEYRANT_BINARY="${CMAKE_BINARY_DIR}/veyrant")
+add_executable(veyrant_soak ${CMAKE_SOURCE_DIR}/tools/hardening/soak.cpp)
+target_link_libraries(veyrant_soak PRIVATE testsupport game_devtools)
 set_target_properties(veyrant_soak PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 if(TARGET assets)
   add_dependencies(veyrant_soak assets)

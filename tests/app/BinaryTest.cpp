@@ -116,7 +116,7 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
-TEST(Binary, RunsFramesWithoutRenderingAndRejectsBadOptions) {
+TEST(BinaryTest, RunsFramesWithoutRenderingAndRejectsBadOptions) {
     const TempDir dir("veyrant-app");
     struct Case {
         std::vector<std::string> args;
@@ -137,7 +137,7 @@ TEST(Binary, RunsFramesWithoutRenderingAndRejectsBadOptions) {
 // A limit of zero or less used to run for ever; a rank outside 1..6 names no
 // rank; a window side of 2^30 crashed the GL driver, and huge numbers were
 // cast to integers they do not fit.
-TEST(Binary, RefusesValuesOutsideTheirRange) {
+TEST(BinaryTest, RefusesValuesOutsideTheirRange) {
     const TempDir dir("veyrant-app");
     struct Case {
         std::vector<std::string> args;
@@ -181,7 +181,7 @@ TEST(Binary, RefusesValuesOutsideTheirRange) {
 }
 
 // Every option the README's command-line table documents is in --help.
-TEST(Binary, HelpListsEveryDocumentedOption) {
+TEST(BinaryTest, HelpListsEveryDocumentedOption) {
     const TempDir dir("veyrant-app");
     const RunResult r = runBinary({"--help"}, dir.path());
     ASSERT_EQ(r.status, 0);
@@ -202,7 +202,7 @@ TEST(Binary, HelpListsEveryDocumentedOption) {
     for (const std::string& o : documented) EXPECT_NE(r.out.find(o + " "), std::string::npos) << o;
 }
 
-TEST(Binary, ScreenshotAfterTheEndOfTheRunSaysNoPictureWasTaken) {
+TEST(BinaryTest, ScreenshotAfterTheEndOfTheRunSaysNoPictureWasTaken) {
     struct Case {
         std::vector<std::string> limit;
         const char* at;
@@ -238,7 +238,7 @@ using testsupport::Xvfb;
 
 // Each run appends a header line (version, options, machine) and then
 // time-stamped lines to veyrant.log, in every mode.
-TEST(Binary, EveryModeLogsAHeaderAndTimeStampedLines) {
+TEST(BinaryTest, EveryModeLogsAHeaderAndTimeStampedLines) {
     Xvfb x;
     ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
     struct utsname u {};
@@ -283,7 +283,7 @@ TEST(Binary, EveryModeLogsAHeaderAndTimeStampedLines) {
 
 // The game's "@..."/"*..." lines and per-reading chatter stay out of the
 // default level; --verbose or VEYRANT_LOG=debug lets them through.
-TEST(Binary, DebugLinesOnlyAtTheDebugLevel) {
+TEST(BinaryTest, DebugLinesOnlyAtTheDebugLevel) {
     struct Case {
         std::vector<std::string> extraArgs;
         std::vector<std::string> env;
@@ -323,7 +323,7 @@ TEST(Binary, DebugLinesOnlyAtTheDebugLevel) {
 // The style from the environment is the stored setting's: the pictures of
 // that style are found from the start (the target pictures were once
 // measured before any folder was set, so every target got the fallback size).
-TEST(Binary, TheStyleFromTheEnvironmentFindsEveryPicture) {
+TEST(BinaryTest, TheStyleFromTheEnvironmentFindsEveryPicture) {
     for (const char* style : {"", "VEYRANT_STYLE=day", "VEYRANT_STYLE=night"}) {
         const TempDir dir("veyrant-app");
         std::vector<std::string> env;
@@ -338,7 +338,7 @@ TEST(Binary, TheStyleFromTheEnvironmentFindsEveryPicture) {
 // SIGTERM and SIGINT used to reach only a window's loop: a headless or
 // no-render game ran on at full speed. Every mode now quits as a quit does:
 // the figures of a run still going, a store that opens cleanly afterwards.
-TEST(Binary, SigtermAndSigintQuitEveryModeCleanly) {
+TEST(BinaryTest, SigtermAndSigintQuitEveryModeCleanly) {
     Xvfb x;
     ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
     struct Case {
@@ -402,7 +402,7 @@ TEST(Binary, SigtermAndSigintQuitEveryModeCleanly) {
 // Without its resource folder the game once drew a black window without a
 // word, and the tour stopped half-way yet exited 0. Now the folder is named,
 // with how to build it, on stderr and on screen; a tour or a run asked for exits non-zero.
-TEST(Binary, AMissingResourceFolderIsNamedAndAScriptedRunFails) {
+TEST(BinaryTest, AMissingResourceFolderIsNamedAndAScriptedRunFails) {
     const TempDir dir("veyrant-app");
     const std::string empty = dir / "empty", noFonts = dir / "no-fonts";
     std::filesystem::create_directories(empty);
@@ -457,7 +457,7 @@ TEST(Binary, AMissingResourceFolderIsNamedAndAScriptedRunFails) {
 
 // --fixed-step puts a window run on game time (1/60 s per frame): the same
 // seed plays the same run, however the machine keeps up.
-TEST(Binary, AWindowRunWithAFixedStepRepeats) {
+TEST(BinaryTest, AWindowRunWithAFixedStepRepeats) {
     Xvfb x;
     ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
     const std::vector<std::string> args = {"--window", "480x270", "--mode", "Main", "--autoplay", "--seconds", "8",

@@ -18,9 +18,9 @@ struct StyleCase {
     double background;  // the corner's mean brightness
 };
 
-class WidgetsDemo : public ::testing::TestWithParam<StyleCase> {};
+class WidgetsDemoTest : public ::testing::TestWithParam<StyleCase> {};
 
-TEST_P(WidgetsDemo, RunsHeadlessAndWritesItsScreenshot) {
+TEST_P(WidgetsDemoTest, RunsHeadlessAndWritesItsScreenshot) {
     TempDir tmp("veyrant-demo");
     ASSERT_FALSE(tmp.path().empty());
     const std::string& dir = tmp.path();
@@ -43,7 +43,7 @@ TEST_P(WidgetsDemo, RunsHeadlessAndWritesItsScreenshot) {
     EXPECT_GT(row.coverage, 0.2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, WidgetsDemo, ::testing::Values(StyleCase{"day", 244}, StyleCase{"night", 0}),
+INSTANTIATE_TEST_SUITE_P(Styles, WidgetsDemoTest, ::testing::Values(StyleCase{"day", 244}, StyleCase{"night", 0}),
                          [](const ::testing::TestParamInfo<StyleCase>& info) { return std::string(info.param.style); });
 
 }  // namespace

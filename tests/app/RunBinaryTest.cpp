@@ -57,7 +57,7 @@ const std::regex kFigures(
     "run: mode=(\\w+) rank=([1-6]) score=(-?\\d+) kills=(\\d+) shots=(\\d+) hits=(\\d+) misses=(\\d+) "
     "combos=(\\d+) play_time=(\\d+) average_time=(\\d+\\.\\d{3})");
 
-TEST(RunBinary, EveryModePlaysByItselfAndPrintsItsFigures) {
+TEST(RunBinaryTest, EveryModePlaysByItselfAndPrintsItsFigures) {
     for (int m = 0; m <= static_cast<int>(Main); ++m) {
         const std::string name = RunSetup::modeName(static_cast<EnemyModeType>(m));
         SCOPED_TRACE(name);
@@ -81,7 +81,7 @@ TEST(RunBinary, EveryModePlaysByItselfAndPrintsItsFigures) {
     }
 }
 
-TEST(RunBinary, MainRunEndsOnItsOwnWithKillsAndTheSameSeedGivesTheSameFigures) {
+TEST(RunBinaryTest, MainRunEndsOnItsOwnWithKillsAndTheSameSeedGivesTheSameFigures) {
     const std::vector<std::string> args = {"--no-render", "--autoplay", "--mode", "Main", "--seconds", "75",
                                            "--seed", "21"};
     const Result a = runGame(args);
@@ -127,7 +127,7 @@ std::string storedValue(const std::string& dataDir, const char* key) {
 
 // The quit after the result screen used to come while the result was still
 // counting, before the best, the histories and the leaderboard were written.
-TEST(RunBinary, AMainRunQuitsOnlyOnceItsResultIsStored) {
+TEST(RunBinaryTest, AMainRunQuitsOnlyOnceItsResultIsStored) {
     const std::vector<std::string> ways[] = {{"--no-render"}, {"--headless", "--window", "320x180"}};
     for (const std::vector<std::string>& way : ways) {
         SCOPED_TRACE(way[0]);
@@ -157,7 +157,7 @@ TEST(RunBinary, AMainRunQuitsOnlyOnceItsResultIsStored) {
     }
 }
 
-TEST(RunBinary, HeadlessRunSavesItsScreenshots) {
+TEST(RunBinaryTest, HeadlessRunSavesItsScreenshots) {
     namespace fs = std::filesystem;
     const TempDir shots("veyrant-shots");
     const std::string& dir = shots.path();
@@ -177,7 +177,7 @@ TEST(RunBinary, HeadlessRunSavesItsScreenshots) {
 
 // Pictures and sounds of the run gone from the resources: logged, drawn as
 // nothing, and the run plays to its end.
-TEST(RunBinary, MissingPicturesAndSoundsDoNotStopARun) {
+TEST(RunBinaryTest, MissingPicturesAndSoundsDoNotStopARun) {
     namespace fs = std::filesystem;
     const TempDir copy("veyrant-res");
     const std::string& root = copy.path();
@@ -212,7 +212,7 @@ TEST(RunBinary, MissingPicturesAndSoundsDoNotStopARun) {
     EXPECT_EQ(figureLines(drawn.out).size(), 1u);
 }
 
-TEST(RunBinary, RefusesAnUnknownModeWithTheListOfNames) {
+TEST(RunBinaryTest, RefusesAnUnknownModeWithTheListOfNames) {
     for (const char* bad : {"main", "Zen", "", "Mainx"}) {
         const Result r = runGame({"--no-render", "--mode", bad});
         EXPECT_EQ(r.status, 2) << bad;
@@ -222,7 +222,7 @@ TEST(RunBinary, RefusesAnUnknownModeWithTheListOfNames) {
     }
 }
 
-TEST(RunBinary, SensitivityTestRunsUntilTheTimeLimit) {
+TEST(RunBinaryTest, SensitivityTestRunsUntilTheTimeLimit) {
     const Result r = runGame({"--no-render", "--autoplay", "--mode", "Sensivity", "--seconds", "30", "--seed", "2"});
     EXPECT_EQ(r.status, 0);
     const std::vector<std::string> lines = figureLines(r.out);
@@ -237,7 +237,7 @@ TEST(RunBinary, SensitivityTestRunsUntilTheTimeLimit) {
 // The sensitivity test has no timer, so a scripted run of it used to go on
 // until its limit (or for ever): the auto-player now leaves it by its back
 // button after 30 s, the figures are printed and the game quits.
-TEST(RunBinary, TheAutoPlayerLeavesTheSensitivityTestAfterThirtySeconds) {
+TEST(RunBinaryTest, TheAutoPlayerLeavesTheSensitivityTestAfterThirtySeconds) {
     const Result r = runGame({"--no-render", "--autoplay", "--mode", "Sensivity", "--seconds", "600", "--seed", "2"});
     EXPECT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> lines = figureLines(r.out);

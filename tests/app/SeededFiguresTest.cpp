@@ -51,7 +51,7 @@ std::string play(const Case& c) {
     return lines.size() == 1 ? lines[0] : "(" + std::to_string(lines.size()) + " figures lines)";
 }
 
-TEST(SeededFigures, EveryModeRepeatsItsTable) {
+TEST(SeededFiguresTest, EveryModeRepeatsItsTable) {
     const std::vector<Case> cases = loadTable();
     ASSERT_EQ(cases.size(), 117u) << "13 modes x 3 ranks x 3 seeds";
     // A few runs at once: each is a process of its own.

@@ -115,7 +115,7 @@ struct ButtonLine {
     std::map<std::string, Button> buttons;
 };
 
-class WindowPlay : public ::testing::Test {
+class WindowPlayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* tool : {"Xvfb", "evilwm", "xdotool", "import"})
@@ -308,7 +308,7 @@ protected:
 // all by mouse clicks on the buttons the game reports; on the way the window
 // is resized and toggled fullscreen: home is rebuilt in the new shape, the
 // run and its result are kept. Escape at home quits.
-TEST_F(WindowPlay, HomeMainRunResultAndBackByMouse) {
+TEST_F(WindowPlayTest, HomeMainRunResultAndBackByMouse) {
     startGame({});
     ButtonLine home;
     ASSERT_TRUE(waitForButtons("home", kWindowW, kWindowH, 0, home, 45));
@@ -444,7 +444,7 @@ TEST_F(WindowPlay, HomeMainRunResultAndBackByMouse) {
 // to the real window with xdotool: the game stays up, keeps its window and
 // leaves a whole store. VEYRANT_WINDOW_STORM_EVENTS sets how many (make soak
 // sends more).
-TEST_F(WindowPlay, AStormOfClicksKeysAndResizesLeavesTheGameUpAndItsStoreWhole) {
+TEST_F(WindowPlayTest, AStormOfClicksKeysAndResizesLeavesTheGameUpAndItsStoreWhole) {
     const char* env = std::getenv("VEYRANT_WINDOW_STORM_EVENTS");
     const int events = env && *env ? std::atoi(env) : 120;
     startGame({});

@@ -48,7 +48,7 @@ size_t replay(const fs::path& root, const std::string& name, fuzz::TargetFn fn) 
 
 }  // namespace
 
-TEST(CorpusReplay, EveryTargetHasSeedsAndEverySeedFolderATarget) {
+TEST(CorpusReplayTest, EveryTargetHasSeedsAndEverySeedFolderATarget) {
     std::set<std::string> folders;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(kCorpus, ec))
@@ -59,7 +59,7 @@ TEST(CorpusReplay, EveryTargetHasSeedsAndEverySeedFolderATarget) {
     for (const std::string& name : names) EXPECT_FALSE(filesIn(kCorpus / name).empty()) << name;
 }
 
-TEST(CorpusReplay, EveryStoredInputRunsCleanly) {
+TEST(CorpusReplayTest, EveryStoredInputRunsCleanly) {
     size_t total = 0;
     for (const auto& [name, fn] : fuzz::targets()) total += replay(kCorpus, name, fn);
     EXPECT_GT(total, 0u);

@@ -126,7 +126,7 @@ void chownTree(const fs::path& root) {
         ::lchown(it->path().c_str(), 65534, 65534);
 }
 
-class BadFiles : public ::testing::Test {
+class BadFilesTest : public ::testing::Test {
 public:
     static void SetUpTestSuite() {
         lived = new TempDir("veyrant-bad");
@@ -177,10 +177,10 @@ public:
     static TempDir* lived;
     static hardening::StoreState* before;
 };
-TempDir* BadFiles::lived = nullptr;
-hardening::StoreState* BadFiles::before = nullptr;
+TempDir* BadFilesTest::lived = nullptr;
+hardening::StoreState* BadFilesTest::before = nullptr;
 
-void checkOutcome(const Kind& k, Damage d, const BadFiles::Outcome& o, const hardening::StoreState& before,
+void checkOutcome(const Kind& k, Damage d, const BadFilesTest::Outcome& o, const hardening::StoreState& before,
                   const std::string& data) {
     EXPECT_FALSE(o.exit.signaled) << "killed by signal " << o.exit.signal << "\n" << o.log;
     EXPECT_EQ(o.exit.code, 0) << o.log;
@@ -216,7 +216,7 @@ void checkOutcome(const Kind& k, Damage d, const BadFiles::Outcome& o, const har
     }
 }
 
-TEST_F(BadFiles, EveryFileKindDamagedEveryWayLeavesAPlayableGameThatSaysSoAndKeepsTheRest) {
+TEST_F(BadFilesTest, EveryFileKindDamagedEveryWayLeavesAPlayableGameThatSaysSoAndKeepsTheRest) {
     int cases = 0;
     for (const Kind& k : kKinds)
         for (Damage d : kDamages) {
@@ -232,7 +232,7 @@ TEST_F(BadFiles, EveryFileKindDamagedEveryWayLeavesAPlayableGameThatSaysSoAndKee
 // The data folder itself: a file in its place, a folder the game may not
 // enter, a disk with no room left. The game still plays, says so, and keeps
 // what was there.
-TEST_F(BadFiles, AnUnusableDataFolderStillPlaysSaysSoAndKeepsWhatWasThere) {
+TEST_F(BadFilesTest, AnUnusableDataFolderStillPlaysSaysSoAndKeepsWhatWasThere) {
     struct Case {
         const char* what;
         bool asNobody;
@@ -262,7 +262,7 @@ TEST_F(BadFiles, AnUnusableDataFolderStillPlaysSaysSoAndKeepsWhatWasThere) {
     }
 }
 
-TEST_F(BadFiles, AFullDiskLosesNoSettingAndStopsNoRun) {
+TEST_F(BadFilesTest, AFullDiskLosesNoSettingAndStopsNoRun) {
     const TempDir dir("veyrant-bad-case");
     const std::string data = dir.path() + "/data";
     fs::create_directories(data);

@@ -331,7 +331,7 @@ const Figures& figures() {
     return f;
 }
 
-TEST(KillLoop, NoKillCorruptsTheStoreOrStopsTheNextLaunch) {
+TEST(KillLoopTest, NoKillCorruptsTheStoreOrStopsTheNextLaunch) {
     const Figures& f = figures();
     EXPECT_GT(f.kills, f.rounds / 2);
     EXPECT_EQ(f.corruptions, 0);
@@ -342,12 +342,12 @@ TEST(KillLoop, NoKillCorruptsTheStoreOrStopsTheNextLaunch) {
 // counter) is one batch written at game over, the leaderboard file right
 // after it, both before the "run:" line: once the line is out, a kill finds
 // all of it stored.
-TEST(KillLoop, NoKillLosesAReportedResult) { EXPECT_EQ(figures().lostWrites, 0); }
+TEST(KillLoopTest, NoKillLosesAReportedResult) { EXPECT_EQ(figures().lostWrites, 0); }
 
 // Still open: the store and the leaderboard file are two files, each with its
 // own commit point, so a kill on the few system calls between the batch's
 // commit and the board's rename finds the one new and the other old. Enable
 // once the board's report commits with the store.
-TEST(KillLoop, DISABLED_NoKillLeavesHalfAResult) { EXPECT_EQ(figures().tornResults, 0); }
+TEST(KillLoopTest, DISABLED_NoKillLeavesHalfAResult) { EXPECT_EQ(figures().tornResults, 0); }
 
 }  // namespace

@@ -17,7 +17,7 @@
 
 namespace {
 
-TEST(Storm, RandomInputOfEveryKindLeavesOneRunningSceneAndAWholeStore) {
+TEST(StormTest, RandomInputOfEveryKindLeavesOneRunningSceneAndAWholeStore) {
     const char* env = std::getenv("VEYRANT_STORM_EVENTS");
     const int events = env && *env ? std::atoi(env) : 1200;
     AppHarness::Options o;

@@ -15,7 +15,7 @@ tsan_parts=(
     test_engine_audio
     test_engine_net
     'test_game_effect:GameSounds/*'
-    'test_game_scene_games:RunMix.*'
+    'test_game_scene_games:RunMixTest.*'
     'test_game_platform:PromotionTest.*:RemoteConfig*'
 )
 

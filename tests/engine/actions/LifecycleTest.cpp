@@ -10,7 +10,7 @@ using acttest::Watched;
 
 namespace {
 
-TEST(Lifecycle, ActionsWaitUntilTheNodeIsOnStage) {
+TEST(LifecycleTest, ActionsWaitUntilTheNodeIsOnStage) {
     Stage stage;
     Node* n = Node::create();
     n->runAction(MoveBy::create(1.f, Vec2(10, 0)));
@@ -21,7 +21,7 @@ TEST(Lifecycle, ActionsWaitUntilTheNodeIsOnStage) {
     EXPECT_EQ(n->getPositionX(), 5.f);
 }
 
-TEST(Lifecycle, RemovedWithCleanupStopsItsActions) {
+TEST(LifecycleTest, RemovedWithCleanupStopsItsActions) {
     Stage stage;
     bool alive = false;
     RefPtr<Node> parent(Node::create());
@@ -42,7 +42,7 @@ TEST(Lifecycle, RemovedWithCleanupStopsItsActions) {
     EXPECT_FALSE(alive);  // nothing holds it any more
 }
 
-TEST(Lifecycle, RemovedWithoutCleanupPausesAndResumes) {
+TEST(LifecycleTest, RemovedWithoutCleanupPausesAndResumes) {
     Stage stage;
     Node* n = Node::create();
     RefPtr<Node> hold(n);
@@ -59,7 +59,7 @@ TEST(Lifecycle, RemovedWithoutCleanupPausesAndResumes) {
     EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
 }
 
-TEST(Lifecycle, CallbackRemovingTheNodeAndItsParentIsSafe) {
+TEST(LifecycleTest, CallbackRemovingTheNodeAndItsParentIsSafe) {
     Stage stage;
     bool childAlive = false, parentAlive = false;
     Watched* parent = Watched::create(&parentAlive);
@@ -84,7 +84,7 @@ TEST(Lifecycle, CallbackRemovingTheNodeAndItsParentIsSafe) {
     EXPECT_EQ(other->getPositionX(), 4.f);
 }
 
-TEST(Lifecycle, RemoveSelfInASequence) {
+TEST(LifecycleTest, RemoveSelfInASequence) {
     Stage stage;
     bool alive = false;
     Watched* n = Watched::create(&alive);
@@ -99,7 +99,7 @@ TEST(Lifecycle, RemoveSelfInASequence) {
     EXPECT_FALSE(alive);
 }
 
-TEST(Lifecycle, CallbackStoppingItsOwnRepeatForever) {
+TEST(LifecycleTest, CallbackStoppingItsOwnRepeatForever) {
     Stage stage;
     Node* n = Node::create();
     stage.scene->addChild(n);
@@ -112,7 +112,7 @@ TEST(Lifecycle, CallbackStoppingItsOwnRepeatForever) {
     EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
 }
 
-TEST(Lifecycle, CallbacksAddingAndStoppingOtherActions) {
+TEST(LifecycleTest, CallbacksAddingAndStoppingOtherActions) {
     Stage stage;
     Node* a = Node::create();
     Node* b = Node::create();
@@ -136,7 +136,7 @@ TEST(Lifecycle, CallbacksAddingAndStoppingOtherActions) {
     EXPECT_EQ(a->getPositionY(), 1.f);
 }
 
-TEST(Lifecycle, TargetIsKeptWhileItHasActionsThenReleased) {
+TEST(LifecycleTest, TargetIsKeptWhileItHasActionsThenReleased) {
     Stage stage;
     bool alive = false;
     Watched* n = Watched::create(&alive);
@@ -151,7 +151,7 @@ TEST(Lifecycle, TargetIsKeptWhileItHasActionsThenReleased) {
     EXPECT_FALSE(alive);
 }
 
-TEST(Lifecycle, SceneSwitchCleansUpTheOldScenesActions) {
+TEST(LifecycleTest, SceneSwitchCleansUpTheOldScenesActions) {
     Stage stage;
     bool alive = false;
     Watched* n = Watched::create(&alive);

@@ -19,7 +19,7 @@ struct Bar : Node, ProgressTarget {
     float getPercentage() const override { return pct; }
 };
 
-TEST(Ease, CurvesHitTheirEndPointsAndFormulas) {
+TEST(EaseTest, CurvesHitTheirEndPointsAndFormulas) {
     const float s = 1.70158f;
     struct Row {
         const char* name;
@@ -48,7 +48,7 @@ TEST(Ease, CurvesHitTheirEndPointsAndFormulas) {
     EXPECT_LT(ease::backIn(0.2f), 0.f);
 }
 
-TEST(Ease, ActionsBendTimeAndEndExactly) {
+TEST(EaseTest, ActionsBendTimeAndEndExactly) {
     struct Row {
         const char* name;
         std::function<ActionInterval*(ActionInterval*)> wrap;
@@ -85,7 +85,7 @@ Node* runToEnd(Action* a, const std::function<void(Node*)>& setup = nullptr, flo
     return n;
 }
 
-TEST(Stock, EndValues) {
+TEST(StockTest, EndValues) {
     auto at = [](Vec2 p) { return [p](Node* n) { n->setPosition(p); }; };
     EXPECT_EQ(runToEnd(MoveBy::create(0.5f, Vec2(7, -3)), at({1, 1}))->getPosition(), Vec2(8, -2));
     EXPECT_EQ(runToEnd(MoveTo::create(0.5f, Vec2(0.3f, 0.7f)), at({0.1f, 0.2f}))->getPosition(), Vec2(0.3f, 0.7f));
@@ -111,7 +111,7 @@ TEST(Stock, EndValues) {
     EXPECT_EQ(seen, n);
 }
 
-TEST(Stock, MidValues) {
+TEST(StockTest, MidValues) {
     ActionManager am;
     Node* n = Node::create();
     n->setColor(Color3B(0, 100, 200));
@@ -125,7 +125,7 @@ TEST(Stock, MidValues) {
     EXPECT_EQ(n->getPosition(), Vec2(5, 10));
 }
 
-TEST(Stock, RotateToTakesTheShortestWayAndEndsOnTheAngle) {
+TEST(StockTest, RotateToTakesTheShortestWayAndEndsOnTheAngle) {
     struct Row { float from, to, mid; };
     for (Row r : {Row{350, 10, 360}, Row{10, 350, 0}, Row{0, 270, -45}, Row{-170, 170, -180}, Row{720, 90, 765},
                   Row{45, 45, 45}}) {
@@ -140,7 +140,7 @@ TEST(Stock, RotateToTakesTheShortestWayAndEndsOnTheAngle) {
     }
 }
 
-TEST(Stock, MoveByStacksWithOtherMotion) {
+TEST(StockTest, MoveByStacksWithOtherMotion) {
     ActionManager am;
     Node* n = Node::create();
     am.addAction(MoveBy::create(1.f, Vec2(100, 0)), n, false);
@@ -152,7 +152,7 @@ TEST(Stock, MoveByStacksWithOtherMotion) {
     EXPECT_EQ(n->getPosition(), Vec2(1100, 40));
 }
 
-TEST(Stock, ReverseReturnsToTheStart) {
+TEST(StockTest, ReverseReturnsToTheStart) {
     struct Row {
         const char* name;
         std::function<FiniteTimeAction*()> make;
@@ -189,7 +189,7 @@ TEST(Stock, ReverseReturnsToTheStart) {
     }
 }
 
-TEST(Stock, FadeReversesAndToActionsHaveNone) {
+TEST(StockTest, FadeReversesAndToActionsHaveNone) {
     Node* n = runToEnd(Sequence::create(FadeOut::create(0.2f), FadeOut::create(0.2f)->reverse()));
     EXPECT_EQ(n->getOpacity(), 255);
     EXPECT_EQ(runToEnd(FadeIn::create(0.2f)->reverse())->getOpacity(), 0);
@@ -203,7 +203,7 @@ TEST(Stock, FadeReversesAndToActionsHaveNone) {
     EXPECT_EQ(Sequence::create(DelayTime::create(1), MoveTo::create(1, Vec2()))->reverse(), nullptr);
 }
 
-TEST(Stock, ClonesRunLikeTheOriginal) {
+TEST(StockTest, ClonesRunLikeTheOriginal) {
     struct Row {
         const char* name;
         std::function<ActionInterval*()> make;
@@ -229,7 +229,7 @@ TEST(Stock, ClonesRunLikeTheOriginal) {
     }
 }
 
-TEST(Stock, ProgressActionsDriveAProgressTarget) {
+TEST(StockTest, ProgressActionsDriveAProgressTarget) {
     ActionManager am;
     Bar* bar = new Bar();
     bar->init();

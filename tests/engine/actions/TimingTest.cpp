@@ -16,12 +16,12 @@ struct DtCase {
     float dt;
 };
 
-class RepeatedSequence : public ::testing::TestWithParam<float> {};
+class RepeatedSequenceTest : public ::testing::TestWithParam<float> {};
 
 // Repeat(Sequence(MoveBy, Probe, MoveBy, CallFunc), 5) lasts 5 s. Whatever the
 // frame length, each sub-action completes 5 times and the node ends exactly
 // at 5 times the per-run displacement.
-TEST_P(RepeatedSequence, EverySubActionCompletesEachRunAndEndIsExact) {
+TEST_P(RepeatedSequenceTest, EverySubActionCompletesEachRunAndEndIsExact) {
     const float dt = GetParam();
     ActionManager am;
     Node* n = Node::create();
@@ -46,10 +46,10 @@ TEST_P(RepeatedSequence, EverySubActionCompletesEachRunAndEndIsExact) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(FrameLengths, RepeatedSequence,
+INSTANTIATE_TEST_SUITE_P(FrameLengths, RepeatedSequenceTest,
                          ::testing::Values(1.f / 60, 0.07f, 0.25f, 0.6f, 1.3f, 10.f));
 
-TEST(Timing, LastStepPassesExactlyOneAndOthersBelowOne) {
+TEST(TimingTest, LastStepPassesExactlyOneAndOthersBelowOne) {
     ActionManager am;
     Node* n = Node::create();
     Probe::Log log;
@@ -64,7 +64,7 @@ TEST(Timing, LastStepPassesExactlyOneAndOthersBelowOne) {
     EXPECT_NEAR(log.ts[29], 0.5f, 1e-5f);
 }
 
-TEST(Timing, RepeatForeverCarriesLeftoverTimeIntoTheNextRun) {
+TEST(TimingTest, RepeatForeverCarriesLeftoverTimeIntoTheNextRun) {
     ActionManager am;
     Node* n = Node::create();
     int runs = 0;
@@ -81,7 +81,7 @@ TEST(Timing, RepeatForeverCarriesLeftoverTimeIntoTheNextRun) {
     EXPECT_EQ(am.getNumberOfRunningActionsInTarget(n), 1u);
 }
 
-TEST(Timing, SpawnPadsTheShorterActions) {
+TEST(TimingTest, SpawnPadsTheShorterActions) {
     ActionManager am;
     Node* n = Node::create();
     Probe::Log quarter;
@@ -98,7 +98,7 @@ TEST(Timing, SpawnPadsTheShorterActions) {
     EXPECT_EQ(quarter.starts, 1);
 }
 
-TEST(Timing, SpawnInsideSequenceWithOneLargeFrame) {
+TEST(TimingTest, SpawnInsideSequenceWithOneLargeFrame) {
     ActionManager am;
     Node* n = Node::create();
     Probe::Log a, b;
@@ -112,7 +112,7 @@ TEST(Timing, SpawnInsideSequenceWithOneLargeFrame) {
     EXPECT_EQ(am.getNumberOfRunningActionsInTarget(n), 0u);
 }
 
-TEST(Timing, SpeedScalesFrameTime) {
+TEST(TimingTest, SpeedScalesFrameTime) {
     struct Row { float speed; int frames; float xAfterTwo; };
     for (Row r : {Row{2.f, 4, 30.f}, Row{1.f, 8, 15.f}, Row{0.5f, 16, 7.5f}}) {
         ActionManager am;
@@ -126,7 +126,7 @@ TEST(Timing, SpeedScalesFrameTime) {
     }
 }
 
-TEST(Timing, SpeedCanChangeWhileRunning) {
+TEST(TimingTest, SpeedCanChangeWhileRunning) {
     ActionManager am;
     Node* n = Node::create();
     Speed* s = Speed::create(MoveBy::create(1.f, Vec2(80, 0)), 1.f);
@@ -137,7 +137,7 @@ TEST(Timing, SpeedCanChangeWhileRunning) {
     EXPECT_FLOAT_EQ(n->getPositionX(), 20.f + 30.f);
 }
 
-TEST(Timing, InstantsInASequenceFireOnceInOrder) {
+TEST(TimingTest, InstantsInASequenceFireOnceInOrder) {
     for (float dt : {0.01f, 0.3f, 0.5f, 4.f}) {
         ActionManager am;
         Node* n = Node::create();
@@ -151,7 +151,7 @@ TEST(Timing, InstantsInASequenceFireOnceInOrder) {
     }
 }
 
-TEST(Timing, InstantsMidwayFireWhenTheirTimeComes) {
+TEST(TimingTest, InstantsMidwayFireWhenTheirTimeComes) {
     ActionManager am;
     Node* n = Node::create();
     int fired = 0;
@@ -166,7 +166,7 @@ TEST(Timing, InstantsMidwayFireWhenTheirTimeComes) {
     EXPECT_EQ(fired, 1);
 }
 
-TEST(Timing, ZeroDurationRepeatOfInstantsFiresEachTime) {
+TEST(TimingTest, ZeroDurationRepeatOfInstantsFiresEachTime) {
     ActionManager am;
     Node* n = Node::create();
     int fired = 0;
@@ -176,7 +176,7 @@ TEST(Timing, ZeroDurationRepeatOfInstantsFiresEachTime) {
     EXPECT_EQ(am.getNumberOfRunningActionsInTarget(n), 0u);
 }
 
-TEST(Timing, PausedTargetDoesNotAdvance) {
+TEST(TimingTest, PausedTargetDoesNotAdvance) {
     ActionManager am;
     Node* n = Node::create();
     am.addAction(MoveBy::create(1.f, Vec2(10, 0)), n, true);
@@ -191,7 +191,7 @@ TEST(Timing, PausedTargetDoesNotAdvance) {
     EXPECT_EQ(n->getPositionX(), 5.f);
 }
 
-TEST(Timing, ActionsOfATargetRunInArrivalOrder) {
+TEST(TimingTest, ActionsOfATargetRunInArrivalOrder) {
     ActionManager am;
     Node* n = Node::create();
     std::string order;
@@ -201,7 +201,7 @@ TEST(Timing, ActionsOfATargetRunInArrivalOrder) {
     EXPECT_EQ(order, "xyz");
 }
 
-TEST(Timing, TagsFindAndStopActions) {
+TEST(TimingTest, TagsFindAndStopActions) {
     ActionManager am;
     Node* n = Node::create();
     for (int tag : {1, 2, 1}) {

@@ -77,7 +77,7 @@ TEST_P(DecodeTest, DecodingInSmallStepsGivesTheSameSamples) {
     EXPECT_EQ(stepped->samples, whole->samples);
 }
 
-TEST(DecodeFailures, MissingGarbageAndEmptyFilesGiveNoBufferAndAReason) {
+TEST(DecodeFailuresTest, MissingGarbageAndEmptyFilesGiveNoBufferAndAReason) {
     std::string empty = tempDir() + "/empty.wav";
     fs::create_directories(tempDir());
     { std::ofstream touch(empty); }

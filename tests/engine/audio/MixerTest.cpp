@@ -43,7 +43,7 @@ void expected(const PcmBuffer& pcm, const AudioMixer::Params& p, int i, float* l
     *r = (at(i0, 1) + (at(i1, 1) - at(i0, 1)) * t) * gr;
 }
 
-TEST(Mixer, VoicesAddTheirFramesAcrossChunkAndBufferEnds) {
+TEST(MixerTest, VoicesAddTheirFramesAcrossChunkAndBufferEnds) {
     struct Case {
         const char* what;
         int channels;
@@ -93,7 +93,7 @@ std::shared_ptr<const PcmBuffer> tone(int channels, float level, float hz, doubl
     return pcm;
 }
 
-TEST(Mixer, LoudSumsStayBelowFullScaleKeepTheirLevelAndLetGo) {
+TEST(MixerTest, LoudSumsStayBelowFullScaleKeepTheirLevelAndLetGo) {
     constexpr int kRate = 44100;
     struct Voice {
         int startFrame;

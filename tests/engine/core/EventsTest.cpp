@@ -13,7 +13,7 @@ using namespace eng;
 
 namespace {
 
-struct Dispatch : ::testing::Test {
+struct DispatchTest : ::testing::Test {
     Scene* scene = nullptr;
     EventDispatcher* ed = Director::getInstance()->getEventDispatcher();
     std::vector<std::string> log;
@@ -54,7 +54,7 @@ struct Dispatch : ::testing::Test {
     }
 };
 
-TEST_F(Dispatch, FrontMostFirstClaimAndSwallow) {
+TEST_F(DispatchTest, FrontMostFirstClaimAndSwallow) {
     touchNode("back", 0, true, false);
     touchNode("front", 5, true, true);
     touchNode("middle", 1, true, false);
@@ -69,7 +69,7 @@ TEST_F(Dispatch, FrontMostFirstClaimAndSwallow) {
     EXPECT_EQ(log, (std::vector<std::string>{"front.moved", "front.ended"}));
 }
 
-TEST_F(Dispatch, NonSwallowingClaimsShareTheTouchAndRefusersGetNothingMore) {
+TEST_F(DispatchTest, NonSwallowingClaimsShareTheTouchAndRefusersGetNothingMore) {
     touchNode("a", 2, true, false);
     touchNode("b", 1, false, false);  // declines
     touchNode("c", 0, true, false);
@@ -82,7 +82,7 @@ TEST_F(Dispatch, NonSwallowingClaimsShareTheTouchAndRefusersGetNothingMore) {
                                              "a.cancelled", "c.cancelled"}));
 }
 
-TEST_F(Dispatch, ChildOfLaterSiblingIsInFrontAndGlobalZWins) {
+TEST_F(DispatchTest, ChildOfLaterSiblingIsInFrontAndGlobalZWins) {
     Node* left = Node::create();
     Node* right = Node::create();
     scene->addChild(left, 0);
@@ -103,7 +103,7 @@ TEST_F(Dispatch, ChildOfLaterSiblingIsInFrontAndGlobalZWins) {
     EXPECT_EQ(log, (std::vector<std::string>{"leftChild.began"}));
 }
 
-TEST_F(Dispatch, ManyListenersInPriorityThenSceneOrderWithANestedDispatch) {
+TEST_F(DispatchTest, ManyListenersInPriorityThenSceneOrderWithANestedDispatch) {
     // Enough listeners of each kind that the sorts are not plain insertion
     // sorts; all decline, so every one is offered the touch in order.
     std::vector<std::string> expected;
@@ -162,7 +162,7 @@ TEST_F(Dispatch, ManyListenersInPriorityThenSceneOrderWithANestedDispatch) {
     EXPECT_EQ(log, expected);
 }
 
-TEST_F(Dispatch, InputComesBackOnlyWhenTheLastHolderLetsGo) {
+TEST_F(DispatchTest, InputComesBackOnlyWhenTheLastHolderLetsGo) {
     touchNode("n", 0, true, true);
     RefPtr<Touch> t = makeRef<Touch>();
     t->setTouchInfo(0, Vec2());
@@ -182,7 +182,7 @@ TEST_F(Dispatch, InputComesBackOnlyWhenTheLastHolderLetsGo) {
     ed->releaseInput();
 }
 
-TEST_F(Dispatch, DisabledDispatcherAndStoppedNodesGetNothing) {
+TEST_F(DispatchTest, DisabledDispatcherAndStoppedNodesGetNothing) {
     Node* n = touchNode("n", 0, true, true);
     RefPtr<Touch> t = makeRef<Touch>();
     t->setTouchInfo(0, Vec2());
@@ -205,7 +205,7 @@ TEST_F(Dispatch, DisabledDispatcherAndStoppedNodesGetNothing) {
     EXPECT_EQ(ed->getListenerCount(), before - 1);
 }
 
-TEST_F(Dispatch, AddingAndRemovingListenersDuringDispatch) {
+TEST_F(DispatchTest, AddingAndRemovingListenersDuringDispatch) {
     Node* holder = Node::create();
     scene->addChild(holder);
     auto* added = EventListenerKeyboard::create();
@@ -229,7 +229,7 @@ TEST_F(Dispatch, AddingAndRemovingListenersDuringDispatch) {
     EXPECT_EQ(log, (std::vector<std::string>{"added"}));
 }
 
-TEST_F(Dispatch, LayerKeyHandlersAndCustomEvents) {
+TEST_F(DispatchTest, LayerKeyHandlersAndCustomEvents) {
     struct BackLayer : Layer {
         int backs = 0;
         void onKeyReleased(KeyCode c, Event*) override {

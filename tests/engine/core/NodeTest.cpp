@@ -49,7 +49,7 @@ void expectNear(const Vec2& a, const Vec2& b, float eps = 1e-3f) {
     EXPECT_NEAR(a.y, b.y, eps);
 }
 
-TEST(Node, SiblingOrderIsZThenArrival) {
+TEST(NodeTest, SiblingOrderIsZThenArrival) {
     Node* parent = Node::create();
     Node* a = Node::create();
     Node* b = Node::create();
@@ -71,7 +71,7 @@ TEST(Node, SiblingOrderIsZThenArrival) {
     AutoreleasePool::getInstance()->clear();
 }
 
-TEST(Node, ManySiblingsSortByZThenArrival) {
+TEST(NodeTest, ManySiblingsSortByZThenArrival) {
     // Enough children that the sort is not a plain insertion sort.
     Node* parent = Node::create();
     std::vector<Node*> kids;
@@ -91,7 +91,7 @@ TEST(Node, ManySiblingsSortByZThenArrival) {
     AutoreleasePool::getInstance()->clear();
 }
 
-TEST(Node, SpaceConversionsThroughScaledRotatedParent) {
+TEST(NodeTest, SpaceConversionsThroughScaledRotatedParent) {
     Node* parent = Node::create();
     parent->setContentSize(Size(200, 100));
     parent->setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -122,7 +122,7 @@ TEST(Node, SpaceConversionsThroughScaledRotatedParent) {
     AutoreleasePool::getInstance()->clear();
 }
 
-TEST(Node, LayersPlaceTheirOriginAtThePosition) {
+TEST(NodeTest, LayersPlaceTheirOriginAtThePosition) {
     Node* n = Node::create();
     n->setContentSize(Size(100, 100));
     n->setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -134,7 +134,7 @@ TEST(Node, LayersPlaceTheirOriginAtThePosition) {
     AutoreleasePool::getInstance()->clear();
 }
 
-TEST(Node, EnterExitHooksInScreenOrderAndCleanup) {
+TEST(NodeTest, EnterExitHooksInScreenOrderAndCleanup) {
     std::vector<std::string> log;
     {
         Scene* scene = Scene::create();
@@ -173,7 +173,7 @@ TEST(Node, EnterExitHooksInScreenOrderAndCleanup) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "c.dtor"), 1);
 }
 
-TEST(Node, OpacityAndColourCascade) {
+TEST(NodeTest, OpacityAndColourCascade) {
     Node* parent = Node::create();
     Node* child = Node::create();
     parent->addChild(child);
@@ -191,7 +191,7 @@ TEST(Node, OpacityAndColourCascade) {
     AutoreleasePool::getInstance()->clear();
 }
 
-TEST(Node, TagsNamesAndRemoval) {
+TEST(NodeTest, TagsNamesAndRemoval) {
     Node* parent = Node::create();
     Node* a = Node::create();
     Node* b = Node::create();
@@ -208,7 +208,7 @@ TEST(Node, TagsNamesAndRemoval) {
     AutoreleasePool::getInstance()->clear();
 }
 
-TEST(RefCounting, AutoreleasePoolAndRefPtr) {
+TEST(RefCountingTest, AutoreleasePoolAndRefPtr) {
     Node* n = Node::create();
     EXPECT_EQ(n->getReferenceCount(), 1u);
     RefPtr<Node> held(n);
@@ -232,7 +232,7 @@ private:
     bool* _gone;
 };
 
-TEST(RefCounting, MakeRefAdoptsTheFirstReference) {
+TEST(RefCountingTest, MakeRefAdoptsTheFirstReference) {
     bool gone = false;
     RefPtr<Counted> p = makeRef<Counted>(&gone, 5);
     EXPECT_EQ(p->value, 5);
@@ -247,7 +247,7 @@ TEST(RefCounting, MakeRefAdoptsTheFirstReference) {
     EXPECT_TRUE(gone);
 }
 
-TEST(Geometry, RectsAndSegments) {
+TEST(GeometryTest, RectsAndSegments) {
     Rect a(0, 0, 10, 10), b(10, 10, 5, 5), c(11, 0, 2, 2);
     EXPECT_TRUE(a.intersectsRect(b));  // touching corners
     EXPECT_FALSE(a.intersectsRect(c));
@@ -275,7 +275,7 @@ TEST(Geometry, RectsAndSegments) {
     EXPECT_NEAR(p.y, 5, 1e-5);
 }
 
-TEST(Notifications, PostAddRemoveDuringDelivery) {
+TEST(NotificationsTest, PostAddRemoveDuringDelivery) {
     NotificationCenter* nc = NotificationCenter::getInstance();
     int a = 0, b = 0, late = 0;
     int ta, tb, tl;

@@ -15,7 +15,7 @@ namespace {
 constexpr float kFrame = 1.f / 60.f;
 
 // A running scene with one child, stepped through the director.
-struct Stage : ::testing::Test {
+struct StageTest : ::testing::Test {
     Scene* scene = nullptr;
     Node* node = nullptr;
     void SetUp() override {
@@ -31,7 +31,7 @@ struct Stage : ::testing::Test {
     }
 };
 
-TEST_F(Stage, RepeatCountsAndIntervals) {
+TEST_F(StageTest, RepeatCountsAndIntervals) {
     struct Case {
         float interval;
         unsigned repeat;
@@ -57,7 +57,7 @@ TEST_F(Stage, RepeatCountsAndIntervals) {
     }
 }
 
-TEST_F(Stage, SameKeyReplacesEarlierTimer) {
+TEST_F(StageTest, SameKeyReplacesEarlierTimer) {
     std::vector<std::string> log;
     node->scheduleOnce([&](float) { log.push_back("first"); }, 0.5f, "timeOverFunc");
     frames(10);
@@ -68,7 +68,7 @@ TEST_F(Stage, SameKeyReplacesEarlierTimer) {
     EXPECT_FALSE(node->isScheduled("timeOverFunc"));
 }
 
-TEST_F(Stage, UnscheduleInsideCallbacks) {
+TEST_F(StageTest, UnscheduleInsideCallbacks) {
     int a = 0, b = 0;
     node->schedule([&](float) {
         ++a;
@@ -92,7 +92,7 @@ TEST_F(Stage, UnscheduleInsideCallbacks) {
     EXPECT_EQ(c, 1);
 }
 
-TEST_F(Stage, TimersOfNodesOffStageWaitAndNewTimersStartNextFrame) {
+TEST_F(StageTest, TimersOfNodesOffStageWaitAndNewTimersStartNextFrame) {
     Node* off = Node::create();
     off->retain();
     int calls = 0;
@@ -117,7 +117,7 @@ TEST_F(Stage, TimersOfNodesOffStageWaitAndNewTimersStartNextFrame) {
     EXPECT_EQ(inner, 1);
 }
 
-TEST_F(Stage, UpdatePriorityOrder) {
+TEST_F(StageTest, UpdatePriorityOrder) {
     std::vector<int> order;
     Scheduler* s = Director::getInstance()->getScheduler();
     int t1, t2, t3;
@@ -138,7 +138,7 @@ TEST_F(Stage, UpdatePriorityOrder) {
     EXPECT_TRUE(order.empty());
 }
 
-TEST_F(Stage, StoppedFrameLoopFreezesTimersButRunsMainThreadQueue) {
+TEST_F(StageTest, StoppedFrameLoopFreezesTimersButRunsMainThreadQueue) {
     int calls = 0, queued = 0;
     node->schedule([&](float) { ++calls; }, 0.f, "tick");
     Director::getInstance()->stopAnimation();

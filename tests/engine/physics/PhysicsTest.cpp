@@ -24,7 +24,7 @@ struct Masks {
     int category, contactTest, collision;
 };
 
-struct Physics : ::testing::Test {
+struct PhysicsTest : ::testing::Test {
     Director* director = Director::getInstance();
     Scene* scene = nullptr;
     std::vector<std::string> events;
@@ -104,7 +104,7 @@ std::string sorted(const std::string& event) {
     return event.substr(0, colon + 1) + a + "+" + b;
 }
 
-TEST_F(Physics, CircleBouncesOffEdgeBoxAndSeparateNamesBothNodes) {
+TEST_F(PhysicsTest, CircleBouncesOffEdgeBoxAndSeparateNamesBothNodes) {
     arena({1, 16, 16});
     Node* car = ball("car", Vec2(480, 320), Vec2(100, 0), {16, 1, 1});
     listen(scene);
@@ -139,7 +139,7 @@ struct PairCase {
     int expectedEvents;  // begin + separate
 };
 
-TEST_F(Physics, MasksDecideCollisionAndReporting) {
+TEST_F(PhysicsTest, MasksDecideCollisionAndReporting) {
     const PairCase cases[] = {
         {"cars ignore each other", {16, 1, 1}, {16, 1, 1}, true, 0},
         {"both collide", {2, 0, 2}, {2, 0, 2}, false, 0},
@@ -174,7 +174,7 @@ TEST_F(Physics, MasksDecideCollisionAndReporting) {
     }
 }
 
-TEST_F(Physics, BeginReturningFalseIgnoresTheContact) {
+TEST_F(PhysicsTest, BeginReturningFalseIgnoresTheContact) {
     scene->getPhysicsWorld()->setGravity(Vec2(0, -98));
     Node* ground = Node::create();
     ground->setName("ground");
@@ -194,7 +194,7 @@ TEST_F(Physics, BeginReturningFalseIgnoresTheContact) {
     EXPECT_LT(a->getPositionY(), 0.f);
 }
 
-TEST_F(Physics, RemovingNodesFromHandlersIsSafeAndDropsTheirBodies) {
+TEST_F(PhysicsTest, RemovingNodesFromHandlersIsSafeAndDropsTheirBodies) {
     PhysicsWorld* world = scene->getPhysicsWorld();
     arena({1, 16, 16});
     Node* car = ball("car", Vec2(480, 320), Vec2(100, 0), {16, 1, 1});
@@ -224,7 +224,7 @@ TEST_F(Physics, RemovingNodesFromHandlersIsSafeAndDropsTheirBodies) {
     EXPECT_EQ(world->getSimulatedBodyCount(), 2);
 }
 
-TEST_F(Physics, TakingTheBodyOffANodeReportsNothingAgainstIt) {
+TEST_F(PhysicsTest, TakingTheBodyOffANodeReportsNothingAgainstIt) {
     arena({1, 16, 16});
     // Resting against the right wall.
     Node* car = ball("car", Vec2(661, 320), Vec2::ZERO, {16, 1, 1});
@@ -237,7 +237,7 @@ TEST_F(Physics, TakingTheBodyOffANodeReportsNothingAgainstIt) {
     EXPECT_EQ(events.size(), 1u);
 }
 
-TEST_F(Physics, NodeMovesMoveTheBodyAlsoThroughParents) {
+TEST_F(PhysicsTest, NodeMovesMoveTheBodyAlsoThroughParents) {
     Node* map = Node::create();
     map->setPosition(100, 50);
     scene->addChild(map);
@@ -271,7 +271,7 @@ TEST_F(Physics, NodeMovesMoveTheBodyAlsoThroughParents) {
     EXPECT_NEAR(n->getPositionY(), 20.f, 0.5f);
 }
 
-TEST_F(Physics, GravityDropsAManyCorneredPolygonOntoAnEdge) {
+TEST_F(PhysicsTest, GravityDropsAManyCorneredPolygonOntoAnEdge) {
     scene->getPhysicsWorld()->setGravity(Vec2(0, -98));
     Node* ground = Node::create();
     ground->setPhysicsBody(PhysicsBody::createEdgeSegment(Vec2(0, 100), Vec2(960, 100), {0, 0, 1}));
@@ -292,7 +292,7 @@ TEST_F(Physics, GravityDropsAManyCorneredPolygonOntoAnEdge) {
     EXPECT_NEAR(rock->getPositionX(), 480.f, 0.5f);
 }
 
-TEST_F(Physics, ExtraShapesAndMaterialsOnOneBody) {
+TEST_F(PhysicsTest, ExtraShapesAndMaterialsOnOneBody) {
     Node* n = Node::create();
     PhysicsBody* body = PhysicsBody::createCircle(10, kBouncy);
     const Vec2 tri[] = {{0, 0}, {40, 0}, {0, 40}};
@@ -317,7 +317,7 @@ TEST_F(Physics, ExtraShapesAndMaterialsOnOneBody) {
     EXPECT_NE(body->getMass(), mass);
 }
 
-TEST_F(Physics, BadInputIsLoggedAndHarmless) {
+TEST_F(PhysicsTest, BadInputIsLoggedAndHarmless) {
     setLogQuiet(true);
     Node* n = Node::create();
     PhysicsBody* body = PhysicsBody::createCircle(-5);
@@ -347,7 +347,7 @@ TEST_F(Physics, BadInputIsLoggedAndHarmless) {
     setLogQuiet(false);
 }
 
-TEST_F(Physics, BodiesOutliveTheirWorldSafely) {
+TEST_F(PhysicsTest, BodiesOutliveTheirWorldSafely) {
     RefPtr<Node> keep;
     {
         RefPtr<Scene> other(Scene::createWithPhysics());

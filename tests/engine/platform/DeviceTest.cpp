@@ -17,7 +17,7 @@ void clearLocaleEnv() {
     for (const char* n : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) unsetenv(n);
 }
 
-TEST(Device, LanguageFromLocaleText) {
+TEST(DeviceTest, LanguageFromLocaleText) {
     struct Case {
         const char* locale;
         LanguageType expected;
@@ -43,7 +43,7 @@ TEST(Device, LanguageFromLocaleText) {
         EXPECT_EQ(Device::languageFromLocale(c.locale), c.expected) << c.locale;
 }
 
-TEST(Device, FirstNonEmptyVariableWins) {
+TEST(DeviceTest, FirstNonEmptyVariableWins) {
     struct Case {
         const char* language;
         const char* lcAll;
@@ -72,7 +72,7 @@ TEST(Device, FirstNonEmptyVariableWins) {
     }
 }
 
-TEST(Device, OverrideBeatsTheEnvironmentUntilCleared) {
+TEST(DeviceTest, OverrideBeatsTheEnvironmentUntilCleared) {
     clearLocaleEnv();
     setenv("LANG", "ja_JP.UTF-8", 1);
     struct Case {
@@ -99,7 +99,7 @@ TEST(Device, OverrideBeatsTheEnvironmentUntilCleared) {
     Device::setLanguageOverride("");
 }
 
-TEST(Device, VibrateOnlyLogs) {
+TEST(DeviceTest, VibrateOnlyLogs) {
     TempDir dir;
     eng::setLogFile(dir / "log.txt");
     Device::vibrate(0.25f);

@@ -117,7 +117,7 @@ TEST_F(FileUtilsTest, ResourceRootDefaultsToEnvironmentThenExecutableFolder) {
     EXPECT_EQ(fu->getResourceRoot(), exe.substr(0, exe.rfind('/') + 1));
 }
 
-TEST(FileUtilsNormalize, Table) {
+TEST(FileUtilsNormalizeTest, Table) {
     struct Case {
         const char* in;
         const char* out;

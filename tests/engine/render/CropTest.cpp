@@ -28,7 +28,7 @@ const V2F_C4B_T2F& at(const Quad& q, int k) { return (&q.bl)[k]; }
 
 }  // namespace
 
-TEST(QuadCrop, CutsUprightQuadsAndLeavesTheRest) {
+TEST(QuadCropTest, CutsUprightQuadsAndLeavesTheRest) {
     const Rect keep(0, 0, 100, 100);
     Quad rotated = upright(80, 40, 120, 80);
     for (int k = 0; k < 4; ++k) {

@@ -28,7 +28,7 @@ void close(GLView* view) {
     view->release();
 }
 
-TEST(FrameSize, AFrameBeyondTheDriversLimitsIsRefusedWithItsLimits) {
+TEST(FrameSizeTest, AFrameBeyondTheDriversLimitsIsRefusedWithItsLimits) {
     const TempDir dir("veyrant-frame-size");
     const std::string logPath = dir / "log.txt";
     setLogFile(logPath);

@@ -271,7 +271,7 @@ TEST_F(RenderTest, StatsOverlayKeepsTheFramesFigures) {
     Director::getInstance()->setDisplayStats(false);
 }
 
-TEST(RenderContext, OffscreenContextsComeAndGoRepeatedly) {
+TEST(RenderContextTest, OffscreenContextsComeAndGoRepeatedly) {
     // A picture and a label made in the first context are drawn in the later ones too.
     std::string file = writePng(tempDir() + "/kept.png", 16, 16, [](int, int) { return Color4B(255, 0, 0, 255); });
     RefPtr<Sprite> kept;
@@ -315,7 +315,7 @@ TEST(RenderContext, OffscreenContextsComeAndGoRepeatedly) {
     }
 }
 
-TEST(RenderContext, NoRenderDecodesPicturesButNeverTouchesGL) {
+TEST(RenderContextTest, NoRenderDecodesPicturesButNeverTouchesGL) {
     std::string file = writePng(tempDir() + "/nr.png", 30, 20, [](int, int) { return Color4B(9, 9, 9, 255); });
     AppOptions o;
     o.noRender = true;

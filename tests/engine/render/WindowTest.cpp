@@ -14,7 +14,7 @@ namespace rt {
 
 // A 320 x 240 window view through SDL's offscreen video driver, opened by the
 // tests that want one and closed after each of them, even one stopped early.
-class WindowView : public ::testing::Test {
+class WindowViewTest : public ::testing::Test {
 protected:
     void openWindow() {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -48,7 +48,7 @@ private:
 
 // The window view through SDL's offscreen video driver (no display needed):
 // same context code, same drawing, and a resize goes through onFrameResized.
-TEST_F(WindowView, DrawsAndReadaptsTheDesignAreaOnResize) {
+TEST_F(WindowViewTest, DrawsAndReadaptsTheDesignAreaOnResize) {
     ASSERT_NO_FATAL_FAILURE(openWindow());
     ASSERT_TRUE(view->isOpenGLReady());
     EXPECT_EQ(view->getFrameSize(), Size(320, 240));
@@ -90,7 +90,7 @@ TEST_F(WindowView, DrawsAndReadaptsTheDesignAreaOnResize) {
 
 // Design points and window pixels convert both ways under every policy, so
 // a point the game reports as a window pixel is where a click lands on it.
-TEST_F(WindowView, DesignPointsAndWindowPixelsConvertBothWays) {
+TEST_F(WindowViewTest, DesignPointsAndWindowPixelsConvertBothWays) {
     struct Case {
         ResolutionPolicy policy;
         float frameW, frameH, designW, designH;
@@ -123,7 +123,7 @@ TEST_F(WindowView, DesignPointsAndWindowPixelsConvertBothWays) {
 // F11 switches the window to desktop fullscreen and back: the window's own
 // key, which the game never sees; the scene on stage stays, and each change
 // of size goes through onFrameResized as a resize does.
-TEST_F(WindowView, F11TogglesDesktopFullscreenAndKeepsTheScene) {
+TEST_F(WindowViewTest, F11TogglesDesktopFullscreenAndKeepsTheScene) {
     ASSERT_NO_FATAL_FAILURE(openWindow());
     SDL_DisplayMode desktop{};
     ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0) << SDL_GetError();

@@ -104,7 +104,7 @@ SDL_Event controllerSensor(SDL_SensorType type, float x, float y, float z) {
     return e;
 }
 
-struct Input : ::testing::Test {
+struct InputTest : ::testing::Test {
     Director* director = Director::getInstance();
     SdlInput* input = nullptr;
     GLView* view = nullptr;
@@ -177,7 +177,7 @@ struct Input : ::testing::Test {
     }
 };
 
-TEST_F(Input, FingersAreTouchesWithTheirOwnIds) {
+TEST_F(InputTest, FingersAreTouchesWithTheirOwnIds) {
     struct Step {
         Uint32 type;
         SDL_FingerID finger;
@@ -216,7 +216,7 @@ TEST_F(Input, FingersAreTouchesWithTheirOwnIds) {
     EXPECT_EQ(input->getActiveTouchCount(), 0u);
 }
 
-TEST_F(Input, MouseDragIsTouchZero) {
+TEST_F(InputTest, MouseDragIsTouchZero) {
     // Moving without the button, other buttons and touch-made mouse events do nothing.
     send(mouseMotion(10, 10));
     send(mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT));
@@ -249,7 +249,7 @@ SDL_Event wheel(int x, int y, int atX, int atY, Uint32 direction = SDL_MOUSEWHEE
 
 // Hovering, the wheel and leaving the window reach mouse listeners in design
 // points; a held button makes touch 0 instead, and touch-made events are not a pointer.
-TEST_F(Input, ThePointerHoversAndScrollsBesideTouchZero) {
+TEST_F(InputTest, ThePointerHoversAndScrollsBesideTouchZero) {
     std::vector<std::string> pointer;
     auto* mouse = EventListenerMouse::create();
     mouse->onMouseMove = [&](EventMouse* e) {
@@ -279,7 +279,7 @@ TEST_F(Input, ThePointerHoversAndScrollsBesideTouchZero) {
     EXPECT_EQ(log, (std::vector<std::string>{"began 0 (50,270)", "moved 0 (100,270)", "ended 0 (100,270)"}));
 }
 
-TEST_F(Input, KeysAndTheBackKey) {
+TEST_F(InputTest, KeysAndTheBackKey) {
     struct KeyCase {
         SDL_Keycode sdl;
         KeyCode code;
@@ -304,7 +304,7 @@ TEST_F(Input, KeysAndTheBackKey) {
     }
 }
 
-TEST_F(Input, SensorReadingsArriveInG) {
+TEST_F(InputTest, SensorReadingsArriveInG) {
     send(sensor(0, SDL_STANDARD_GRAVITY, 0));
     EXPECT_TRUE(tilts.empty());  // switched off
 
@@ -349,7 +349,7 @@ TEST_F(Input, SensorReadingsArriveInG) {
     EXPECT_EQ(tilts.size(), 3u);
 }
 
-TEST_F(Input, ArrowKeysTiltWithoutASensor) {
+TEST_F(InputTest, ArrowKeysTiltWithoutASensor) {
     // The game's switch on the view turns it on.
     view->setAccelerometerEnabled(true);
     frame();
@@ -387,7 +387,7 @@ TEST_F(Input, ArrowKeysTiltWithoutASensor) {
     EXPECT_TRUE(tilts.empty());
 }
 
-TEST_F(Input, BackgroundStopsAndForegroundRestartsTheFrameLoop) {
+TEST_F(InputTest, BackgroundStopsAndForegroundRestartsTheFrameLoop) {
     TestApp app;
     int ticks = 0;
     scene->schedule([&ticks](float) { ++ticks; }, "tick");
@@ -426,7 +426,7 @@ TEST_F(Input, BackgroundStopsAndForegroundRestartsTheFrameLoop) {
     EXPECT_EQ(input->getActiveTouchCount(), 0u);
 }
 
-TEST_F(Input, QuitEndsTheDirector) {
+TEST_F(InputTest, QuitEndsTheDirector) {
     EXPECT_FALSE(director->isEndRequested());
     SDL_Event e{};
     e.type = SDL_QUIT;

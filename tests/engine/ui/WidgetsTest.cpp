@@ -13,7 +13,7 @@ using namespace eng;
 
 namespace {
 
-struct Widgets : ::testing::Test {
+struct WidgetsTest : ::testing::Test {
     Scene* scene = nullptr;
     std::vector<RefPtr<Touch>> touches;
     void SetUp() override {
@@ -52,7 +52,7 @@ struct Widgets : ::testing::Test {
     }
 };
 
-TEST_F(Widgets, MenuItemsActivateOnlyWhenTheTouchEndsOnThem) {
+TEST_F(WidgetsTest, MenuItemsActivateOnlyWhenTheTouchEndsOnThem) {
     std::vector<std::string> log;
     MenuItemSprite* a = item(Vec2(200, 200), &log, "a");
     MenuItemSprite* b = item(Vec2(400, 200), &log, "b");
@@ -106,7 +106,7 @@ TEST_F(Widgets, MenuItemsActivateOnlyWhenTheTouchEndsOnThem) {
     EXPECT_TRUE(log.empty());
 }
 
-TEST_F(Widgets, SliderReportsPercentagesAsItIsDragged) {
+TEST_F(WidgetsTest, SliderReportsPercentagesAsItIsDragged) {
     Slider* s = Slider::create();
     s->setContentSize(Size(200, 20));
     s->setPosition(500, 300);  // spans x 400..600

@@ -17,7 +17,7 @@ std::string nested(int levels) {
     return s;
 }
 
-TEST(Xml, KeepsNamesAttributesLeadingTextAndOrder) {
+TEST(XmlTest, KeepsNamesAttributesLeadingTextAndOrder) {
     XmlElement root;
     std::string error;
     ASSERT_TRUE(eng::parseXml("<?xml version=\"1.0\"?>\n<table>\n"
@@ -43,7 +43,7 @@ TEST(Xml, KeepsNamesAttributesLeadingTextAndOrder) {
     EXPECT_EQ(note.children[0].text, "");
 }
 
-TEST(Xml, MalformedTextGivesAReasonAndAnEmptyTree) {
+TEST(XmlTest, MalformedTextGivesAReasonAndAnEmptyTree) {
     const char* const cases[] = {"", "just text", "<a>", "<a></b>", "<a x=\"1\" x=\"2\"/>", "<a><b></a></b>"};
     for (const char* text : cases) {
         XmlElement root;
@@ -55,7 +55,7 @@ TEST(Xml, MalformedTextGivesAReasonAndAnEmptyTree) {
     }
 }
 
-TEST(Xml, NestingIsLimited) {
+TEST(XmlTest, NestingIsLimited) {
     XmlElement root;
     std::string error;
     EXPECT_TRUE(eng::parseXml(nested(eng::kMaxXmlDepth + 1), root, &error)) << error;

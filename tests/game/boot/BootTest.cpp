@@ -22,9 +22,9 @@ struct StyleCase {
     const char* styleFolder;
 };
 
-class BootStyle : public datatest::DataTest, public ::testing::WithParamInterface<StyleCase> {};
+class BootStyleTest : public datatest::DataTest, public ::testing::WithParamInterface<StyleCase> {};
 
-TEST_P(BootStyle, StyleFolderComesFirstAndMatchesTheStyleInUse) {
+TEST_P(BootStyleTest, StyleFolderComesFirstAndMatchesTheStyleInUse) {
     const StyleCase& c = GetParam();
     if (c.stored >= 0) UserData::getInstance()->setValue(Night, c.stored);
     BootOptions boot;
@@ -37,16 +37,16 @@ TEST_P(BootStyle, StyleFolderComesFirstAndMatchesTheStyleInUse) {
 }
 
 // Night is the default of the stored setting.
-INSTANTIATE_TEST_SUITE_P(Boot, BootStyle,
+INSTANTIATE_TEST_SUITE_P(Boot, BootStyleTest,
                          ::testing::Values(StyleCase{-1, -1, "res/style/style_night"},
                                            StyleCase{0, -1, "res/style/style_day"},
                                            StyleCase{1, -1, "res/style/style_night"},
                                            StyleCase{1, 0, "res/style/style_day"},
                                            StyleCase{0, 1, "res/style/style_night"}));
 
-class Boot : public datatest::DataTest {};
+class BootTest : public datatest::DataTest {};
 
-TEST_F(Boot, AskedLanguagePicksItsFolderAndTheDeviceLanguage) {
+TEST_F(BootTest, AskedLanguagePicksItsFolderAndTheDeviceLanguage) {
     for (const char* lang : {"zh", "en"}) {
         BootOptions boot;
         boot.language = lang;
@@ -61,7 +61,7 @@ TEST_F(Boot, AskedLanguagePicksItsFolderAndTheDeviceLanguage) {
     }
 }
 
-TEST_F(Boot, ResourceRootAndHostAreTakenWhenGiven) {
+TEST_F(BootTest, ResourceRootAndHostAreTakenWhenGiven) {
     const std::string before = eng::FileUtils::getInstance()->getResourceRoot();
     Host* made = nullptr;
     BootOptions boot;

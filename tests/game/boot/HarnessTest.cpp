@@ -20,7 +20,7 @@ using namespace eng;
 namespace {
 
 // The whole app boots in-process and takes input the way a player gives it.
-TEST(AppHarness, BootsAdvancesGameTimeAndDeliversInput) {
+TEST(AppHarnessTest, BootsAdvancesGameTimeAndDeliversInput) {
     AppHarness h;
     ASSERT_TRUE(h.boot(std::make_unique<AppDelegate>()));
     ASSERT_NE(h.scene(), nullptr);
@@ -66,7 +66,7 @@ TEST(AppHarness, BootsAdvancesGameTimeAndDeliversInput) {
     EXPECT_EQ(shot->getHeight(), 1080);
 }
 
-TEST(AppHarness, RunsWithoutRenderingInAnotherLanguage) {
+TEST(AppHarnessTest, RunsWithoutRenderingInAnotherLanguage) {
     AppHarness::Options o;
     o.render = false;
     o.language = "zh";

@@ -144,7 +144,7 @@ std::unique_ptr<Picture> load(const std::string& name) {
     return p;
 }
 
-class Resources : public ::testing::Test {
+class ResourcesTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
@@ -158,7 +158,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Resources, EveryNameResolvesInBothLooksAndLanguages) {
+TEST_F(ResourcesTest, EveryNameResolvesInBothLooksAndLanguages) {
     std::vector<std::string> names = allNames();
     ASSERT_GT(names.size(), 140u);
     for (const Look& l : kLooks) {
@@ -173,7 +173,7 @@ TEST_F(Resources, EveryNameResolvesInBothLooksAndLanguages) {
     }
 }
 
-TEST_F(Resources, EveryPictureDecodes) {
+TEST_F(ResourcesTest, EveryPictureDecodes) {
     for (const Look& l : kLooks) {
         useLook(l);
         for (const auto& n : allNames()) {
@@ -187,7 +187,7 @@ TEST_F(Resources, EveryPictureDecodes) {
 
 // Pictures that depend on the look have a copy in both style folders, and
 // pictures that carry words have both wordings; the copies must really differ.
-TEST_F(Resources, StyleAndLanguageCopiesComeInPairsAndDiffer) {
+TEST_F(ResourcesTest, StyleAndLanguageCopiesComeInPairsAndDiffer) {
     struct Pair {
         const char* a;
         const char* b;
@@ -228,7 +228,7 @@ const double kRingRates[6][5] = {
     {0, 0.25, 0.5, 0.75, 1.0}, {0.25, 0.5, 0.75, 1.0, 0}, {0.25, 0.6, 1.0, 0, 0},
 };
 
-TEST_F(Resources, TargetsAreRoundSizedByKindAndRingedAtTheRingTable) {
+TEST_F(ResourcesTest, TargetsAreRoundSizedByKindAndRingedAtTheRingTable) {
     for (const Look& l : {kLooks[0], kLooks[1]}) {
         useLook(l);
         int lastWidth = 1 << 20;
@@ -269,7 +269,7 @@ TEST_F(Resources, TargetsAreRoundSizedByKindAndRingedAtTheRingTable) {
     }
 }
 
-TEST_F(Resources, DecoysMatchTheirKindSizeAndCarryNoRings) {
+TEST_F(ResourcesTest, DecoysMatchTheirKindSizeAndCarryNoRings) {
     useLook(kLooks[0]);
     for (int variant = 1; variant <= 2; ++variant) {
         for (int kind = 1; kind <= 6; ++kind) {
@@ -292,7 +292,7 @@ TEST_F(Resources, DecoysMatchTheirKindSizeAndCarryNoRings) {
     }
 }
 
-TEST_F(Resources, FixedSizesAndDigitStrips) {
+TEST_F(ResourcesTest, FixedSizesAndDigitStrips) {
     useLook(kLooks[0]);
     struct Size {
         const char* name;
@@ -335,7 +335,7 @@ TEST_F(Resources, FixedSizesAndDigitStrips) {
         }
 }
 
-TEST_F(Resources, EightDifferentCrosshairs) {
+TEST_F(ResourcesTest, EightDifferentCrosshairs) {
     for (const Look& l : {kLooks[0], kLooks[1]}) {
         useLook(l);
         std::vector<std::unique_ptr<Picture>> aims;
@@ -354,7 +354,7 @@ TEST_F(Resources, EightDifferentCrosshairs) {
     }
 }
 
-TEST_F(Resources, ContentFontsLoadWithTheirGlyphsAndLicences) {
+TEST_F(ResourcesTest, ContentFontsLoadWithTheirGlyphsAndLicences) {
     useLook(kLooks[0]);
     struct FontCase {
         const char* name;
@@ -375,7 +375,7 @@ TEST_F(Resources, ContentFontsLoadWithTheirGlyphsAndLicences) {
     }
 }
 
-TEST_F(Resources, EnergyDropIsAParticleDescriptionWithAResolvableTexture) {
+TEST_F(ResourcesTest, EnergyDropIsAParticleDescriptionWithAResolvableTexture) {
     useLook(kLooks[0]);
     std::string path = resolve("energy_drop.plist");
     ASSERT_FALSE(path.empty());
@@ -402,7 +402,7 @@ TEST_F(Resources, EnergyDropIsAParticleDescriptionWithAResolvableTexture) {
 // The hit flash is stretched over the whole window as nine slices cut at the
 // thirds: the middle must be clear, each edge band the same along its length
 // (or stretching smears it), and the red must fade in from the edge.
-TEST_F(Resources, HitFlashIsAVignetteThatStretchesAsNineSlices) {
+TEST_F(ResourcesTest, HitFlashIsAVignetteThatStretchesAsNineSlices) {
     useLook(kLooks[0]);
     auto pic = load("effect_shooted.png");
     ASSERT_TRUE(pic);
@@ -434,7 +434,7 @@ TEST_F(Resources, HitFlashIsAVignetteThatStretchesAsNineSlices) {
 
 // Around a target only the outer edge of a countdown ring shows; by day that
 // edge must be dark so the ring stands out on the light background.
-TEST_F(Resources, DayCountdownRingsHaveADarkOuterEdge) {
+TEST_F(ResourcesTest, DayCountdownRingsHaveADarkOuterEdge) {
     useLook(kLooks[0]);
     struct Ring {
         const char* name;
@@ -460,7 +460,7 @@ TEST_F(Resources, DayCountdownRingsHaveADarkOuterEdge) {
 // The game writes the drill's name across the middle of a training plate (up
 // to about 330 picture pixels wide; 80 points left on the selected plate), so
 // that zone holds nothing but the plate's own colour.
-TEST_F(Resources, TrainingPlatesLeaveTheNameZoneClear) {
+TEST_F(ResourcesTest, TrainingPlatesLeaveTheNameZoneClear) {
     useLook(kLooks[0]);
     for (int rank = 1; rank <= 6; ++rank) {
         for (bool selected : {false, true}) {

@@ -82,9 +82,9 @@ double inkShare(Image* img, const Rect& box) {
     return static_cast<double>(ink) / lum.size();
 }
 
-class ToursInOtherLanguages : public ::testing::TestWithParam<const char*> {};
+class ToursInOtherLanguagesTest : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(ToursInOtherLanguages, EveryScreenDrawsItsTextsWithAllGlyphs) {
+TEST_P(ToursInOtherLanguagesTest, EveryScreenDrawsItsTextsWithAllGlyphs) {
     TempDir shots;
     const std::string logFile = shots / "log.txt";
     eng::setLogFile(logFile);
@@ -138,7 +138,7 @@ TEST_P(ToursInOtherLanguages, EveryScreenDrawsItsTextsWithAllGlyphs) {
 }
 
 // A button the tour cannot find stops it at that step, not a timeout later.
-TEST(Tour, StopsAtAStepWhoseButtonIsNotThere) {
+TEST(TourTest, StopsAtAStepWhoseButtonIsNotThere) {
     AppHarness::Options o;
     o.render = false;
     AppHarness h(o);
@@ -156,7 +156,7 @@ TEST(Tour, StopsAtAStepWhoseButtonIsNotThere) {
     EXPECT_NE(h.app()->getExitStatus(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(JapaneseAndTraditionalChinese, ToursInOtherLanguages, ::testing::Values("ja", "zh_TW"),
+INSTANTIATE_TEST_SUITE_P(JapaneseAndTraditionalChinese, ToursInOtherLanguagesTest, ::testing::Values("ja", "zh_TW"),
                          [](const ::testing::TestParamInfo<const char*>& i) {
                              return std::string(i.param) == "ja" ? std::string("Japanese")
                                                                  : std::string("TraditionalChinese");

@@ -11,7 +11,7 @@ using uitest::UiTest;
 
 namespace {
 
-class Anim : public UiTest {
+class AnimTest : public UiTest {
 protected:
     void TearDown() override {
         AnimationCache::getInstance()->removeAllAnimations();
@@ -21,7 +21,7 @@ protected:
     AnimModel frames() { return AnimModel{"tm_frame_", 1, 6, 12.f}; }
 };
 
-TEST_F(Anim, EveryTypeGivesTheEmptyModel) {
+TEST_F(AnimTest, EveryTypeGivesTheEmptyModel) {
     AnimManager* m = AnimManager::getInstance();
     EXPECT_EQ(m, AnimManager::getInstance());
     m->load();
@@ -34,7 +34,7 @@ TEST_F(Anim, EveryTypeGivesTheEmptyModel) {
     }
 }
 
-TEST_F(Anim, FramesComeFromTheCacheOrThePictureFiles) {
+TEST_F(AnimTest, FramesComeFromTheCacheOrThePictureFiles) {
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();
     ASSERT_EQ(cache->getSpriteFrameByName("tm_frame_2.png"), nullptr);
     auto list = AnimManager::getInstance()->getAnimationFrame(frames());
@@ -44,7 +44,7 @@ TEST_F(Anim, FramesComeFromTheCacheOrThePictureFiles) {
     EXPECT_EQ(AnimManager::getInstance()->getAnimationFrame(frames()), list);
 }
 
-TEST_F(Anim, AnimationIsCachedUnderPrefixAndFirstIndexWithItsRate) {
+TEST_F(AnimTest, AnimationIsCachedUnderPrefixAndFirstIndexWithItsRate) {
     Animation* a = AnimManager::getInstance()->getAnimation(frames());
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(AnimationCache::getInstance()->getAnimation("tm_frame_1"), a);
@@ -53,7 +53,7 @@ TEST_F(Anim, AnimationIsCachedUnderPrefixAndFirstIndexWithItsRate) {
     EXPECT_EQ(AnimManager::getInstance()->getAnimation(frames()), a);
 }
 
-TEST_F(Anim, AnimateShowsTheFramesInTurnAndRepeatForeverLoops) {
+TEST_F(AnimTest, AnimateShowsTheFramesInTurnAndRepeatForeverLoops) {
     Sprite* s = Sprite::create("tm_frame_1.png");
     scene->addChild(s);
     Animate* an = AnimManager::getInstance()->getAnimate(frames());
@@ -71,7 +71,7 @@ TEST_F(Anim, AnimateShowsTheFramesInTurnAndRepeatForeverLoops) {
     EXPECT_EQ(loop->getNumberOfRunningActions(), 1u);
 }
 
-TEST_F(Anim, RangeTakesOneBasedFramesOfTheCachedAnimation) {
+TEST_F(AnimTest, RangeTakesOneBasedFramesOfTheCachedAnimation) {
     Animation* all = AnimManager::getInstance()->getAnimation(frames());
     Animation* r = AnimManager::getInstance()->getRangeAnimation(frames(), 2, 4);
     ASSERT_NE(r, nullptr);
@@ -85,7 +85,7 @@ TEST_F(Anim, RangeTakesOneBasedFramesOfTheCachedAnimation) {
     EXPECT_EQ(AnimManager::getInstance()->getRangeAnimation(frames(), 5, 2)->getFrames().size(), 0u);
 }
 
-TEST_F(Anim, EmptyModelAndMissingFramesStaySafe) {
+TEST_F(AnimTest, EmptyModelAndMissingFramesStaySafe) {
     AnimManager* m = AnimManager::getInstance();
     Animation* a = m->getAnimation(static_cast<AnimType>(0), 0);
     ASSERT_NE(a, nullptr);

@@ -14,7 +14,7 @@ using uitest::UiTest;
 
 namespace {
 
-class Decorations : public UiTest {};
+class DecorationsTest : public UiTest {};
 
 // line.png is 16 x 4 in the generated set; the tests read its real size.
 Size lineSize() {
@@ -29,9 +29,9 @@ struct LineCase {
     Vec2 centre;
 };
 
-class DrawLine : public UiTest, public ::testing::WithParamInterface<LineCase> {};
+class DrawLineTest : public UiTest, public ::testing::WithParamInterface<LineCase> {};
 
-TEST_P(DrawLine, StretchesRotatesAndCentres) {
+TEST_P(DrawLineTest, StretchesRotatesAndCentres) {
     const LineCase& c = GetParam();
     const Size tex = lineSize();
     ASSERT_GT(tex.width, 0);
@@ -45,13 +45,13 @@ TEST_P(DrawLine, StretchesRotatesAndCentres) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Lines, DrawLine,
+    Lines, DrawLineTest,
     ::testing::Values(LineCase{Vec2(0, 0), Vec2(0, 100), 2, -90, Vec2(0, 50)},
                       LineCase{Vec2(0, 0), Vec2(100, 0), 3, 0, Vec2(50, 0)},
                       LineCase{Vec2(10, 10), Vec2(110, 110), 2, -45, Vec2(60, 60)},
                       LineCase{Vec2(100, 0), Vec2(0, 0), 5, -180, Vec2(50, 0)}));
 
-TEST_F(Decorations, VirtualLineUntrimmedHasCountPlusOneDashesAtPeriodSteps) {
+TEST_F(DecorationsTest, VirtualLineUntrimmedHasCountPlusOneDashesAtPeriodSteps) {
     const Size tex = lineSize();
     SpriteBatchNode* b = GLShapeDrawer::drawVirtualLine(Vec2(0, 0), Vec2(110, 0), false, 10);
     ASSERT_NE(b, nullptr);
@@ -69,7 +69,7 @@ TEST_F(Decorations, VirtualLineUntrimmedHasCountPlusOneDashesAtPeriodSteps) {
     EXPECT_NEAR(static_cast<Sprite*>(b->getChildren()[6])->getPositionX(), 100, 1e-3);
 }
 
-TEST_F(Decorations, VirtualLineTrimmedDashesFillThePeriodButTheGap) {
+TEST_F(DecorationsTest, VirtualLineTrimmedDashesFillThePeriodButTheGap) {
     const Size tex = lineSize();
     // Upwards: L = 190, count 10, period 19.
     SpriteBatchNode* b = GLShapeDrawer::drawVirtualLine(Vec2(5, 0), Vec2(5, 200), true, 10);
@@ -84,7 +84,7 @@ TEST_F(Decorations, VirtualLineTrimmedDashesFillThePeriodButTheGap) {
     EXPECT_EQ(logLinesContaining("drawVirtualLine"), 0);
 }
 
-TEST_F(Decorations, VirtualLineWithNoRoomOrBadDashDrawsNothing) {
+TEST_F(DecorationsTest, VirtualLineWithNoRoomOrBadDashDrawsNothing) {
     struct Bad {
         Vec2 to;
         float dash;
@@ -96,7 +96,7 @@ TEST_F(Decorations, VirtualLineWithNoRoomOrBadDashDrawsNothing) {
     }
 }
 
-TEST_F(Decorations, FireworksBurstThreeTimesInThreeColoursAndPlaces) {
+TEST_F(DecorationsTest, FireworksBurstThreeTimesInThreeColoursAndPlaces) {
     FirePlayer* p = FirePlayer::create();
     scene->addChild(p);
     const auto before = p->getPositions();
@@ -127,7 +127,7 @@ TEST_F(Decorations, FireworksBurstThreeTimesInThreeColoursAndPlaces) {
     EXPECT_EQ(p->getChildrenCount(), 0u);
 }
 
-TEST_F(Decorations, BurstLinesColoursCentresAndFlight) {
+TEST_F(DecorationsTest, BurstLinesColoursCentresAndFlight) {
     FirePlayer* p = FirePlayer::create();
     scene->addChild(p);
     p->play(3);
@@ -163,7 +163,7 @@ TEST_F(Decorations, BurstLinesColoursCentresAndFlight) {
     EXPECT_EQ(colours.size(), 3u);
 }
 
-TEST_F(Decorations, LinesEndBetween250And350PointsOutAtZeroLength) {
+TEST_F(DecorationsTest, LinesEndBetween250And350PointsOutAtZeroLength) {
     FirePlayer* p = FirePlayer::create();
     scene->addChild(p);
     p->play(1);
@@ -177,7 +177,7 @@ TEST_F(Decorations, LinesEndBetween250And350PointsOutAtZeroLength) {
     }
 }
 
-TEST_F(Decorations, NoBurstsForANonPositiveCount) {
+TEST_F(DecorationsTest, NoBurstsForANonPositiveCount) {
     FirePlayer* p = FirePlayer::create();
     scene->addChild(p);
     p->play(0);
@@ -186,7 +186,7 @@ TEST_F(Decorations, NoBurstsForANonPositiveCount) {
     EXPECT_EQ(p->getBurstCount(), 0u);
 }
 
-TEST_F(Decorations, PassLevelFountainThrowsBothWaysThenCleansUp) {
+TEST_F(DecorationsTest, PassLevelFountainThrowsBothWaysThenCleansUp) {
     PassLevelEffect* e = PassLevelEffect::create();
     e->setPosition(960, 300);
     scene->addChild(e);

@@ -17,7 +17,7 @@ using uitest::UiGLTest;
 
 namespace {
 
-class Pixels : public UiGLTest {
+class EffectPixelsTest : public UiGLTest {
 protected:
     void SetUp() override {
         UiGLTest::SetUp();
@@ -31,7 +31,7 @@ protected:
     }
 };
 
-TEST_F(Pixels, CircleFrameKeepsATenPointStroke) {
+TEST_F(EffectPixelsTest, CircleFrameKeepsATenPointStroke) {
     const Vec2 c(960, 540);
     CircleFrame* f = CircleFrame::create("ignored");
     ASSERT_NE(f, nullptr);
@@ -51,7 +51,7 @@ TEST_F(Pixels, CircleFrameKeepsATenPointStroke) {
     }
 }
 
-TEST_F(Pixels, CircleFrameDrawsWhatAStencilCutRingDraws) {
+TEST_F(EffectPixelsTest, CircleFrameDrawsWhatAStencilCutRingDraws) {
     // The ring cut by an inverted stencil, as a clipping node draws it, and
     // the ring drawn as geometry: the same pixels but for the odd one on the
     // hole's edge, where the outline's corners round differently.
@@ -92,7 +92,7 @@ TEST_F(Pixels, CircleFrameDrawsWhatAStencilCutRingDraws) {
     }
 }
 
-TEST_F(Pixels, GrowingCircleFrameKeepsItsStrokeAndGoes) {
+TEST_F(EffectPixelsTest, GrowingCircleFrameKeepsItsStrokeAndGoes) {
     const Vec2 c(960, 540);
     CircleFrame* f = CircleFrame::create();
     RefPtr<CircleFrame> keep(f);  // it removes itself; the test still asks its parent
@@ -114,7 +114,7 @@ TEST_F(Pixels, GrowingCircleFrameKeepsItsStrokeAndGoes) {
     EXPECT_EQ(f->getParent(), nullptr);
 }
 
-TEST_F(Pixels, FireworkLinesShowTheirColour) {
+TEST_F(EffectPixelsTest, FireworkLinesShowTheirColour) {
     FirePlayer* p = FirePlayer::create();
     scene->addChild(p);
     p->play(1);
@@ -129,7 +129,7 @@ TEST_F(Pixels, FireworkLinesShowTheirColour) {
     EXPECT_GT(ring.coverage, 0.001);
 }
 
-TEST_F(Pixels, BoardDrawsItsPanelOverTheGrayLayer) {
+TEST_F(EffectPixelsTest, BoardDrawsItsPanelOverTheGrayLayer) {
     Image* before = frame();
     BaseBoard* b = BaseBoard::create();
     b->getTitleLabel()->setString("Title");

@@ -36,10 +36,10 @@ protected:
     }
     static Vec2 worldOf(Node* n) { return n->getParent()->convertToWorldSpace(n->getPosition()); }
 };
-using ShareBoardEnglish = Board<sharetest::SharingTest>;
-using ShareBoardChinese = Board<sharetest::ChineseSharingTest>;
+using ShareBoardEnglishTest = Board<sharetest::SharingTest>;
+using ShareBoardChineseTest = Board<sharetest::ChineseSharingTest>;
 
-TEST_F(ShareBoardEnglish, CreationCapturesFlashesAndPlaysTheCaptureSound) {
+TEST_F(ShareBoardEnglishTest, CreationCapturesFlashesAndPlaysTheCaptureSound) {
     AskShareBoard* b = AskShareBoard::create(false);
     ASSERT_NE(b, nullptr);
     b->runEnter();
@@ -77,7 +77,7 @@ TEST_F(ShareBoardEnglish, CreationCapturesFlashesAndPlaysTheCaptureSound) {
     ASSERT_NE(b->getScreenshotSprite(), nullptr);
 }
 
-TEST_F(ShareBoardEnglish, TextButtonSharesTheScoreWithTheScreenshot) {
+TEST_F(ShareBoardEnglishTest, TextButtonSharesTheScoreWithTheScreenshot) {
     struct Row {
         bool record;
         std::string caption;
@@ -116,7 +116,7 @@ TEST_F(ShareBoardEnglish, TextButtonSharesTheScoreWithTheScreenshot) {
     }
 }
 
-TEST_F(ShareBoardChinese, MessengerButtonsShareThePictureAloneToFriendAndTimeline) {
+TEST_F(ShareBoardChineseTest, MessengerButtonsShareThePictureAloneToFriendAndTimeline) {
     struct Row {
         bool record;
     };
@@ -152,7 +152,7 @@ TEST_F(ShareBoardChinese, MessengerButtonsShareThePictureAloneToFriendAndTimelin
     }
 }
 
-TEST_F(ShareBoardEnglish, BoardClosedDuringTheFlashIsNotBuiltOnTheScreen) {
+TEST_F(ShareBoardEnglishTest, BoardClosedDuringTheFlashIsNotBuiltOnTheScreen) {
     AskShareBoard* b = AskShareBoard::create(false);
     ASSERT_NE(b, nullptr);
     b->runEnter();

@@ -290,7 +290,7 @@ TEST_F(BridgeTest, PromotionIgnoredOnTheFirstLaunch) {
     PlatformUtil::setPromotionRequester(nullptr);
 }
 
-TEST(PercentText, Validation) {
+TEST(PercentTextTest, Validation) {
     struct Row {
         const char* text;
         bool valid;

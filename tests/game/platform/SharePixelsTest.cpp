@@ -17,7 +17,7 @@ Rect around(const Vec2& p, float half) { return Rect(p.x - half, p.y - half, 2 *
 bool blue(const Color4B& c) { return c.b > c.r + 80 && c.b > 120; }
 bool red(const Color4B& c) { return c.r > c.b + 80 && c.r > 120; }
 
-class SharePixels : public gametest::LookTest<sharetest::SharingTest> {
+class SharePixelsTest : public gametest::LookTest<sharetest::SharingTest> {
 protected:
     void SetUp() override {
         LookTest::SetUp();
@@ -37,7 +37,7 @@ protected:
     LayerColor* card = nullptr;
 };
 
-TEST_P(SharePixels, ShareBoardPixels) {
+TEST_P(SharePixelsTest, ShareBoardPixels) {
     const std::string shotName = "share_" + look().tag();
     AskShareBoard* b = AskShareBoard::create(true);
     ASSERT_NE(b, nullptr);
@@ -71,6 +71,6 @@ TEST_P(SharePixels, ShareBoardPixels) {
     EXPECT_GT(gametest::measure(second, around(Vec2(960, 690), 60), red).coverage, 0.9);
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, SharePixels, gametest::allLooks(), gametest::lookName);
+INSTANTIATE_TEST_SUITE_P(Looks, SharePixelsTest, gametest::allLooks(), gametest::lookName);
 
 }  // namespace

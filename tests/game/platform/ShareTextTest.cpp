@@ -12,14 +12,14 @@ const std::string kAndroid = "https://apps.example.org/android/veyrant";
 const std::string kLinks = "iOS: " + kIos + " \nAndroid:  " + kAndroid;
 const std::string kChineseInvite = "还在为自己是人体描边大师而苦恼么？来，试试这款射击训练游戏吧！";
 
-class EnglishTexts : public sharetest::SharingTest {
+class EnglishTextsTest : public sharetest::SharingTest {
 protected:
     void SetUp() override {
         sharetest::SharingTest::SetUp();
         ShareText::setStoreLinks(kIos, kAndroid);
     }
 };
-class ChineseTexts : public sharetest::ChineseSharingTest {
+class ChineseTextsTest : public sharetest::ChineseSharingTest {
 protected:
     void SetUp() override {
         sharetest::ChineseSharingTest::SetUp();
@@ -27,7 +27,7 @@ protected:
     }
 };
 
-TEST_F(EnglishTexts, TextsFollowTheTable) {
+TEST_F(EnglishTextsTest, TextsFollowTheTable) {
     EXPECT_EQ(ShareText::getStoreLinksText(), kLinks);
     struct Row {
         int score;
@@ -42,7 +42,7 @@ TEST_F(EnglishTexts, TextsFollowTheTable) {
     EXPECT_EQ(ShareText::getInviteText(), "I am playing \"Veyrant\", which can practice your AIM skills!\n" + kLinks);
 }
 
-TEST_F(EnglishTexts, LinksThatAreNotHttpsAreRefused) {
+TEST_F(EnglishTextsTest, LinksThatAreNotHttpsAreRefused) {
     const std::string bad[] = {"", "http://apps.example.org/x", "https://", "https://a b", "ftp://x"};
     for (const std::string& link : bad) {
         ShareText::setStoreLinks(link, link);
@@ -52,7 +52,7 @@ TEST_F(EnglishTexts, LinksThatAreNotHttpsAreRefused) {
     EXPECT_GE(logLinesContaining("is not an https link"), 10);
 }
 
-TEST_F(EnglishTexts, InvitationSharesTheLogoWithTheEnglishText) {
+TEST_F(EnglishTextsTest, InvitationSharesTheLogoWithTheEnglishText) {
     ShareText::shareInvitation();
     EXPECT_TRUE(shares().empty()) << "the share waits 0.1 s";
     advance(0.2f);
@@ -65,7 +65,7 @@ TEST_F(EnglishTexts, InvitationSharesTheLogoWithTheEnglishText) {
     EXPECT_FALSE(calls[0]["copiedTo"].asString().empty());
 }
 
-TEST_F(ChineseTexts, ChinesePlayersGetNoLinks) {
+TEST_F(ChineseTextsTest, ChinesePlayersGetNoLinks) {
     EXPECT_EQ(ShareText::getScoreShareText(2340), "");
     EXPECT_EQ(ShareText::getInviteText(), kChineseInvite);
     ShareText::shareInvitation();

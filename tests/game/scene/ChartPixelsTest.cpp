@@ -41,7 +41,7 @@ Rect around(const Vec2& p, float half) { return Rect(p.x - half, p.y - half, 2 *
 const std::vector<float> kScores = {0, 400, 200, 800, 600};
 Vec2 scorePoint(int i) { return Vec2(560 + 70.f * i, 333 + 372 * kScores[i] / 800); }
 
-class ChartPixels : public gametest::LookTest<charttest::ChartTest> {
+class ChartPixelsTest : public gametest::LookTest<charttest::ChartTest> {
 protected:
     void SetUp() override {
         LookTest::SetUp();
@@ -51,7 +51,7 @@ protected:
     }
 };
 
-TEST_P(ChartPixels, LinesAndPointsAreDrawn) {
+TEST_P(ChartPixelsTest, LinesAndPointsAreDrawn) {
     const std::string shotName = "chart_" + look().tag();
     AchievementChart* board = AchievementChart::create();
     ASSERT_NE(board, nullptr);
@@ -90,6 +90,6 @@ TEST_P(ChartPixels, LinesAndPointsAreDrawn) {
     EXPECT_LT(coverage(img, around(scorePoint(3), 13), bright), 0.01);
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, ChartPixels, gametest::allLooks(), gametest::lookName);
+INSTANTIATE_TEST_SUITE_P(Looks, ChartPixelsTest, gametest::allLooks(), gametest::lookName);
 
 }  // namespace

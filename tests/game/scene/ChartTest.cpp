@@ -44,7 +44,7 @@ Parts partsOf(Node* chart) {
     return p;
 }
 
-class Chart : public charttest::ChartTest {
+class ChartScreenTest : public charttest::ChartTest {
 protected:
     AchievementChart* open(const std::vector<float>& scores, const std::vector<float>& times) {
         AchievementChart* c = AchievementChart::create();
@@ -62,7 +62,7 @@ struct AxisCase {
     std::vector<std::string> labels;  // bottom of the axis value first
 };
 
-TEST_F(Chart, AxisGrowsInWholeUnitsToTheLargestValue) {
+TEST_F(ChartScreenTest, AxisGrowsInWholeUnitsToTheLargestValue) {
     const std::vector<AxisCase> cases = {
         {{}, true, {"0", "50", "100", "150", "200"}},
         {{150, 20}, true, {"0", "50", "100", "150", "200"}},
@@ -100,7 +100,7 @@ struct PointCase {
     float unit;
 };
 
-TEST_F(Chart, ScorePointsAndLinesFollowTheHistory) {
+TEST_F(ChartScreenTest, ScorePointsAndLinesFollowTheHistory) {
     std::vector<float> fifteen;
     for (int i = 0; i < 15; ++i) fifteen.push_back(i * 60.f);  // up to 840: unit 250
     const std::vector<PointCase> cases = {
@@ -139,7 +139,7 @@ TEST_F(Chart, ScorePointsAndLinesFollowTheHistory) {
     }
 }
 
-TEST_F(Chart, ReactionTimesAreDrawnUpsideDown) {
+TEST_F(ChartScreenTest, ReactionTimesAreDrawnUpsideDown) {
     AchievementChart* board = AchievementChart::create();
     board->setChartData({}, {0.5f, 0.4f, 0.f});
     Parts p = partsOf(board->getReactionChart());
@@ -156,7 +156,7 @@ TEST_F(Chart, ReactionTimesAreDrawnUpsideDown) {
     EXPECT_GT(p.points[2]->getPositionY(), p.points[1]->getPositionY());
 }
 
-TEST_F(Chart, ValuesThatAreNoScoresAreDrawnAtZero) {
+TEST_F(ChartScreenTest, ValuesThatAreNoScoresAreDrawnAtZero) {
     AchievementChart* board = AchievementChart::create();
     board->setChartData({-40, NAN, INFINITY, 100}, {});
     Parts p = partsOf(board->getScoreChart());
@@ -173,7 +173,7 @@ TEST_F(Chart, ValuesThatAreNoScoresAreDrawnAtZero) {
     EXPECT_NEAR(p.points[3]->getPositionY(), kScoreZeroY + 186, 1e-3);
 }
 
-TEST_F(Chart, MoreThanFifteenRunsAreStillDrawn) {
+TEST_F(ChartScreenTest, MoreThanFifteenRunsAreStillDrawn) {
     AchievementChart* board = AchievementChart::create();
     board->setChartData(std::vector<float>(16, 100.f), {});
     Parts p = partsOf(board->getScoreChart());
@@ -181,7 +181,7 @@ TEST_F(Chart, MoreThanFifteenRunsAreStillDrawn) {
     EXPECT_NEAR(p.points.back()->getPositionX(), kXs + 15 * kDx, 1e-2);
 }
 
-TEST_F(Chart, SubtitleAndButtons) {
+TEST_F(ChartScreenTest, SubtitleAndButtons) {
     AchievementChart* board = open({100}, {0.3f});
     RvLabel* sub = board->getSubtitleLabel();
     ASSERT_NE(sub, nullptr);
@@ -200,7 +200,7 @@ TEST_F(Chart, SubtitleAndButtons) {
     EXPECT_EQ(reaction->getCaptionLabel()->getString(), "Reaction");
 }
 
-TEST_F(Chart, TheButtonSwitchesBetweenTheCharts) {
+TEST_F(ChartScreenTest, TheButtonSwitchesBetweenTheCharts) {
     AchievementChart* board = AchievementChart::create();
     // Before any data there is nothing to show or hide but the buttons.
     board->showState(false);
@@ -230,7 +230,7 @@ TEST_F(Chart, TheButtonSwitchesBetweenTheCharts) {
     }
 }
 
-TEST_F(Chart, NewDataReplacesTheCharts) {
+TEST_F(ChartScreenTest, NewDataReplacesTheCharts) {
     AchievementChart* board = AchievementChart::create();
     board->setChartData({100, 200}, {0.2f});
     const size_t children = board->getChildrenCount();
@@ -242,7 +242,7 @@ TEST_F(Chart, NewDataReplacesTheCharts) {
     EXPECT_FALSE(board->getReactionChart()->isVisible());
 }
 
-TEST_F(Chart, TheBackButtonAndTheBackKeyCloseTheBoard) {
+TEST_F(ChartScreenTest, TheBackButtonAndTheBackKeyCloseTheBoard) {
     for (bool byKey : {false, true}) {
         SCOPED_TRACE(byKey ? "the back key" : "the back button");
         AchievementChart* board = open({100}, {0.3f});

@@ -23,7 +23,7 @@ using gametest::measure;
 bool dark(const Color4B& c) { return c.r + c.g + c.b < 3 * 60; }
 bool light(const Color4B& c) { return c.r + c.g + c.b > 3 * 200; }
 
-class ControlsPixels : public gametest::LookTest<controlstest::ControlsTest> {
+class ControlsPixelsTest : public gametest::LookTest<controlstest::ControlsTest> {
 protected:
     Image* shot(const std::string& name) {
         Image* img = frame();
@@ -36,7 +36,7 @@ protected:
     bool backgroundLike(const Color4B& c) const { return look().night ? dark(c) : light(c); }
 };
 
-TEST_P(ControlsPixels, BoardAndEditorsAreDrawn) {
+TEST_P(ControlsPixelsTest, BoardAndEditorsAreDrawn) {
     const std::string tag = look().tag();
     GameSettingLayer* d = GameSettingLayer::create();
     ASSERT_NE(d, nullptr);
@@ -100,6 +100,6 @@ TEST_P(ControlsPixels, BoardAndEditorsAreDrawn) {
               0.05);
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, ControlsPixels, gametest::allLooks(), gametest::lookName);
+INSTANTIATE_TEST_SUITE_P(Looks, ControlsPixelsTest, gametest::allLooks(), gametest::lookName);
 
 }  // namespace

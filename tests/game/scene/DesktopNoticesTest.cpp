@@ -36,7 +36,7 @@ struct NoticeCase {
     const char* said;
 };
 
-class DesktopNotices : public ScreensTest, public ::testing::WithParamInterface<NoticeCase> {
+class DesktopNoticesTest : public ScreensTest, public ::testing::WithParamInterface<NoticeCase> {
 protected:
     AppHarness::Options options() const override {
         AppHarness::Options o = ScreensTest::options();
@@ -77,7 +77,7 @@ protected:
     }
 };
 
-TEST_P(DesktopNotices, SayWhatHappenedInThePlayersLanguage) {
+TEST_P(DesktopNoticesTest, SayWhatHappenedInThePlayersLanguage) {
     const NoticeCase& c = GetParam();
     std::string expected = c.said;
     if (c.action != Action::Rate) {
@@ -130,7 +130,7 @@ TEST_P(DesktopNotices, SayWhatHappenedInThePlayersLanguage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Actions, DesktopNotices,
+    Actions, DesktopNoticesTest,
     ::testing::Values(NoticeCase{"ShareEnglish", "en", Action::Share, "Picture saved as "},
                       NoticeCase{"ShareChinese", "zh", Action::Share, "图片已保存为 "},
                       NoticeCase{"BlockedShareEnglish", "en", Action::BlockedShare, "The picture could not be saved"},
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NoticeCase{"RateChinese", "zh", Action::Rate, "此版本暂不支持评分"}),
     [](const ::testing::TestParamInfo<NoticeCase>& i) { return std::string(i.param.name); });
 
-class SharedPicture : public ScreensTest {
+class SharedPictureTest : public ScreensTest {
 protected:
     AppHarness::Options options() const override {
         AppHarness::Options o = ScreensTest::options();
@@ -149,7 +149,7 @@ protected:
 };
 
 // The picture shows the result, not the screen's back, share and replay buttons.
-TEST_F(SharedPicture, LeavesOutTheScreensOwnButtons) {
+TEST_F(SharedPictureTest, LeavesOutTheScreensOwnButtons) {
     UserData::getInstance()->setValue(BestScore, 5000);
     GameOverLayer* result = openMainResult(500, 5, 10, 0.5f, 2, 60);
     ASSERT_NE(result, nullptr);

@@ -19,7 +19,7 @@ using stored::StoredTest;
 
 namespace {
 
-class DrillResults : public StoredTest {
+class DrillResultsTest : public StoredTest {
 protected:
     // Home's training button, then the carousel swiped until `drill` is in the centre.
     void openSelectionOn(EnemyModeType drill) {
@@ -48,7 +48,7 @@ protected:
 
 // Home, the selection, the basic drill and its result, then the next button
 // rank after rank to the top; the app restarted in the middle and at the end.
-TEST_F(DrillResults, RanksUnlockedThroughTheNextButtonAndTheTopRankBestSurviveRestarts) {
+TEST_F(DrillResultsTest, RanksUnlockedThroughTheNextButtonAndTheTopRankBestSurviveRestarts) {
     autoPlay(true);
     openSelectionOn(JiChu);
     ASSERT_EQ(centreItem()->getRank(), 1);
@@ -122,7 +122,7 @@ TEST_F(DrillResults, RanksUnlockedThroughTheNextButtonAndTheTopRankBestSurviveRe
 }
 
 // Zen at the top rank keeps the lowest average reaction time of its runs.
-TEST_F(DrillResults, ZenTopRankBestReactionTimeSurvivesARestart) {
+TEST_F(DrillResultsTest, ZenTopRankBestReactionTimeSurvivesARestart) {
     UserData::getInstance()->setEnemyModeRank(ZenMode, 6);
     restart();
     std::vector<float> averages;

@@ -32,7 +32,7 @@ Rect tipBox(HoverTips* tips) {
     return Rect(corner, tip->getContentSize());
 }
 
-class HomeTips : public ScreensTest, public ::testing::WithParamInterface<bool> {
+class HomeTipsTest : public ScreensTest, public ::testing::WithParamInterface<bool> {
 protected:
     bool chinese() const { return GetParam(); }
     AppHarness::Options options() const override {
@@ -50,7 +50,7 @@ protected:
     }
 };
 
-TEST_P(HomeTips, APointerRestingOnAButtonShowsItsNameBesideIt) {
+TEST_P(HomeTipsTest, APointerRestingOnAButtonShowsItsNameBesideIt) {
     SettingMenu* strip = home()->getSettingMenu();
     struct Case {
         const char* what;
@@ -112,7 +112,7 @@ TEST_P(HomeTips, APointerRestingOnAButtonShowsItsNameBesideIt) {
 }
 
 // Drawn in both styles: the pill in the style's colour, the text on it.
-TEST_P(HomeTips, TheTipIsDrawnInBothStyles) {
+TEST_P(HomeTipsTest, TheTipIsDrawnInBothStyles) {
     for (int pass = 0; pass < 2; ++pass) {
         const bool night = GlobalData::getInstance()->getNight();
         SCOPED_TRACE(night ? "night" : "day");
@@ -144,7 +144,7 @@ TEST_P(HomeTips, TheTipIsDrawnInBothStyles) {
 
 // No tip without a resting pointer: not for a finger, not after a press,
 // not under a board, not once the pointer has left the window.
-TEST_P(HomeTips, OnlyARestingPointerShowsATip) {
+TEST_P(HomeTipsTest, OnlyARestingPointerShowsATip) {
     RvScaleButton* chart = home()->getButton("btn_chart.png");
     // A finger held on the button.
     GLView* view = Director::getInstance()->getOpenGLView();
@@ -187,7 +187,7 @@ TEST_P(HomeTips, OnlyARestingPointerShowsATip) {
     EXPECT_EQ(tips()->getShownTip(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, HomeTips, ::testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(Languages, HomeTipsTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Chinese" : "English"; });
 
 }  // namespace

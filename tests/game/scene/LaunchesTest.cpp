@@ -15,9 +15,9 @@ using stored::StoredTest;
 
 namespace {
 
-class Launches : public StoredTest {};
+class LaunchesTest : public StoredTest {};
 
-TEST_F(Launches, ShootOnLeftIsSetOnTheFirstLaunchOnlyAndKeptAfter) {
+TEST_F(LaunchesTest, ShootOnLeftIsSetOnTheFirstLaunchOnlyAndKeptAfter) {
     EXPECT_EQ(GameDataHelper::getInstance()->getValue(LaunchCount), 1);
     EXPECT_EQ(UserData::getInstance()->getValue(ShootOnLeft), 1);
 
@@ -33,7 +33,7 @@ TEST_F(Launches, ShootOnLeftIsSetOnTheFirstLaunchOnlyAndKeptAfter) {
     EXPECT_EQ(UserData::getInstance()->getValue(ShootOnLeft), 0);
 }
 
-TEST_F(Launches, AStoreThatCannotBeOpenedIsLeftAloneAndHomeSaysProgressIsNotSaved) {
+TEST_F(LaunchesTest, AStoreThatCannotBeOpenedIsLeftAloneAndHomeSaysProgressIsNotSaved) {
     ASSERT_NE(screen<HomeLayer>(), nullptr);
     EXPECT_EQ(screen<HomeLayer>()->getUnsavedNotice(), nullptr);
     UserData::getInstance()->setValue(BestScore, 480);

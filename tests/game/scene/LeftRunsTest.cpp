@@ -35,9 +35,9 @@ struct LeftCase {
     double playFor;    // seconds of the run before it is left
 };
 
-class LeftRuns : public StoredTest, public ::testing::WithParamInterface<LeftCase> {};
+class LeftRunsTest : public StoredTest, public ::testing::WithParamInterface<LeftCase> {};
 
-TEST_P(LeftRuns, StoreNoFiguresAndTheNextLaunchShowsTheSame) {
+TEST_P(LeftRunsTest, StoreNoFiguresAndTheNextLaunchShowsTheSame) {
     const LeftCase& c = GetParam();
     // An installation with results: a best to beat, two runs in the histories.
     UserData* u = UserData::getInstance();
@@ -115,7 +115,7 @@ TEST_P(LeftRuns, StoreNoFiguresAndTheNextLaunchShowsTheSame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Ways, LeftRuns,
+    Ways, LeftRunsTest,
     ::testing::Values(LeftCase{"MainByButton", Leave::BackButton, false, 1, 40},
                       LeftCase{"MainByKey", Leave::BackKey, false, 1, 40},
                       LeftCase{"MainByQuitting", Leave::Quit, false, 1, 40},

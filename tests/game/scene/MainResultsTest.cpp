@@ -30,7 +30,7 @@ struct Figures {
     int kills = 0;
 };
 
-class MainResults : public StoredTest {
+class MainResultsTest : public StoredTest {
 protected:
     // From the moment a run was asked for to its result screen with every row shown.
     Figures awaitResult(double limit = 90) {
@@ -87,7 +87,7 @@ protected:
 // Sixteen runs through the play and replay buttons, the app restarted after
 // the eighth and after the last: the best is the best of all sixteen, the
 // histories hold the last fifteen, the oldest dropped, and the chart draws them.
-TEST_F(MainResults, SixteenRunsKeepTheBestAndTheLastFifteenAcrossRestarts) {
+TEST_F(MainResultsTest, SixteenRunsKeepTheBestAndTheLastFifteenAcrossRestarts) {
     std::vector<float> scores, times;
     std::vector<int> finals;
     int best = 0;
@@ -135,7 +135,7 @@ TEST_F(MainResults, SixteenRunsKeepTheBestAndTheLastFifteenAcrossRestarts) {
 // Runs the player loses to an attack, the first without a kill: it reports
 // its score and stores no history and no GuideDone (the guide shows again);
 // the second, with a kill through the fire key, stores both.
-TEST_F(MainResults, RunsLostToAnAttackStoreWhatTheirKillsAllow) {
+TEST_F(MainResultsTest, RunsLostToAnAttackStoreWhatTheirKillsAllow) {
     auto dismissGuide = [this] {
         // Taps reach the guide once the entry animation has opened the input again.
         ASSERT_TRUE(waitFor(
@@ -195,7 +195,7 @@ TEST_F(MainResults, RunsLostToAnAttackStoreWhatTheirKillsAllow) {
 // A run's best and its two histories are written together: when one of the
 // writes is refused, none of them is kept, so the best and the chart never
 // disagree after a restart (they did after a kill between separate writes).
-TEST_F(MainResults, ARunsResultsAreStoredTogetherOrNotAtAll) {
+TEST_F(MainResultsTest, ARunsResultsAreStoredTogetherOrNotAtAll) {
     const char* refused[] = {"UserDataKey310", "KEY_REACTIONTIMES", "KEY_SCORES"};
     UserData* u = UserData::getInstance();
     u->setValue(BestScore, 50);

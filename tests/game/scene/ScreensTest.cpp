@@ -231,9 +231,9 @@ struct ResultCase {
     bool newRecord;
 };
 
-class MainResultTable : public ScreensTest, public ::testing::WithParamInterface<ResultCase> {};
+class MainResultTableTest : public ScreensTest, public ::testing::WithParamInterface<ResultCase> {};
 
-TEST_P(MainResultTable, GrowsTheScoreStoresTheBestAndStampsANewRecord) {
+TEST_P(MainResultTableTest, GrowsTheScoreStoresTheBestAndStampsANewRecord) {
     const ResultCase& c = GetParam();
     GameData* d = GameData::getInstance();
     UserData::getInstance()->setValue(BestScore, c.storedBest);
@@ -263,7 +263,7 @@ TEST_P(MainResultTable, GrowsTheScoreStoresTheBestAndStampsANewRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rows, MainResultTable,
+    Rows, MainResultTableTest,
     ::testing::Values(
         // Hit rate 100 % gives 35 %.
         ResultCase{"FullHitRate", 1000, 10, 10, 0.f, 0, 30, 0, false, 1350, true},
@@ -276,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
         ResultCase{"EqualBest", 1000, 1, 2, 0.f, 0, 30, 1000, false, 1000, false}),
     [](const ::testing::TestParamInfo<ResultCase>& i) { return std::string(i.param.name); });
 
-TEST(MainResultRewards, FollowTheRowRules) {
+TEST(MainResultRewardsTest, FollowTheRowRules) {
     const std::pair<int, int> hit[] = {{69, 0}, {70, 0}, {71, 1}, {85, 11}, {99, 29}, {100, 35}};
     for (auto [h, r] : hit) EXPECT_EQ(GameOverLayer::hitRateReward(h), r) << h;
     const std::pair<float, int> avg[] = {{0.5f, 65}, {0.71f, 29}, {0.3f, 105}, {1.0f, 0}, {1.5f, 0}, {0.f, 0}};
@@ -296,7 +296,7 @@ struct ResultTextsCase {
     const char* comboTitle;
 };
 
-class ResultTextsTable : public ScreensTest, public ::testing::WithParamInterface<ResultTextsCase> {
+class ResultTextsTableTest : public ScreensTest, public ::testing::WithParamInterface<ResultTextsCase> {
 protected:
     AppHarness::Options options() const override {
         AppHarness::Options o = ScreensTest::options();
@@ -313,7 +313,7 @@ protected:
     }
 };
 
-TEST_P(ResultTextsTable, RowTitlesValuesAndUnderlinesStayApart) {
+TEST_P(ResultTextsTableTest, RowTitlesValuesAndUnderlinesStayApart) {
     // The widest values a run gives: three digits, a percentage, seconds.
     GameOverLayer* result = openMainResult(900, 128, 129, 0.46f, 24, 60);
     ASSERT_NE(result, nullptr);
@@ -338,7 +338,7 @@ TEST_P(ResultTextsTable, RowTitlesValuesAndUnderlinesStayApart) {
     EXPECT_EQ(rows, 5);
 }
 
-TEST_P(ResultTextsTable, BestAndComboAreInTheLanguage) {
+TEST_P(ResultTextsTableTest, BestAndComboAreInTheLanguage) {
     const std::string best = std::string(GetParam().bestWord) + " ";
     GameOverLayer* result = openMainResult(900, 9, 10, 0.5f, 3, 60);
     ASSERT_NE(result, nullptr);
@@ -381,7 +381,7 @@ TEST_P(ResultTextsTable, BestAndComboAreInTheLanguage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Languages, ResultTextsTable,
+    Languages, ResultTextsTableTest,
     ::testing::Values(ResultTextsCase{"English1280x720", "en", 1280, 720, "Best", "Combo"},
                       ResultTextsCase{"Chinese1920x1080", "zh", 1920, 1080, "最佳", "连击"},
                       ResultTextsCase{"Japanese2560x1080", "ja", 2560, 1080, "ベスト", "コンボ"},
@@ -399,9 +399,9 @@ struct TrainingCase {
     bool bestLine;
 };
 
-class TrainingResultTable : public ScreensTest, public ::testing::WithParamInterface<TrainingCase> {};
+class TrainingResultTableTest : public ScreensTest, public ::testing::WithParamInterface<TrainingCase> {};
 
-TEST_P(TrainingResultTable, ShowsTheVerdictTheGoalAndTheBest) {
+TEST_P(TrainingResultTableTest, ShowsTheVerdictTheGoalAndTheBest) {
     const TrainingCase& c = GetParam();
     GameData* d = GameData::getInstance();
     d->score = c.score;
@@ -442,7 +442,7 @@ TEST_P(TrainingResultTable, ShowsTheVerdictTheGoalAndTheBest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Verdicts, TrainingResultTable,
+    Verdicts, TrainingResultTableTest,
     ::testing::Values(TrainingCase{"ZenMiss", ZenMode, 1, false, false, 1, 0, 0, "挑战失败!", "replay", false},
                       TrainingCase{"RankUp", JiChu, 4, true, true, 0, 30, 0, "挑战成功!", "next", false},
                       TrainingCase{"TopRankBest", JiChu, 6, true, false, 0, 2300, 1000, "挑战成功!", "replay", true},

@@ -19,7 +19,7 @@ using namespace eng;
 
 namespace {
 
-class Settings : public controlstest::ControlsTest {
+class SettingsTest : public controlstest::ControlsTest {
 protected:
     GameSettingLayer* open() {
         GameSettingLayer* d = GameSettingLayer::create();
@@ -36,7 +36,7 @@ protected:
     }
 };
 
-TEST_F(Settings, CardsSitApartWithTheStoredSchemeFramed) {
+TEST_F(SettingsTest, CardsSitApartWithTheStoredSchemeFramed) {
     struct Case {
         int stored;
         int framed;
@@ -63,7 +63,7 @@ TEST_F(Settings, CardsSitApartWithTheStoredSchemeFramed) {
     }
 }
 
-TEST_F(Settings, TappingACardStoresItAndPlaysTheOperationSound) {
+TEST_F(SettingsTest, TappingACardStoresItAndPlaysTheOperationSound) {
     GameSettingLayer* d = open();
     OperationSelector* sel = d->getOperationSelector();
     tap(sel->getCardPosition(0));
@@ -81,7 +81,7 @@ TEST_F(Settings, TappingACardStoresItAndPlaysTheOperationSound) {
     EXPECT_EQ(effectStarts("sound_operation.mp3"), 2);
 }
 
-TEST_F(Settings, TitlesAndPartLabelsFollowTheStoredSwap) {
+TEST_F(SettingsTest, TitlesAndPartLabelsFollowTheStoredSwap) {
     for (int swap : {0, 1}) {
         UserData::getInstance()->setValue(ShootOnLeft, swap);
         GameSettingLayer* d = open();
@@ -110,7 +110,7 @@ TEST_F(Settings, TitlesAndPartLabelsFollowTheStoredSwap) {
     EXPECT_EQ(text("左侧射击，右侧瞄准"), "Shoot Left, Aim Right");
 }
 
-TEST_F(Settings, CrosshairSwitchCyclesThroughTheEightPictures) {
+TEST_F(SettingsTest, CrosshairSwitchCyclesThroughTheEightPictures) {
     UserData::getInstance()->setValue(AimStyle, 5);
     GameSettingLayer* d = open();
     AimStyleSelector* aim = d->getAimStyleSelector();
@@ -126,7 +126,7 @@ TEST_F(Settings, CrosshairSwitchCyclesThroughTheEightPictures) {
     }
 }
 
-TEST_F(Settings, AStoredCrosshairOutOfRangeFallsBackToTheFirst) {
+TEST_F(SettingsTest, AStoredCrosshairOutOfRangeFallsBackToTheFirst) {
     for (int bad : {8, -3}) {
         UserData::getInstance()->setValue(AimStyle, bad);
         AimStyleSelector* aim = AimStyleSelector::create();
@@ -139,7 +139,7 @@ TEST_F(Settings, AStoredCrosshairOutOfRangeFallsBackToTheFirst) {
     EXPECT_EQ(logLinesContaining("out of range"), 2);
 }
 
-TEST_F(Settings, BackButtonClosesTheDialogAndForgetsIt) {
+TEST_F(SettingsTest, BackButtonClosesTheDialogAndForgetsIt) {
     GameSettingLayer* d = open();
     EXPECT_EQ(GameSettingLayer::instance, d);
     RvScaleButton* back = nullptr;
@@ -154,7 +154,7 @@ TEST_F(Settings, BackButtonClosesTheDialogAndForgetsIt) {
     EXPECT_EQ(GameSettingLayer::instance, nullptr);
 }
 
-TEST_F(Settings, SwappingInTheSplitEditorShowsOnTheRebuiltSelector) {
+TEST_F(SettingsTest, SwappingInTheSplitEditorShowsOnTheRebuiltSelector) {
     // A player who aims on the left (a first launch starts the other way round).
     UserData::getInstance()->setValue(ShootOnLeft, 0);
     GameSettingLayer* d = open();
@@ -189,7 +189,7 @@ TEST_F(Settings, SwappingInTheSplitEditorShowsOnTheRebuiltSelector) {
     EXPECT_EQ(UserData::getInstance()->getValue(ShootOnLeft), 1);
 }
 
-TEST_F(Settings, SplitEditorResetPutsAimingBackOnTheLeft) {
+TEST_F(SettingsTest, SplitEditorResetPutsAimingBackOnTheLeft) {
     UserData::getInstance()->setValue(ShootOnLeft, 1);
     SettingOption02* editor = SettingOption02::create();
     editor->runEnter();
@@ -204,7 +204,7 @@ TEST_F(Settings, SplitEditorResetPutsAimingBackOnTheLeft) {
     EXPECT_NE(findOnStage<SettingOption02>(), nullptr);  // reset keeps the editor open
 }
 
-TEST_F(Settings, ConfirmWithoutASettingsDialogStillClosesTheEditor) {
+TEST_F(SettingsTest, ConfirmWithoutASettingsDialogStillClosesTheEditor) {
     ASSERT_EQ(GameSettingLayer::instance, nullptr);
     SettingOption02* editor = SettingOption02::create();
     editor->runEnter();

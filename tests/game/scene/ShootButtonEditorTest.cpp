@@ -17,7 +17,7 @@ namespace {
 
 using Adjust = SettingOption01::AdjustShootButton;
 
-class ShootEditor : public controlstest::ControlsTest {
+class ShootEditorTest : public controlstest::ControlsTest {
 protected:
     SettingOption01* open() {
         SettingOption01* e = SettingOption01::create();
@@ -37,7 +37,7 @@ protected:
     NewShootPointData* data() { return NewShootPointData::getInstance(); }
 };
 
-TEST_F(ShootEditor, ButtonsStartFromTheStoredLayout) {
+TEST_F(ShootEditorTest, ButtonsStartFromTheStoredLayout) {
     data()->changeShootPoint(0, Vec2(600, 300));
     data()->changeShootButtonSizeIndex(1, 4);
     SettingOption01* e = open();
@@ -55,7 +55,7 @@ TEST_F(ShootEditor, ButtonsStartFromTheStoredLayout) {
     EXPECT_EQ(e->getDescriptionLabel()->getStringNumLines(), 2);
 }
 
-TEST_F(ShootEditor, TapStepsTheSizeAndNeverSwitchesBothOff) {
+TEST_F(ShootEditorTest, TapStepsTheSizeAndNeverSwitchesBothOff) {
     struct Case {
         int own, other, next;
         float scale;
@@ -82,7 +82,7 @@ TEST_F(ShootEditor, TapStepsTheSizeAndNeverSwitchesBothOff) {
     }
 }
 
-TEST_F(ShootEditor, DropsTooCloseOrPastAnEdgeAreUndone) {
+TEST_F(ShootEditorTest, DropsTooCloseOrPastAnEdgeAreUndone) {
     struct Case {
         Vec2 to;
         bool kept;
@@ -108,7 +108,7 @@ TEST_F(ShootEditor, DropsTooCloseOrPastAnEdgeAreUndone) {
     }
 }
 
-TEST_F(ShootEditor, TheEdgeMarginFollowsTheButtonsSize) {
+TEST_F(ShootEditorTest, TheEdgeMarginFollowsTheButtonsSize) {
     data()->changeShootButtonSizeIndex(0, 4);  // radius 120
     SettingOption01* e = open();
     GLMoveSprite* left = e->getLeftButton()->getShootBtnSprite();
@@ -118,7 +118,7 @@ TEST_F(ShootEditor, TheEdgeMarginFollowsTheButtonsSize) {
     EXPECT_EQ(data()->getShootPoint(0), Vec2(120, 420));
 }
 
-TEST_F(ShootEditor, ResetPutsBothButtonsBackAtOnce) {
+TEST_F(ShootEditorTest, ResetPutsBothButtonsBackAtOnce) {
     data()->changeShootPoint(0, Vec2(300, 700));
     data()->changeShootPoint(1, Vec2(1000, 300));
     data()->changeShootButtonSizeIndex(0, 0);
@@ -140,7 +140,7 @@ TEST_F(ShootEditor, ResetPutsBothButtonsBackAtOnce) {
     EXPECT_NE(findOnStage<SettingOption01>(), nullptr);
 }
 
-TEST_F(ShootEditor, OpensFromTheSettingsAndConfirmCloses) {
+TEST_F(ShootEditorTest, OpensFromTheSettingsAndConfirmCloses) {
     GameSettingLayer* d = GameSettingLayer::create();
     d->runEnter();
     step();

@@ -20,7 +20,7 @@ std::vector<Node*> row(const std::vector<std::pair<float, float>>& widthsAndScal
     return nodes;
 }
 
-TEST(GameCommon, RowsAreCentredWithTheirGaps) {
+TEST(GameCommonTest, RowsAreCentredWithTheirGaps) {
     struct Case {
         std::vector<std::pair<float, float>> nodes;
         std::vector<float> gaps;

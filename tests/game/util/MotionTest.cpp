@@ -20,7 +20,7 @@ namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
 
-struct Bare : ::testing::Test {
+struct BareTest : ::testing::Test {
     Node* node = nullptr;
     void SetUp() override {
         node = Node::create();
@@ -32,7 +32,7 @@ struct Bare : ::testing::Test {
     }
 };
 
-TEST_F(Bare, MoveVarByProfilesAtHalfAndEnd) {
+TEST_F(BareTest, MoveVarByProfilesAtHalfAndEnd) {
     struct Case {
         int type;
         float distanceAtHalf;
@@ -59,7 +59,7 @@ TEST_F(Bare, MoveVarByProfilesAtHalfAndEnd) {
     }
 }
 
-TEST_F(Bare, ZeroAmountsLeaveTheNodeAlone) {
+TEST_F(BareTest, ZeroAmountsLeaveTheNodeAlone) {
     for (int type : {0, 1, 2}) {
         node->setPosition(5, 6);
         node->setRotation(30);
@@ -81,7 +81,7 @@ TEST_F(Bare, ZeroAmountsLeaveTheNodeAlone) {
     }
 }
 
-TEST_F(Bare, RvMoveByCarriesSidewaysMotionAndIgnoresItsOwnX) {
+TEST_F(BareTest, RvMoveByCarriesSidewaysMotionAndIgnoresItsOwnX) {
     node->setPosition(0, 0);
     auto* own = RvMoveBy::create(1.f, Vec2(500, 100));
     own->startWithTarget(node);
@@ -97,7 +97,7 @@ TEST_F(Bare, RvMoveByCarriesSidewaysMotionAndIgnoresItsOwnX) {
     EXPECT_NEAR(node->getPositionY(), 20, 1e-4);
 }
 
-TEST_F(Bare, MoveSpeedUpAxesProfilesAndStop) {
+TEST_F(BareTest, MoveSpeedUpAxesProfilesAndStop) {
     // PosTypeX keeps Y whatever the end point says.
     node->setPosition(0, 50);
     int ends = 0, starts = 0;
@@ -152,7 +152,7 @@ TEST_F(Bare, MoveSpeedUpAxesProfilesAndStop) {
     EXPECT_EQ(node->getPosition(), Vec2::ZERO);
 }
 
-TEST_F(Bare, MoveVarToMeasuresFromTheNodeAtStart) {
+TEST_F(BareTest, MoveVarToMeasuresFromTheNodeAtStart) {
     auto* to = RvMoveVarTo::create(1.f, Vec2(100, 100), RvVar::VarTypeSpeedUp);
     node->setPosition(-50, 300);  // moved after creation
     to->startWithTarget(node);
@@ -162,7 +162,7 @@ TEST_F(Bare, MoveVarToMeasuresFromTheNodeAtStart) {
     EXPECT_EQ(to->reverse(), nullptr);
 }
 
-TEST_F(Bare, RotateAndScaleVarByEndExactlyAndReverse) {
+TEST_F(BareTest, RotateAndScaleVarByEndExactlyAndReverse) {
     node->setRotation(10);
     auto* r = RvRotateVarBy::create(1.f, 90.f, RvVar::VarTypeSlowDown);
     r->startWithTarget(node);
@@ -183,7 +183,7 @@ TEST_F(Bare, RotateAndScaleVarByEndExactlyAndReverse) {
     EXPECT_NEAR(node->getScaleY(), 0.75f, 1e-4);
 }
 
-TEST_F(Bare, CirclesAndBezier) {
+TEST_F(BareTest, CirclesAndBezier) {
     // Equal speeds: constant angular speed, duration = angle * r / v.
     node->setPosition(100, 0);
     auto* c = RvCircleBy::create(Vec2::ZERO, 100, -1, kPi, 50, 50, 0);
@@ -224,7 +224,7 @@ TEST_F(Bare, CirclesAndBezier) {
     EXPECT_NEAR(node->getPositionY(), 10, 1e-3);
 }
 
-TEST_F(Bare, ParabolaTargetForm) {
+TEST_F(BareTest, ParabolaTargetForm) {
     node->setPosition(0, 0);
     auto* p = RvParabola::create(1.f, Vec2(100, 0), 50, 1);
     EXPECT_FLOAT_EQ(p->getDuration(), 1.f);
@@ -249,7 +249,7 @@ TEST_F(Bare, ParabolaTargetForm) {
 }
 
 // Only the marked sums are formed in double; conversions around them are float.
-TEST_F(Bare, SinglePrecisionOutsideTheMarkedSums) {
+TEST_F(BareTest, SinglePrecisionOutsideTheMarkedSums) {
     constexpr double kPiD = 3.141592653589793;
     const float piF = static_cast<float>(kPiD);
     struct RotCase {
@@ -290,7 +290,7 @@ TEST_F(Bare, SinglePrecisionOutsideTheMarkedSums) {
     EXPECT_EQ(node->getPositionX(), 52.f);
 }
 
-TEST_F(Bare, MoveVarToLandsOnTheEndPointEvenWhenStartPlusDeltaRounds) {
+TEST_F(BareTest, MoveVarToLandsOnTheEndPointEvenWhenStartPlusDeltaRounds) {
     // -0.3 + (0.001 - -0.3) is not 0.001 in float.
     node->setPosition(-0.3f, 0);
     auto* to = RvMoveVarTo::create(1.f, Vec2(0.001f, 0), RvVar::VarTypeUniform);
@@ -299,7 +299,7 @@ TEST_F(Bare, MoveVarToLandsOnTheEndPointEvenWhenStartPlusDeltaRounds) {
     EXPECT_EQ(node->getPosition(), Vec2(0.001f, 0));
 }
 
-TEST(MathUtil, AnglesAndRectRays) {
+TEST(MathUtilTest, AnglesAndRectRays) {
     RvMathUtil* m = RvMathUtil::getInstance();
     struct A {
         float in, out;
@@ -335,7 +335,7 @@ TEST(MathUtil, AnglesAndRectRays) {
 // From the centre of a 100 x 100 box the ray leaves through one edge; that
 // edge comes back oriented along the ray and the ray bounces off it like a
 // ball off a wall.
-TEST(MathUtil, RayLeavesThroughAnOrientedEdgeAndReflectsOffIt) {
+TEST(MathUtilTest, RayLeavesThroughAnOrientedEdgeAndReflectsOffIt) {
     RvMathUtil* m = RvMathUtil::getInstance();
     const Rect box(0, 0, 100, 100);
     const Vec2 centre(50, 50);
@@ -379,7 +379,7 @@ TEST(MathUtil, RayLeavesThroughAnOrientedEdgeAndReflectsOffIt) {
 
 // A start speed given at creation: the acceleration makes up the rest of the
 // distance (slow-down included); a uniform move ignores the given speed.
-TEST_F(Bare, MoveSpeedUpWithAGivenStartSpeed) {
+TEST_F(BareTest, MoveSpeedUpWithAGivenStartSpeed) {
     struct Case {
         int moveType;
         float velocity;
@@ -412,7 +412,7 @@ TEST_F(Bare, MoveSpeedUpWithAGivenStartSpeed) {
 
 // A running move keeps its path and stretches to the new duration; the new
 // end point counts from the next start.
-TEST_F(Bare, ChangeEndpointAndDurationTakesEffectAtTheNextStart) {
+TEST_F(BareTest, ChangeEndpointAndDurationTakesEffectAtTheNextStart) {
     node->setPosition(0, 0);
     int ends = 0;
     auto* a = RvMoveSpeedUp::create(1.f, Vec2(100, 0), RvMoveSpeedUp::MoveTypeUniform, [&] { ++ends; }, nullptr, -1,
@@ -443,7 +443,7 @@ TEST_F(Bare, ChangeEndpointAndDurationTakesEffectAtTheNextStart) {
 
 // Velocity form: the duration follows from the speeds and the direction is
 // the component-wise absolute value of the given vector, not normalised.
-TEST_F(Bare, MoveVarByVelocityForm) {
+TEST_F(BareTest, MoveVarByVelocityForm) {
     struct Case {
         float v0, v1, accel;
         Vec2 unit;
@@ -483,7 +483,7 @@ void expectNear(const Vec2& got, const Vec2& want, const char* what) {
     EXPECT_NEAR(got.y, want.y, 1e-2) << what;
 }
 
-TEST_F(Bare, CircleVarByRadiusOverrideHoldsToTheEnd) {
+TEST_F(BareTest, CircleVarByRadiusOverrideHoldsToTheEnd) {
     node->setPosition(100, 0);
     auto* spiral = RvCircleVarBy::create(1.f, Vec2::ZERO, 100, 200, 90, RvVar::VarTypeUniform);
     spiral->startWithTarget(node);
@@ -500,7 +500,7 @@ TEST_F(Bare, CircleVarByRadiusOverrideHoldsToTheEnd) {
 
 // A spiral that starts away from angle 0 still runs from its start radius to
 // its end radius instead of jumping at its first step.
-TEST_F(Bare, CircleVarBySpiralGrowsFromItsStartRadiusAtAnyStartAngle) {
+TEST_F(BareTest, CircleVarBySpiralGrowsFromItsStartRadiusAtAnyStartAngle) {
     for (float startDegrees : {0.f, 90.f, -90.f, 180.f}) {
         node->setPosition(onCircle(startDegrees, 80));
         auto* spiral = RvCircleVarBy::create(1.f, Vec2::ZERO, 50, 100, 90, RvVar::VarTypeUniform);
@@ -515,7 +515,7 @@ TEST_F(Bare, CircleVarBySpiralGrowsFromItsStartRadiusAtAnyStartAngle) {
     }
 }
 
-TEST_F(Bare, CircleVarByTurnsTheNodeOrHandsTheAngleToItsHook) {
+TEST_F(BareTest, CircleVarByTurnsTheNodeOrHandsTheAngleToItsHook) {
     struct Case {
         bool changeRotation;
         bool hook;
@@ -556,7 +556,7 @@ TEST_F(Bare, CircleVarByTurnsTheNodeOrHandsTheAngleToItsHook) {
 
 // towardAngle: the mathematical direction (radians, counter-clockwise) of the
 // last step's chord.
-TEST_F(Bare, CircleVarByTowardAngleIsTheDirectionOfTravel) {
+TEST_F(BareTest, CircleVarByTowardAngleIsTheDirectionOfTravel) {
     struct Case {
         float totalAngle;
         float atHalf, atEnd;
@@ -577,7 +577,7 @@ TEST_F(Bare, CircleVarByTowardAngleIsTheDirectionOfTravel) {
 }
 
 // Screen choreography on the director's frame loop.
-struct Player : ::testing::Test {
+struct PlayerTest : ::testing::Test {
     Scene* scene = nullptr;
     ActionPlayerNode* player = nullptr;
     void SetUp() override {
@@ -610,7 +610,7 @@ struct Player : ::testing::Test {
     }
 };
 
-TEST_F(Player, StepsStartQuarterSecondsApartAndCompletionFollowsTheLast) {
+TEST_F(PlayerTest, StepsStartQuarterSecondsApartAndCompletionFollowsTheLast) {
     Node* b[3] = {widget(100, Vec2(500, 500)), widget(100, Vec2(600, 500)), widget(400, Vec2(700, 500))};
     for (int i = 0; i < 3; ++i) player->moveNodes[MoveTypeLeft].push_back({b[i], i, false});
     bool done = false;
@@ -629,7 +629,7 @@ TEST_F(Player, StepsStartQuarterSecondsApartAndCompletionFollowsTheLast) {
     for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(b[i]->getPositionX(), 500.f + 100 * i);
 }
 
-TEST_F(Player, BounceOvershootsAndExitFunctionsRunOnTheirStep) {
+TEST_F(PlayerTest, BounceOvershootsAndExitFunctionsRunOnTheirStep) {
     Node* n = widget(100, Vec2(500, 500));
     player->moveNodes[MoveTypeTop].push_back({n, 0, true});
     player->runAppearAction(nullptr);
@@ -653,7 +653,7 @@ TEST_F(Player, BounceOvershootsAndExitFunctionsRunOnTheirStep) {
     EXPECT_NEAR(t, 0.6f, 0.03f);
 }
 
-TEST_F(Player, AScreenDroppedMidAnimationGivesInputBack) {
+TEST_F(PlayerTest, AScreenDroppedMidAnimationGivesInputBack) {
     Node* n = widget(100, Vec2(500, 500));
     player->moveNodes[MoveTypeLeft].push_back({n, 0, false});
     player->runAppearAction(nullptr);
@@ -667,7 +667,7 @@ TEST_F(Player, AScreenDroppedMidAnimationGivesInputBack) {
 
 // A screen takes input in its init; when it is dropped before it ever comes
 // on stage (switched past in the same frame, or the app ending), the hold goes with it.
-TEST_F(Player, AScreenDroppedBeforeItComesOnStageGivesInputBack) {
+TEST_F(PlayerTest, AScreenDroppedBeforeItComesOnStageGivesInputBack) {
     const struct Case {
         const char* how;
         std::function<void()> drop;
@@ -698,7 +698,7 @@ TEST_F(Player, AScreenDroppedBeforeItComesOnStageGivesInputBack) {
 
 // A rebuild (a resize) makes the new screen take input in its init, before
 // the old one leaves: the old one's leaving must not give it back.
-TEST_F(Player, ALeavingScreenKeepsTheNextScreensHoldOnInput) {
+TEST_F(PlayerTest, ALeavingScreenKeepsTheNextScreensHoldOnInput) {
     Node* n = widget(100, Vec2(500, 500));
     player->moveNodes[MoveTypeLeft].push_back({n, 0, false});
     player->runAppearAction(nullptr);
@@ -721,7 +721,7 @@ TEST_F(Player, ALeavingScreenKeepsTheNextScreensHoldOnInput) {
 }
 
 // A dialog closing while a screen flies in leaves input off until it lands.
-TEST_F(Player, AClosingDialogKeepsAnAnimationsHoldOnInput) {
+TEST_F(PlayerTest, AClosingDialogKeepsAnAnimationsHoldOnInput) {
     Node* n = widget(100, Vec2(500, 500));
     player->moveNodes[MoveTypeLeft].push_back({n, 0, false});
     bool done = false;

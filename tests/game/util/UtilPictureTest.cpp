@@ -17,7 +17,7 @@ using namespace eng;
 
 namespace {
 
-class UtilPicture : public datatest::DataTest {};
+class UtilPictureTest : public datatest::DataTest {};
 
 // Reads the texture's pixels back by drawing it into a render target.
 Color4B centrePixel(Texture2D* tex) {
@@ -31,7 +31,7 @@ Color4B centrePixel(Texture2D* tex) {
     return img->getPixel(img->getWidth() / 2, img->getHeight() / 2);
 }
 
-TEST_F(UtilPicture, FramesByNameOrFile) {
+TEST_F(UtilPictureTest, FramesByNameOrFile) {
     writePicture("card.png", 30, 20);
     SpriteFrame* f = Util::getFrame("card.png");
     ASSERT_NE(f, nullptr);
@@ -43,7 +43,7 @@ TEST_F(UtilPicture, FramesByNameOrFile) {
     EXPECT_EQ(Util::getFrame("card.png"), cached);
 }
 
-TEST_F(UtilPicture, GreyAndLightCopies) {
+TEST_F(UtilPictureTest, GreyAndLightCopies) {
     writePicture("red.png", 16, 16);  // (200, 40, 40)
     // Drawn through the renderer when there is a context, read from the file otherwise.
     for (bool withGL : {false, true}) {

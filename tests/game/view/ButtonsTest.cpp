@@ -14,7 +14,7 @@ using uitest::UiTest;
 
 namespace {
 
-class Buttons : public UiTest {
+class ButtonsTest : public UiTest {
 protected:
     Menu* menu() {
         if (!m) {
@@ -27,7 +27,7 @@ protected:
     Menu* m = nullptr;
 };
 
-TEST_F(Buttons, LabelFallsBackToASystemFont) {
+TEST_F(ButtonsTest, LabelFallsBackToASystemFont) {
     RvLabel* ttf = RvLabel::create("Score", 40);
     ASSERT_NE(ttf, nullptr);
     EXPECT_EQ(ttf->getLabelType(), Label::Type::TTF);
@@ -40,7 +40,7 @@ TEST_F(Buttons, LabelFallsBackToASystemFont) {
     EXPECT_FLOAT_EQ(sys->getOriginScale(), 1.f);
 }
 
-TEST_F(Buttons, LabelLooksAndLength) {
+TEST_F(ButtonsTest, LabelLooksAndLength) {
     RvLabel* l = RvLabel::create("12345", 50);
     l->setScaleX(2.f);
     EXPECT_GT(l->getContentSize().width, 0);
@@ -52,7 +52,7 @@ TEST_F(Buttons, LabelLooksAndLength) {
     EXPECT_EQ(l->getTextColor(), Color4B(255, 0, 0, 255));
 }
 
-TEST_F(Buttons, TextButtonCaptionStaysInsideItsPlate) {
+TEST_F(ButtonsTest, TextButtonCaptionStaysInsideItsPlate) {
     // The English "Custom Layout" at 35 points is wider than its 299-wide plate.
     for (const char* caption : {"Custom Layout", "OK", "A much longer caption than any plate holds"}) {
         RvTextButton* b = RvTextButton::create(caption, nullptr, 35, Size(299, 94));
@@ -67,7 +67,7 @@ TEST_F(Buttons, TextButtonCaptionStaysInsideItsPlate) {
     }
 }
 
-TEST_F(Buttons, ScaleButtonSwellsFromItsInitScaleAndPlaysItsSound) {
+TEST_F(ButtonsTest, ScaleButtonSwellsFromItsInitScaleAndPlaysItsSound) {
     int calls = 0;
     RvScaleButton* b = RvScaleButton::create("btn_back.png", [&](Ref* sender) {
         EXPECT_NE(sender, nullptr);
@@ -92,7 +92,7 @@ TEST_F(Buttons, ScaleButtonSwellsFromItsInitScaleAndPlaysItsSound) {
     EXPECT_EQ(effectStarts("sound_button.mp3"), 1);
 }
 
-TEST_F(Buttons, ScaleButtonDraggedOffShrinksBackAndDoesNotFire) {
+TEST_F(ButtonsTest, ScaleButtonDraggedOffShrinksBackAndDoesNotFire) {
     int calls = 0;
     RvScaleButton* b = RvScaleButton::create("btn_back.png", [&](Ref*) { ++calls; });
     b->setPosition(500, 500);
@@ -113,9 +113,9 @@ struct SoundCase {
     const char* file;  // null: silent
 };
 
-class ButtonSound : public Buttons, public ::testing::WithParamInterface<SoundCase> {};
+class ButtonSoundTest : public ButtonsTest, public ::testing::WithParamInterface<SoundCase> {};
 
-TEST_P(ButtonSound, PlaysItsEffectTypeOrNothing) {
+TEST_P(ButtonSoundTest, PlaysItsEffectTypeOrNothing) {
     RvScaleButton* b = RvScaleButton::create("btn_back.png", nullptr);
     b->setSoundType(GetParam().soundType);
     b->setPosition(300, 300);
@@ -130,11 +130,11 @@ TEST_P(ButtonSound, PlaysItsEffectTypeOrNothing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sounds, ButtonSound,
+INSTANTIATE_TEST_SUITE_P(Sounds, ButtonSoundTest,
                          ::testing::Values(SoundCase{0, nullptr}, SoundCase{1, "sound_button.mp3"},
                                            SoundCase{3, "sound_TrainModeSelected.mp3"}));
 
-TEST_F(Buttons, DisabledButtonShowsTheFadedPicture) {
+TEST_F(ButtonsTest, DisabledButtonShowsTheFadedPicture) {
     RvScaleButton* b = RvScaleButton::create("btn_back.png", nullptr);
     ASSERT_NE(b->getDisabledImage(), nullptr);
     EXPECT_EQ(b->getDisabledImage()->getOpacity(), 50);
@@ -149,7 +149,7 @@ Texture2D* textureOf(Node* n) {
     return s ? s->getTexture() : nullptr;
 }
 
-TEST_F(Buttons, CheckBoxFlipsReportsAndShowsItsState) {
+TEST_F(ButtonsTest, CheckBoxFlipsReportsAndShowsItsState) {
     std::vector<std::pair<RvCheckBox*, bool>> calls;
     RvCheckBox* box = RvCheckBox::create("btn_sound_on.png", "btn_sound_off.png", "btn_sound_off.png",
                                          [&](RvCheckBox* b, bool s) { calls.push_back({b, s}); });
@@ -181,7 +181,7 @@ TEST_F(Buttons, CheckBoxFlipsReportsAndShowsItsState) {
     EXPECT_EQ(effectStarts("sound_button.mp3"), 2);
 }
 
-TEST_F(Buttons, OpenBoxThatCannotUnselectStaysOpenButStillClicks) {
+TEST_F(ButtonsTest, OpenBoxThatCannotUnselectStaysOpenButStillClicks) {
     int calls = 0;
     RvCheckBox* box = RvCheckBox::create("btn_sound_on.png", "btn_sound_off.png", "btn_sound_off.png",
                                          [&](RvCheckBox*, bool) { ++calls; });
@@ -200,7 +200,7 @@ TEST_F(Buttons, OpenBoxThatCannotUnselectStaysOpenButStillClicks) {
     EXPECT_EQ(calls, 1);
 }
 
-TEST_F(Buttons, RadioGroupKeepsExactlyOneOpen) {
+TEST_F(ButtonsTest, RadioGroupKeepsExactlyOneOpen) {
     std::vector<RvCheckBox*> boxes;
     auto onCheck = [&](RvCheckBox* b, bool open) {
         if (!open) return;
@@ -231,7 +231,7 @@ TEST_F(Buttons, RadioGroupKeepsExactlyOneOpen) {
     EXPECT_EQ(effectStarts("sound_button.mp3"), 3);
 }
 
-TEST_F(Buttons, CheckBoxWithoutCallbackOrPicturesDoesNotCrash) {
+TEST_F(ButtonsTest, CheckBoxWithoutCallbackOrPicturesDoesNotCrash) {
     RvCheckBox* box = RvCheckBox::create("missing_on.png", "missing_off.png", "", nullptr);
     ASSERT_NE(box, nullptr);
     box->changeStatus();
@@ -240,7 +240,7 @@ TEST_F(Buttons, CheckBoxWithoutCallbackOrPicturesDoesNotCrash) {
     EXPECT_TRUE(box->getOpenStatus());
 }
 
-TEST_F(Buttons, SilencedEffectsSilenceTheButtons) {
+TEST_F(ButtonsTest, SilencedEffectsSilenceTheButtons) {
     RvScaleButton* b = RvScaleButton::create("btn_back.png", nullptr);
     b->setPosition(300, 300);
     menu()->addChild(b);

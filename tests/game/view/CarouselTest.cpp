@@ -65,7 +65,7 @@ const Vec2 kCentre(960, 540);
 const Vec2 kDown(0, -180);   // a vertical list, next item below
 const Vec2 kRight(200, 0);   // a horizontal list, next item to the right
 
-struct Carousel : ::testing::Test {
+struct CarouselTest : ::testing::Test {
     Scene* scene = nullptr;
     RefPtr<Touch> finger;
     std::vector<std::string> journal;
@@ -134,7 +134,7 @@ void expectNear(const Vec2& a, const Vec2& b) {
     EXPECT_NEAR(a.y, b.y, 0.01f);
 }
 
-TEST_F(Carousel, CreationPlacesItemsAtAFixedStepWithTheCentreScaled) {
+TEST_F(CarouselTest, CreationPlacesItemsAtAFixedStepWithTheCentreScaled) {
     RecycleScrollLayer* l = makeLayer(5, kRight, 2);
     ASSERT_NE(l, nullptr);
     EXPECT_TRUE(l->getEnableTouch());
@@ -150,7 +150,7 @@ TEST_F(Carousel, CreationPlacesItemsAtAFixedStepWithTheCentreScaled) {
     EXPECT_TRUE(journal.empty()) << "creation reports no selection";
 }
 
-TEST_F(Carousel, LayoutFollowsTheCentreIndexAndOriginScale) {
+TEST_F(CarouselTest, LayoutFollowsTheCentreIndexAndOriginScale) {
     struct Row {
         int centre;
         float centerScale;
@@ -171,7 +171,7 @@ TEST_F(Carousel, LayoutFollowsTheCentreIndexAndOriginScale) {
     }
 }
 
-TEST_F(Carousel, FlickMovesOneItemInATenthOfASecondAndSelectsHalfWay) {
+TEST_F(CarouselTest, FlickMovesOneItemInATenthOfASecondAndSelectsHalfWay) {
     RecycleScrollLayer* l = makeLayer(5, kDown, 1);
     flick(Vec2(0, 40));  // finger up: the next item comes into the centre
     EXPECT_EQ(l->getCenterIndex(), 2);
@@ -203,7 +203,7 @@ TEST_F(Carousel, FlickMovesOneItemInATenthOfASecondAndSelectsHalfWay) {
     for (int i = 0; i < 5; ++i) expectNear(probes[i]->getPosition(), kCentre + kDown * static_cast<float>(i - 2));
 }
 
-TEST_F(Carousel, SwipeDirectionFollowsTheListAxis) {
+TEST_F(CarouselTest, SwipeDirectionFollowsTheListAxis) {
     struct Row {
         Vec2 step;
         Vec2 finger;
@@ -227,7 +227,7 @@ TEST_F(Carousel, SwipeDirectionFollowsTheListAxis) {
     }
 }
 
-TEST_F(Carousel, FlickThresholdIsThirtyPointsOnRelease) {
+TEST_F(CarouselTest, FlickThresholdIsThirtyPointsOnRelease) {
     for (const auto& [distance, expected] : std::vector<std::pair<float, int>>{{0, 2}, {29, 2}, {30, 3}, {149, 3}}) {
         RecycleScrollLayer* l = makeLayer(5, kRight, 2);
         flick(Vec2(-distance, 0));
@@ -238,7 +238,7 @@ TEST_F(Carousel, FlickThresholdIsThirtyPointsOnRelease) {
     }
 }
 
-TEST_F(Carousel, MovesUnderOneHundredFiftyPointsDoNotMoveUntilRelease) {
+TEST_F(CarouselTest, MovesUnderOneHundredFiftyPointsDoNotMoveUntilRelease) {
     RecycleScrollLayer* l = makeLayer(5, kRight, 2);
     send(EventTouch::EventCode::BEGAN, kCentre);
     send(EventTouch::EventCode::MOVED, kCentre + Vec2(-149, 0));
@@ -252,7 +252,7 @@ TEST_F(Carousel, MovesUnderOneHundredFiftyPointsDoNotMoveUntilRelease) {
     EXPECT_EQ(l->getCenterIndex(), 3);
 }
 
-TEST_F(Carousel, LongDragQueuesMovesThatRunOneAfterAnother) {
+TEST_F(CarouselTest, LongDragQueuesMovesThatRunOneAfterAnother) {
     RecycleScrollLayer* l = makeLayer(8, kDown, 0);
     send(EventTouch::EventCode::BEGAN, kCentre);
     for (int k = 1; k <= 3; ++k) send(EventTouch::EventCode::MOVED, kCentre + Vec2(0, 150.f * k));
@@ -280,7 +280,7 @@ TEST_F(Carousel, LongDragQueuesMovesThatRunOneAfterAnother) {
     for (int i = 0; i < 8; ++i) expectNear(probes[i]->getPosition(), kCentre + kDown * static_cast<float>(i - 3));
 }
 
-TEST_F(Carousel, EndsOfTheListStopAndDropTheQueue) {
+TEST_F(CarouselTest, EndsOfTheListStopAndDropTheQueue) {
     RecycleScrollLayer* l = makeLayer(8, kDown, 0);
     l->readyMoveItems(true);
     EXPECT_EQ(l->getCenterIndex(), 0);
@@ -312,7 +312,7 @@ TEST_F(Carousel, EndsOfTheListStopAndDropTheQueue) {
     EXPECT_EQ(journal.size(), before) << "no move, no selection";
 }
 
-TEST_F(Carousel, MoveByMoreThanOneStopsAtTheEnd) {
+TEST_F(CarouselTest, MoveByMoreThanOneStopsAtTheEnd) {
     RecycleScrollLayer* l = makeLayer(5, kRight, 1);
     l->moveItems(false, 2);
     EXPECT_EQ(l->getCenterIndex(), 3);
@@ -330,7 +330,7 @@ TEST_F(Carousel, MoveByMoreThanOneStopsAtTheEnd) {
     EXPECT_FALSE(l->isMoving());
 }
 
-TEST_F(Carousel, AdjustPositionDurationIsATenthOfASecondPerStep) {
+TEST_F(CarouselTest, AdjustPositionDurationIsATenthOfASecondPerStep) {
     RecycleScrollLayer* l = makeLayer(6, kRight, 0);
     EXPECT_NEAR(l->adjustPosition(false), 0.f, 1e-5);
     probes[0]->setPosition(kCentre + kRight * 2.5f);
@@ -357,7 +357,7 @@ TEST_F(Carousel, AdjustPositionDurationIsATenthOfASecondPerStep) {
     EXPECT_FALSE(l->isMoving());
 }
 
-TEST_F(Carousel, TouchesAreRefusedDuringTheFirstHalfOfAMove) {
+TEST_F(CarouselTest, TouchesAreRefusedDuringTheFirstHalfOfAMove) {
     RecycleScrollLayer* l = makeLayer(6, kRight, 0);
     flick(Vec2(-40, 0));
     EXPECT_EQ(l->getCenterIndex(), 1);
@@ -372,7 +372,7 @@ TEST_F(Carousel, TouchesAreRefusedDuringTheFirstHalfOfAMove) {
     EXPECT_EQ(l->getCenterIndex(), 2);
 }
 
-TEST_F(Carousel, SetEnableTouchFalseIgnoresTouches) {
+TEST_F(CarouselTest, SetEnableTouchFalseIgnoresTouches) {
     RecycleScrollLayer* l = makeLayer(6, kRight, 0);
     l->setEnableTouch(false);
     flick(Vec2(-40, 0));
@@ -382,7 +382,7 @@ TEST_F(Carousel, SetEnableTouchFalseIgnoresTouches) {
     EXPECT_EQ(l->getCenterIndex(), 1);
 }
 
-TEST_F(Carousel, ListenerLivesWhileTheLayerIsOnStage) {
+TEST_F(CarouselTest, ListenerLivesWhileTheLayerIsOnStage) {
     EventDispatcher* ed = Director::getInstance()->getEventDispatcher();
     const size_t base = ed->getListenerCount();
     RecycleScrollLayer* l = RecycleScrollLayer::create(makeItems(4), 3, kRight, kCentre, Rect(0, 0, 1920, 1080), 0, 1.f);
@@ -401,7 +401,7 @@ TEST_F(Carousel, ListenerLivesWhileTheLayerIsOnStage) {
     EXPECT_EQ(l->getCenterIndex(), 1);
 }
 
-TEST_F(Carousel, TouchesAreNotSwallowed) {
+TEST_F(CarouselTest, TouchesAreNotSwallowed) {
     RecycleScrollLayer* l = makeLayer(4, kRight, 0);
     int behind = 0;
     auto* other = EventListenerTouchOneByOne::create();
@@ -417,7 +417,7 @@ TEST_F(Carousel, TouchesAreNotSwallowed) {
     EXPECT_EQ(behind, 1);
 }
 
-TEST_F(Carousel, ScaleNodeTakesTheScale) {
+TEST_F(CarouselTest, ScaleNodeTakesTheScale) {
     std::vector<RecycleScrollNode*> items;
     std::vector<InnerScaledItem*> inner;
     for (int i = 0; i < 3; ++i) {
@@ -437,7 +437,7 @@ TEST_F(Carousel, ScaleNodeTakesTheScale) {
 // With a mouse: a click on an item brings it to the centre in one move; the
 // wheel over the list, the arrow keys along it and Page Up / Page Down (the
 // three places on one side of the centre) step through it.
-TEST_F(Carousel, ClicksTheWheelAndKeysMoveTheSelection) {
+TEST_F(CarouselTest, ClicksTheWheelAndKeysMoveTheSelection) {
     enum class Input { Click, FingerTap, Wheel, Key };
     struct Row {
         const char* what;
@@ -524,7 +524,7 @@ TEST_F(Carousel, ClicksTheWheelAndKeysMoveTheSelection) {
 }
 
 // Keys during a move queue behind it, like swipes; a click during a move is dropped.
-TEST_F(Carousel, AClickMidMoveIsDroppedAndKeysQueue) {
+TEST_F(CarouselTest, AClickMidMoveIsDroppedAndKeysQueue) {
     RecycleScrollLayer* l = makeLayer(8, kDown, 0, 1.f, 7);
     for (ProbeItem* p : probes) {
         p->setContentSize(Size(150, 120));
@@ -547,19 +547,19 @@ TEST_F(Carousel, AClickMidMoveIsDroppedAndKeysQueue) {
 }
 
 // Recycle mode: 8 items, 3 places around the centre, a window of 5.
-struct RecycleCarousel : Carousel {
+struct RecycleCarouselTest : CarouselTest {
     // Only the centre place and one step either side are inside.
     const Rect visible = Rect(kCentre.x - 300, kCentre.y - 100, 600, 200);
     RecycleScrollLayer* layer = nullptr;
     void SetUp() override {
-        Carousel::SetUp();
+        CarouselTest::SetUp();
         layer = makeLayer(8, kRight, 0, 1.2f, 3, visible);
         layer->setRecycle(true);
         layer->adjustPosition(false);
     }
 };
 
-TEST_F(RecycleCarousel, WindowWrapsIndicesRoundTheList) {
+TEST_F(RecycleCarouselTest, WindowWrapsIndicesRoundTheList) {
     struct Row {
         int centre;
         std::vector<std::pair<int, int>> placed;  // item, steps from the centre
@@ -589,7 +589,7 @@ TEST_F(RecycleCarousel, WindowWrapsIndicesRoundTheList) {
     expectNear(probes[3]->getPosition(), kCentre + kRight * 3);
 }
 
-TEST_F(RecycleCarousel, ItemsOutsideTheTouchRectJumpOthersSlide) {
+TEST_F(RecycleCarouselTest, ItemsOutsideTheTouchRectJumpOthersSlide) {
     layer->readyMoveItems(false);
     EXPECT_EQ(layer->getCenterIndex(), 1);
     // Item 3 goes from three steps right to two: both outside, it jumps.
@@ -606,7 +606,7 @@ TEST_F(RecycleCarousel, ItemsOutsideTheTouchRectJumpOthersSlide) {
     EXPECT_EQ(probes[1]->selectedCount, 1);
 }
 
-TEST_F(RecycleCarousel, EndsStopInRecycleModeToo) {
+TEST_F(RecycleCarouselTest, EndsStopInRecycleModeToo) {
     layer->readyMoveItems(true);
     EXPECT_EQ(layer->getCenterIndex(), 0) << "the centre index never leaves the list";
     EXPECT_FALSE(layer->isMoving());
@@ -618,7 +618,7 @@ TEST_F(RecycleCarousel, EndsStopInRecycleModeToo) {
     expectNear(probes[0]->getPosition(), kCentre + kRight);
 }
 
-TEST_F(RecycleCarousel, LayoutFunctionReplacesTheWindow) {
+TEST_F(RecycleCarouselTest, LayoutFunctionReplacesTheWindow) {
     std::vector<int> asked;
     layer->setItemsPointScaleFunc([&asked](int c) {
         asked.push_back(c);
@@ -654,7 +654,7 @@ TEST_F(RecycleCarousel, LayoutFunctionReplacesTheWindow) {
     expectNear(probes[5]->getPosition(), kCentre + kRight * 5);
 }
 
-TEST_F(Carousel, WideWindowOnAShortListStaysInsideIt) {
+TEST_F(CarouselTest, WideWindowOnAShortListStaysInsideIt) {
     RecycleScrollLayer* l = makeLayer(2, kRight, 0, 1.2f, 7);
     l->setRecycle(true);
     const std::vector<PointScaleInfo> places = l->getItemPositionsWithCenterIndex(0);
@@ -665,7 +665,7 @@ TEST_F(Carousel, WideWindowOnAShortListStaysInsideIt) {
     EXPECT_FLOAT_EQ(places[0].scale, 1.2f);
 }
 
-TEST_F(Carousel, BadInputFallsBackSafely) {
+TEST_F(CarouselTest, BadInputFallsBackSafely) {
     struct Row {
         int n;
         int centre;

@@ -11,7 +11,7 @@ using namespace eng;
 
 namespace {
 
-class Chinese : public uitest::UiTest {
+class ChineseTest : public uitest::UiTest {
 protected:
     std::string language() const override { return "zh"; }
     void TearDown() override {
@@ -20,7 +20,7 @@ protected:
     }
 };
 
-TEST_F(Chinese, WaitingTextAndFonts) {
+TEST_F(ChineseTest, WaitingTextAndFonts) {
     EXPECT_EQ(RvLabel::getLanguageFontName(), "cn_content.ttf");
     LoadingActivity::show();
     ASSERT_NE(LoadingActivity::getShown(), nullptr);
@@ -31,7 +31,7 @@ TEST_F(Chinese, WaitingTextAndFonts) {
     EXPECT_GT(label->getContentSize().width, 200);
 }
 
-TEST_F(Chinese, CaptionsAndTitlesUseTheChineseFont) {
+TEST_F(ChineseTest, CaptionsAndTitlesUseTheChineseFont) {
     RvTextButton* b = RvTextButton::create("确定", nullptr, 40, Size(200, 80));
     EXPECT_EQ(b->getCaptionLabel()->getFontFile(), "cn_content.ttf");
     BaseBoard* board = BaseBoard::create();

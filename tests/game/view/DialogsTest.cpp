@@ -21,7 +21,7 @@ using uitest::UiTest;
 
 namespace {
 
-class Dialogs : public UiTest {
+class DialogsTest : public UiTest {
 protected:
     void TearDown() override {
         LoadingActivity::hide();
@@ -42,7 +42,7 @@ protected:
 // The back key belongs to the board on top: the screen below (home quits
 // on it) never sees it while a board is open, whether the board closes on
 // it or not; once the board is gone the screen has it again.
-TEST_F(Dialogs, TheBackKeyStopsAtAnOpenBoard) {
+TEST_F(DialogsTest, TheBackKeyStopsAtAnOpenBoard) {
     int screenBacks = 0;
     Layer* below = Layer::create();
     scene->addChild(below);
@@ -66,7 +66,7 @@ TEST_F(Dialogs, TheBackKeyStopsAtAnOpenBoard) {
     EXPECT_EQ(screenBacks, 2);
 }
 
-TEST_F(Dialogs, OpenDialogSwallowsTapsAndTheBackKeyNeedsBackCloses) {
+TEST_F(DialogsTest, OpenDialogSwallowsTapsAndTheBackKeyNeedsBackCloses) {
     int below = 0;
     buttonBelow(&below, Vec2(700, 500));
     tap(Vec2(700, 500));
@@ -92,7 +92,7 @@ TEST_F(Dialogs, OpenDialogSwallowsTapsAndTheBackKeyNeedsBackCloses) {
     EXPECT_EQ(below, 2);
 }
 
-TEST_F(Dialogs, GrayLayerAndLeave) {
+TEST_F(DialogsTest, GrayLayerAndLeave) {
     KelDialog* d = KelDialog::create();
     RefPtr<KelDialog> keep(d);
     d->addGrayLayer();
@@ -108,7 +108,7 @@ TEST_F(Dialogs, GrayLayerAndLeave) {
     EXPECT_EQ(d->getParent(), nullptr);
 }
 
-TEST_F(Dialogs, BoardLayoutAndItsBackButtonClosesIt) {
+TEST_F(DialogsTest, BoardLayoutAndItsBackButtonClosesIt) {
     int below = 0;
     buttonBelow(&below, Vec2(960, 540));
     BaseBoard* b = BaseBoard::create();
@@ -150,7 +150,7 @@ TEST_F(Dialogs, BoardLayoutAndItsBackButtonClosesIt) {
     EXPECT_EQ(below, 1);
 }
 
-TEST_F(Dialogs, BackButtonWithAnActionLeavesTheLayerAlone) {
+TEST_F(DialogsTest, BackButtonWithAnActionLeavesTheLayerAlone) {
     KelDialog* d = KelDialog::create();
     d->runEnter();
     Ref* pressed = nullptr;
@@ -160,7 +160,7 @@ TEST_F(Dialogs, BackButtonWithAnActionLeavesTheLayerAlone) {
     EXPECT_EQ(d->getParent(), scene);
 }
 
-TEST_F(Dialogs, GlobalBackgroundFollowsTheStyle) {
+TEST_F(DialogsTest, GlobalBackgroundFollowsTheStyle) {
     for (bool night : {false, true}) {
         GlobalData::getInstance()->setNight(night);
         KelDialog* d = KelDialog::create();
@@ -173,7 +173,7 @@ TEST_F(Dialogs, GlobalBackgroundFollowsTheStyle) {
     }
 }
 
-TEST_F(Dialogs, LoadingTextShowsOnceAndHides) {
+TEST_F(DialogsTest, LoadingTextShowsOnceAndHides) {
     LoadingActivity::show();
     LoadingActivity::show();
     ASSERT_NE(LoadingActivity::getShown(), nullptr);
@@ -192,7 +192,7 @@ TEST_F(Dialogs, LoadingTextShowsOnceAndHides) {
     LoadingActivity::hide();
 }
 
-TEST_F(Dialogs, TextButtonCaptionAndClick) {
+TEST_F(DialogsTest, TextButtonCaptionAndClick) {
     int calls = 0;
     RvTextButton* b = RvTextButton::create("OK", [&](Ref*) { ++calls; }, 40, Size(300, 100));
     ASSERT_NE(b, nullptr);
@@ -216,7 +216,7 @@ TEST_F(Dialogs, TextButtonCaptionAndClick) {
     EXPECT_EQ(effectStarts("sound_button.mp3"), 1);
 }
 
-class Sliders : public UiTest {
+class SlidersTest : public UiTest {
 protected:
     OstSlider* make(int lo, int hi) {
         OstSlider* s = OstSlider::create("sen_progress_bg.png", "sen_progress_normal.png", "sen_progress_pick.png", lo, hi);
@@ -233,7 +233,7 @@ protected:
     }
 };
 
-TEST_F(Sliders, BandSnapsTheBallBackAndReportsItsPlace) {
+TEST_F(SlidersTest, BandSnapsTheBallBackAndReportsItsPlace) {
     OstSlider* s = make(10, 90);
     std::vector<float> changes, ends;
     s->setSliderChangeFunc([&](float f) { changes.push_back(f); });
@@ -254,7 +254,7 @@ TEST_F(Sliders, BandSnapsTheBallBackAndReportsItsPlace) {
     EXPECT_FLOAT_EQ(ends[0], 0.f);
 }
 
-TEST_F(Sliders, BandHoldsWithoutListeners) {
+TEST_F(SlidersTest, BandHoldsWithoutListeners) {
     OstSlider* s = make(10, 90);
     touchDown(at(s, 50));
     touchMove(at(s, 99));
@@ -268,21 +268,21 @@ struct SetCase {
     int percent;
 };
 
-class SliderSet : public Sliders, public ::testing::WithParamInterface<SetCase> {};
+class SliderSetTest : public SlidersTest, public ::testing::WithParamInterface<SetCase> {};
 
-TEST_P(SliderSet, SetPercentageTruncates) {
+TEST_P(SliderSetTest, SetPercentageTruncates) {
     const SetCase& c = GetParam();
     OstSlider* s = make(c.lo, c.hi);
     s->setPercentage(c.fraction);
     EXPECT_EQ(s->getSlider()->getPercent(), c.percent);
 }
 
-INSTANTIATE_TEST_SUITE_P(Set, SliderSet,
+INSTANTIATE_TEST_SUITE_P(Set, SliderSetTest,
                          ::testing::Values(SetCase{0, 100, 0.333f, 33}, SetCase{0, 100, 1.f, 100},
                                            SetCase{10, 90, 0.5f, 50}, SetCase{10, 90, 0.f, 10},
                                            SetCase{10, 90, 0.999f, 89}, SetCase{0, 100, 0.f, 0}));
 
-TEST_F(Sliders, ImpossibleBandFallsBackToTheWholeBar) {
+TEST_F(SlidersTest, ImpossibleBandFallsBackToTheWholeBar) {
     OstSlider* s = make(50, 50);
     EXPECT_EQ(s->getMinPercent(), 0);
     EXPECT_EQ(s->getMaxPercent(), 100);

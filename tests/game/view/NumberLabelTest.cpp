@@ -9,7 +9,7 @@ using uitest::UiTest;
 
 namespace {
 
-class NumberLabel : public UiTest {
+class NumberLabelTest : public UiTest {
 protected:
     RvNumberLabel* make(int n, float factor = 1.f) {
         RvNumberLabel* l = RvNumberLabel::create(n, 40, factor);
@@ -38,9 +38,9 @@ struct TextCase {
     const char* shown;
 };
 
-class NumberText : public NumberLabel, public ::testing::WithParamInterface<TextCase> {};
+class NumberTextTest : public NumberLabelTest, public ::testing::WithParamInterface<TextCase> {};
 
-TEST_P(NumberText, ShowsPrependNumberAppend) {
+TEST_P(NumberTextTest, ShowsPrependNumberAppend) {
     const TextCase& c = GetParam();
     RvNumberLabel* l = make(c.number, c.factor);
     l->setPrependString(c.prepend);
@@ -50,12 +50,12 @@ TEST_P(NumberText, ShowsPrependNumberAppend) {
     EXPECT_EQ(l->getAppendString(), c.append);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, NumberText,
+INSTANTIATE_TEST_SUITE_P(Texts, NumberTextTest,
                          ::testing::Values(TextCase{1234, 0.01f, "", "", "12.34"}, TextCase{1234, 1.f, "", "", "1234"},
                                            TextCase{50, 1.f, "x", "%", "x50%"}, TextCase{-7, 2.f, "", "", "-7"},
                                            TextCase{5, 0.5f, "", "s", "2.50s"}, TextCase{0, 0.01f, "", "", "0.00"}));
 
-TEST_F(NumberLabel, StartsWithEmptyAppendAndTheEnglishFont) {
+TEST_F(NumberLabelTest, StartsWithEmptyAppendAndTheEnglishFont) {
     RvNumberLabel* l = make(3);
     EXPECT_EQ(l->getString(), "3");
     EXPECT_EQ(l->getFontFile(), "en_content.ttf");
@@ -72,9 +72,9 @@ struct RollCase {
     int updates;  // calls of the update callback, one per step
 };
 
-class Roll : public NumberLabel, public ::testing::WithParamInterface<RollCase> {};
+class RollTest : public NumberLabelTest, public ::testing::WithParamInterface<RollCase> {};
 
-TEST_P(Roll, StepsTicksAndRealDuration) {
+TEST_P(RollTest, StepsTicksAndRealDuration) {
     const RollCase& c = GetParam();
     RvNumberLabel* l = make(c.from);
     const float real = l->changeNumberWithDuration(c.to, c.duration, 0);
@@ -92,7 +92,7 @@ TEST_P(Roll, StepsTicksAndRealDuration) {
     EXPECT_EQ(l->getCurNumber(), c.to);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rolls, Roll,
+INSTANTIATE_TEST_SUITE_P(Rolls, RollTest,
                          ::testing::Values(RollCase{0, 100, 1.f, 2, 50, 50.f / 60, 50},
                                            RollCase{0, 10, 1.f, 1, 60, 1.f, 10},
                                            RollCase{100, 0, 1.f, -1, 100, 100.f / 60, 100},
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Rolls, Roll,
                                            RollCase{0, 1000, 0.5f, 35, 29, 29.f / 60, 29},
                                            RollCase{10, 7, 0.3f, -1, 18, 0.3f, 3}));
 
-TEST_F(NumberLabel, ZeroToHundredLogsItsArithmetic) {
+TEST_F(NumberLabelTest, ZeroToHundredLogsItsArithmetic) {
     RvNumberLabel* l = make(0);
     l->changeNumberWithDuration(100, 1.f, 0);
     EXPECT_EQ(logLinesContaining(
@@ -108,7 +108,7 @@ TEST_F(NumberLabel, ZeroToHundredLogsItsArithmetic) {
               1);
 }
 
-TEST_F(NumberLabel, DelayPostponesTheFirstTick) {
+TEST_F(NumberLabelTest, DelayPostponesTheFirstTick) {
     RvNumberLabel* l = make(0);
     l->changeNumberWithDuration(10, 1.f, 0.5f);
     advance(0.45f);
@@ -117,7 +117,7 @@ TEST_F(NumberLabel, DelayPostponesTheFirstTick) {
     EXPECT_EQ(l->getCurNumber(), 1);
 }
 
-TEST_F(NumberLabel, SameTargetChangesNothingAndCallsNothing) {
+TEST_F(NumberLabelTest, SameTargetChangesNothingAndCallsNothing) {
     RvNumberLabel* l = make(5);
     EXPECT_FLOAT_EQ(l->changeNumberWithDuration(5, 1.f, 0), 0.f);
     advance(1.f);
@@ -126,7 +126,7 @@ TEST_F(NumberLabel, SameTargetChangesNothingAndCallsNothing) {
     EXPECT_EQ(updates, 0);
 }
 
-TEST_F(NumberLabel, AddTwiceAddsBothToTheTarget) {
+TEST_F(NumberLabelTest, AddTwiceAddsBothToTheTarget) {
     RvNumberLabel* l = make(0);
     l->addNumberWithDuration(50, 1.f);
     advance(0.2f);
@@ -141,7 +141,7 @@ TEST_F(NumberLabel, AddTwiceAddsBothToTheTarget) {
 
 // setNumber only shows a number; an add counts from where the last roll was
 // headed (0 before any roll).
-TEST_F(NumberLabel, AddCountsFromTheLastRollTargetNotFromSetNumber) {
+TEST_F(NumberLabelTest, AddCountsFromTheLastRollTargetNotFromSetNumber) {
     struct Case {
         int created;
         int rollTo;  // a finished roll first; INT_MIN for none
@@ -174,7 +174,7 @@ TEST_F(NumberLabel, AddCountsFromTheLastRollTargetNotFromSetNumber) {
     }
 }
 
-TEST_F(NumberLabel, StopLeavesTheNumberWhereItIsWithoutCallback) {
+TEST_F(NumberLabelTest, StopLeavesTheNumberWhereItIsWithoutCallback) {
     RvNumberLabel* l = make(0);
     l->changeNumberWithDuration(100, 1.f, 0);
     advance(0.2f);
@@ -187,7 +187,7 @@ TEST_F(NumberLabel, StopLeavesTheNumberWhereItIsWithoutCallback) {
     EXPECT_EQ(stops, 0);
 }
 
-TEST_F(NumberLabel, SetNumberDoesNotStopARoll) {
+TEST_F(NumberLabelTest, SetNumberDoesNotStopARoll) {
     RvNumberLabel* l = make(0);
     l->changeNumberWithDuration(100, 1.f, 0);
     advance(0.1f);
@@ -199,7 +199,7 @@ TEST_F(NumberLabel, SetNumberDoesNotStopARoll) {
     EXPECT_EQ(stops, 1);
 }
 
-TEST_F(NumberLabel, StopFunctionRunsBeforeTheLastRedraw) {
+TEST_F(NumberLabelTest, StopFunctionRunsBeforeTheLastRedraw) {
     RvNumberLabel* l = make(0);
     std::string seen;
     l->setStopChangeFunc([&] { seen = l->getString(); });
@@ -209,7 +209,7 @@ TEST_F(NumberLabel, StopFunctionRunsBeforeTheLastRedraw) {
     EXPECT_EQ(l->getString(), "10");
 }
 
-TEST_F(NumberLabel, RemovingTheLabelStopsTheRoll) {
+TEST_F(NumberLabelTest, RemovingTheLabelStopsTheRoll) {
     RvNumberLabel* l = make(0);
     RefPtr<RvNumberLabel> keep(l);
     l->changeNumberWithDuration(100, 1.f, 0);
@@ -221,7 +221,7 @@ TEST_F(NumberLabel, RemovingTheLabelStopsTheRoll) {
     EXPECT_EQ(stops, 0);
 }
 
-TEST_F(NumberLabel, ExtremeTargetsDoNotOverflow) {
+TEST_F(NumberLabelTest, ExtremeTargetsDoNotOverflow) {
     RvNumberLabel* l = make(-2000000000);
     l->changeNumberWithDuration(2000000000, 0.5f, 0);
     runUntilStopped(l, 100);

@@ -20,7 +20,7 @@ struct LanguageCase {
     const char* ok;  // the table's text for "确定"
 };
 
-class OtherLanguages : public uitest::UiTest, public ::testing::WithParamInterface<LanguageCase> {
+class OtherLanguagesTest : public uitest::UiTest, public ::testing::WithParamInterface<LanguageCase> {
 protected:
     std::string language() const override { return GetParam().code; }
     bool loadsLanguageTable() const override { return true; }
@@ -35,7 +35,7 @@ void expectGlyphsCovered(Label* l) {
         << l->getString() << " via " << l->getResolvedFontPath();
 }
 
-TEST_P(OtherLanguages, TextsComeFromTheirColumnInArialWithEveryGlyph) {
+TEST_P(OtherLanguagesTest, TextsComeFromTheirColumnInArialWithEveryGlyph) {
     LanguageService* lang = LanguageService::getInstance();
     EXPECT_EQ(lang->getCurrentLanguageType(), GetParam().number);
     EXPECT_FALSE(lang->isChinese());
@@ -66,7 +66,7 @@ TEST_P(OtherLanguages, TextsComeFromTheirColumnInArialWithEveryGlyph) {
     EXPECT_EQ(logLinesContaining("FontCache:"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(JapaneseAndTraditionalChinese, OtherLanguages,
+INSTANTIATE_TEST_SUITE_P(JapaneseAndTraditionalChinese, OtherLanguagesTest,
                          ::testing::Values(LanguageCase{"ja", 9, "決定"}, LanguageCase{"zh_TW", 19, "確定"}),
                          [](const ::testing::TestParamInfo<LanguageCase>& i) {
                              return std::string(i.param.code == std::string("ja") ? "Japanese" : "TraditionalChinese");

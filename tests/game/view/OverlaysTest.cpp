@@ -10,7 +10,7 @@ using uitest::UiTest;
 
 namespace {
 
-class Overlays : public UiTest {
+class OverlaysTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
@@ -39,14 +39,14 @@ protected:
     int pauses = 0, resumes = 0;
 };
 
-TEST_F(Overlays, GrayDialogHideWithoutShowDoesNothing) {
+TEST_F(OverlaysTest, GrayDialogHideWithoutShowDoesNothing) {
     GrayDialog::hide();
     EXPECT_EQ(resumes, 0);
     EXPECT_FALSE(GrayDialog::isShowing());
     EXPECT_TRUE(Director::getInstance()->getEventDispatcher()->isEnabled());
 }
 
-TEST_F(Overlays, GrayDialogShowsOnceLocksInputAndHidesOnce) {
+TEST_F(OverlaysTest, GrayDialogShowsOnceLocksInputAndHidesOnce) {
     int below = 0;
     counterBelow(&below);
     GrayDialog::show(3.f);
@@ -66,7 +66,7 @@ TEST_F(Overlays, GrayDialogShowsOnceLocksInputAndHidesOnce) {
     EXPECT_EQ(below, 1);
 }
 
-TEST_F(Overlays, GrayDialogNodeSwallowsTouches) {
+TEST_F(OverlaysTest, GrayDialogNodeSwallowsTouches) {
     int below = 0;
     counterBelow(&below);
     GrayDialog* g = GrayDialog::create();
@@ -78,7 +78,7 @@ TEST_F(Overlays, GrayDialogNodeSwallowsTouches) {
     EXPECT_EQ(below, 1);
 }
 
-TEST_F(Overlays, DestroyingAGrayDialogNodeWhileShowingGivesInputBack) {
+TEST_F(OverlaysTest, DestroyingAGrayDialogNodeWhileShowingGivesInputBack) {
     {
         RefPtr<GrayDialog> g(GrayDialog::create());
         GrayDialog::show(0);
@@ -89,7 +89,7 @@ TEST_F(Overlays, DestroyingAGrayDialogNodeWhileShowingGivesInputBack) {
     EXPECT_EQ(resumes, 1);
 }
 
-TEST_F(Overlays, ToastCountsAtMostOnePendingShowPerPicture) {
+TEST_F(OverlaysTest, ToastCountsAtMostOnePendingShowPerPicture) {
     ToastUtil* t = ToastUtil::getInstance();
     EXPECT_EQ(t, ToastUtil::getInstance());
     const int start = t->getCount("text_tryagain.png");
@@ -106,7 +106,7 @@ TEST_F(Overlays, ToastCountsAtMostOnePendingShowPerPicture) {
     EXPECT_EQ(t->getCount("text_tryagain.png"), 0);
 }
 
-TEST_F(Overlays, SwallowLayerClosesOnATapInItsRectAndSwallows) {
+TEST_F(OverlaysTest, SwallowLayerClosesOnATapInItsRectAndSwallows) {
     int below = 0;
     counterBelow(&below);
     SwallowLayer* s = SwallowLayer::create();
@@ -125,7 +125,7 @@ TEST_F(Overlays, SwallowLayerClosesOnATapInItsRectAndSwallows) {
     EXPECT_EQ(below, 1);
 }
 
-TEST_F(Overlays, SwallowLayerWithoutTapClosingStaysOpen) {
+TEST_F(OverlaysTest, SwallowLayerWithoutTapClosingStaysOpen) {
     SwallowLayer* s = SwallowLayer::create();
     s->setTapCloses(false);
     s->show();

@@ -8,9 +8,9 @@ using uitest::UiTest;
 
 namespace {
 
-class Sprites : public UiTest {};
+class SpritesTest : public UiTest {};
 
-TEST_F(Sprites, GLNodeWorldPositionRoundTripsThroughScaledParents) {
+TEST_F(SpritesTest, GLNodeWorldPositionRoundTripsThroughScaledParents) {
     Node* parent = Node::create();
     parent->setPosition(100, 50);
     parent->setScale(2.f);
@@ -24,7 +24,7 @@ TEST_F(Sprites, GLNodeWorldPositionRoundTripsThroughScaledParents) {
     EXPECT_TRUE(n->getWorldPosition().fuzzyEquals(Vec2(300, 250), 1e-3f));
 }
 
-TEST_F(Sprites, GLNodeOpacityReachesDirectChildrenOnly) {
+TEST_F(SpritesTest, GLNodeOpacityReachesDirectChildrenOnly) {
     GLNode* n = GLNode::create();
     Node* child = Node::create();
     Node* grandChild = Node::create();
@@ -36,7 +36,7 @@ TEST_F(Sprites, GLNodeOpacityReachesDirectChildrenOnly) {
     EXPECT_EQ(grandChild->getOpacity(), 255);
 }
 
-TEST_F(Sprites, FactSizeUsesOwnScaleAndFactorsButNotTheParents) {
+TEST_F(SpritesTest, FactSizeUsesOwnScaleAndFactorsButNotTheParents) {
     Node* parent = Node::create();
     parent->setScale(3.f);
     scene->addChild(parent);
@@ -52,7 +52,7 @@ TEST_F(Sprites, FactSizeUsesOwnScaleAndFactorsButNotTheParents) {
     EXPECT_FLOAT_EQ(s->getFactSize().height, 2.f * 1.5f * 350.f);
 }
 
-TEST_F(Sprites, MissingPictureGivesAnEmptySprite) {
+TEST_F(SpritesTest, MissingPictureGivesAnEmptySprite) {
     GLSPrite* s = GLSPrite::create("no_such_picture.png");
     ASSERT_NE(s, nullptr);
     EXPECT_FLOAT_EQ(s->getFactSize().width, 0.f);
@@ -65,9 +65,9 @@ struct MoveCase {
     bool tap;
 };
 
-class MoveSprite : public UiTest, public ::testing::WithParamInterface<MoveCase> {};
+class MoveSpriteTest : public UiTest, public ::testing::WithParamInterface<MoveCase> {};
 
-TEST_P(MoveSprite, TapWithinTenPointsElseDrag) {
+TEST_P(MoveSpriteTest, TapWithinTenPointsElseDrag) {
     GLMoveSprite* s = GLMoveSprite::create("circle_solid_350.png");
     s->setPosition(500, 500);
     scene->addChild(s);
@@ -86,11 +86,11 @@ TEST_P(MoveSprite, TapWithinTenPointsElseDrag) {
     EXPECT_FALSE(GLMoveSprite::s_currentTouch);
 }
 
-INSTANTIATE_TEST_SUITE_P(Release, MoveSprite,
+INSTANTIATE_TEST_SUITE_P(Release, MoveSpriteTest,
                          ::testing::Values(MoveCase{0.f, true}, MoveCase{10.f, true}, MoveCase{10.5f, false},
                                            MoveCase{200.f, false}));
 
-TEST_F(Sprites, TouchFartherThanTheFullWidthIsRefused) {
+TEST_F(SpritesTest, TouchFartherThanTheFullWidthIsRefused) {
     GLMoveSprite* s = GLMoveSprite::create("circle_solid_350.png");
     s->setScale(0.2f);  // 70 points shown
     s->setPosition(500, 500);
@@ -104,7 +104,7 @@ TEST_F(Sprites, TouchFartherThanTheFullWidthIsRefused) {
     EXPECT_EQ(taps, 1);
 }
 
-TEST_F(Sprites, OnlyOneSpriteIsDraggedAtATime) {
+TEST_F(SpritesTest, OnlyOneSpriteIsDraggedAtATime) {
     GLMoveSprite* a = GLMoveSprite::create("circle_solid_350.png");
     GLMoveSprite* b = GLMoveSprite::create("circle_solid_350.png");
     a->setPosition(500, 500);
@@ -119,7 +119,7 @@ TEST_F(Sprites, OnlyOneSpriteIsDraggedAtATime) {
     EXPECT_NE(aMoved, bMoved);
 }
 
-TEST_F(Sprites, RemovingTheDraggedSpriteFreesTheOthers) {
+TEST_F(SpritesTest, RemovingTheDraggedSpriteFreesTheOthers) {
     GLMoveSprite* a = GLMoveSprite::create("circle_solid_350.png");
     a->setPosition(500, 500);
     scene->addChild(a);

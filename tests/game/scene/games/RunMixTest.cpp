@@ -19,7 +19,7 @@ using namespace eng;
 
 namespace {
 
-TEST(RunMix, ABusyRunsMixStaysBelowFullScaleAndAsLoud) {
+TEST(RunMixTest, ABusyRunsMixStaysBelowFullScaleAndAsLoud) {
     AppHarness::Options o;
     o.render = false;
     o.seed = 5;

@@ -196,7 +196,7 @@ TEST_F(SessionTest, ADrillRunEndsOnItsResultScreenWhoseReplayPlaysItAgain) {
     EXPECT_EQ(GlobalData::getInstance()->getEnemyModeRank(), 2);
 }
 
-TEST(WindowSize, FitsInsideTheDesktopAt16By9) {
+TEST(WindowSizeTest, FitsInsideTheDesktopAt16By9) {
     struct Case {
         int usableW, usableH, w, h;
     };
@@ -211,7 +211,7 @@ TEST(WindowSize, FitsInsideTheDesktopAt16By9) {
 
 // A real (offscreen-driver) window: titled Veyrant whatever the view is named,
 // and sized to the desktop when no size was asked for.
-TEST(WindowView, TitleIsTheProductsAndDefaultSizeFitsTheDesktop) {
+TEST(WindowViewTest, TitleIsTheProductsAndDefaultSizeFitsTheDesktop) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     AppOptions o;
     o.fitWindowToDesktop = true;
