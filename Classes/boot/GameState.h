@@ -6,5 +6,5 @@
 // as on a fresh launch (each is made again from the store and the device
 // language in force then). Tests call it between cases; the game never
 // needs to. A new singleton derives from Singleton<T> (util/Singleton.h) and
-// is dropped with the others without a line here.
+// is dropped with the others without a line in GameState.cpp.
 void resetGameState();

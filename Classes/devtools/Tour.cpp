@@ -101,7 +101,7 @@ void Tour::shot(const std::string& name) {
 }
 
 void Tour::tapAt(const Vec2& point) {
-    RefPtr<Touch> touch(createAutoreleased<Touch>([](Touch*) { return true; }));
+    RefPtr<Touch> touch(createAutoreleased<Touch>());
     touch->setTouchInfo(0, point);
     EventDispatcher* ed = Director::getInstance()->getEventDispatcher();
     for (auto code : {EventTouch::EventCode::BEGAN, EventTouch::EventCode::ENDED}) {
@@ -119,7 +119,7 @@ bool Tour::tapNode(Node* node) {
 }
 
 void Tour::swipe(const Vec2& from, const Vec2& to) {
-    RefPtr<Touch> touch(createAutoreleased<Touch>([](Touch*) { return true; }));
+    RefPtr<Touch> touch(createAutoreleased<Touch>());
     EventDispatcher* ed = Director::getInstance()->getEventDispatcher();
     const int steps = 8;
     for (int i = 0; i <= steps + 1; ++i) {

@@ -12,7 +12,7 @@
 using namespace eng;
 
 CircleFrame* CircleFrame::create(const std::string&) {
-    return eng::createAutoreleased<CircleFrame>([&](CircleFrame* f) { return f->initFrame(); });
+    return eng::createWith<CircleFrame>(&CircleFrame::initFrame);
 }
 
 bool CircleFrame::initFrame() {

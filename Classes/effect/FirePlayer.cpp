@@ -14,7 +14,7 @@
 using namespace eng;
 
 FirePlayer* FirePlayer::create() {
-    return eng::createAutoreleased<FirePlayer>([&](FirePlayer* p) { return p->init(); });
+    return eng::createWith<FirePlayer>(&FirePlayer::init);
 }
 
 bool FirePlayer::init() {

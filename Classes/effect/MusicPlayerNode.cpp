@@ -4,7 +4,7 @@
 #include "engine/base/Log.h"
 
 MusicPlayerNode* MusicPlayerNode::create(MusicType type) {
-    return eng::createAutoreleased<MusicPlayerNode>([&](MusicPlayerNode* node) { return node->initWithType(type); });
+    return eng::createWith<MusicPlayerNode>(&MusicPlayerNode::initWithType, type);
 }
 
 bool MusicPlayerNode::initWithType(MusicType type) {

@@ -13,7 +13,7 @@
 using namespace eng;
 
 PassLevelEffect* PassLevelEffect::create() {
-    return eng::createAutoreleased<PassLevelEffect>([&](PassLevelEffect* e) { return e->init(); });
+    return eng::createWith<PassLevelEffect>(&PassLevelEffect::init);
 }
 
 bool PassLevelEffect::init() {

@@ -11,7 +11,7 @@ const char* const kReplayKey = "RepeatSound";
 }  // namespace
 
 RepeatSoundPlayer* RepeatSoundPlayer::create(int effectType, float interval, float duration, int /*flag*/) {
-    return eng::createAutoreleased<RepeatSoundPlayer>([&](RepeatSoundPlayer* player) { return player->initWithEffect(effectType, interval, duration); });
+    return eng::createWith<RepeatSoundPlayer>(&RepeatSoundPlayer::initWithEffect, effectType, interval, duration);
 }
 
 bool RepeatSoundPlayer::initWithEffect(int type, float interval, float duration) {

@@ -16,7 +16,7 @@
 using namespace eng;
 
 ADLayer* ADLayer::create() {
-    return createAutoreleased<ADLayer>([](ADLayer* l) { return l->init(); });
+    return createWith<ADLayer>(&ADLayer::init);
 }
 
 bool ADLayer::init() {

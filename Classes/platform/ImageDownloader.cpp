@@ -28,8 +28,7 @@ bool startsWithNoCase(const std::string& s, const char* prefix) {
 }  // namespace
 
 ImageDownloader* ImageDownloader::create(const std::string& url, const std::string& path, Callback onDone) {
-    return eng::createAutoreleased<ImageDownloader>(
-        [&](ImageDownloader* d) { return d->init(url, path, std::move(onDone)); });
+    return eng::createWith<ImageDownloader>(&ImageDownloader::init, url, path, std::move(onDone));
 }
 
 bool ImageDownloader::isFetchableUrl(const std::string& url) {

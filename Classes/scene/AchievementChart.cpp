@@ -29,7 +29,7 @@ RvLabel* makeLabel(const std::string& text, float size) {
 }  // namespace
 
 AchievementChart* AchievementChart::create() {
-    return eng::createAutoreleased<AchievementChart>([&](AchievementChart* c) { return c->initWithSize(Size(1300, 750)); });
+    return eng::createWith<AchievementChart>(&AchievementChart::initWithSize, Size(1300, 750));
 }
 
 bool AchievementChart::initWithSize(const Size& size) {

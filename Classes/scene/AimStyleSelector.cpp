@@ -12,7 +12,7 @@
 using namespace eng;
 
 AimStyleSelector* AimStyleSelector::create() {
-    return eng::createAutoreleased<AimStyleSelector>([&](AimStyleSelector* s) { return s->init(); });
+    return eng::createWith<AimStyleSelector>(&AimStyleSelector::init);
 }
 
 bool AimStyleSelector::init() {

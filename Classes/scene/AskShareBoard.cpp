@@ -29,7 +29,7 @@ const float kMessengerScale = 0.55f;
 }  // namespace
 
 AskShareBoard* AskShareBoard::create(bool newRecord) {
-    return eng::createAutoreleased<AskShareBoard>([&](AskShareBoard* b) { return b->initWithRecord(newRecord); });
+    return eng::createWith<AskShareBoard>(&AskShareBoard::initWithRecord, newRecord);
 }
 
 bool AskShareBoard::initWithRecord(bool record) {

@@ -9,7 +9,7 @@
 using namespace eng;
 
 BaseBoard* BaseBoard::create() {
-    return eng::createAutoreleased<BaseBoard>([&](BaseBoard* b) { return b->initWithSize(Size(1300, 750)); });
+    return eng::createWith<BaseBoard>(&BaseBoard::initWithSize, Size(1300, 750));
 }
 
 bool BaseBoard::initWithSize(const Size&) {

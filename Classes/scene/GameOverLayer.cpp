@@ -44,7 +44,7 @@ int GameOverLayer::playTimeReward(int playTime) { return run::playTimeReward(pla
 // --- screen -----------------------------------------------------------------
 
 GameOverLayer* GameOverLayer::create() {
-    return createAutoreleased<GameOverLayer>([](GameOverLayer* l) { return l->init(); });
+    return createWith<GameOverLayer>(&GameOverLayer::init);
 }
 
 bool GameOverLayer::init() {
@@ -254,8 +254,7 @@ void GameOverLayer::showNewrecord() {
 
 AchievementItem* AchievementItem::create(const std::string& title, int number, const std::string& unit,
                                          float factor) {
-    return createAutoreleased<AchievementItem>(
-        [&](AchievementItem* item) { return item->initWithRow(title, number, unit, factor); });
+    return createWith<AchievementItem>(&AchievementItem::initWithRow, title, number, unit, factor);
 }
 
 bool AchievementItem::initWithRow(const std::string& title, int number, const std::string& unit, float factor) {

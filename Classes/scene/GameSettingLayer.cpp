@@ -10,7 +10,7 @@ using namespace eng;
 GameSettingLayer* GameSettingLayer::instance = nullptr;
 
 GameSettingLayer* GameSettingLayer::create() {
-    return eng::createAutoreleased<GameSettingLayer>([&](GameSettingLayer* l) { return l->init(); });
+    return eng::createWith<GameSettingLayer>(&GameSettingLayer::init);
 }
 
 GameSettingLayer::~GameSettingLayer() {

@@ -36,7 +36,7 @@ void HomeLayer::resetFlags() {
 }
 
 HomeLayer* HomeLayer::create() {
-    return createAutoreleased<HomeLayer>([](HomeLayer* l) { return l->init(); });
+    return createWith<HomeLayer>(&HomeLayer::init);
 }
 
 bool HomeLayer::init() {
@@ -269,7 +269,7 @@ void HomeLayer::changeSceneStyle() {
 // --- settings strip ---------------------------------------------------------
 
 SettingMenu* SettingMenu::create() {
-    return createAutoreleased<SettingMenu>([](SettingMenu* m) { return m->init(); });
+    return createWith<SettingMenu>(&SettingMenu::init);
 }
 
 bool SettingMenu::init() {
@@ -333,7 +333,7 @@ void SettingMenu::hide() {
 // --- credits ------------------------------------------------------------------
 
 DeveloperBoard* DeveloperBoard::create() {
-    return createAutoreleased<DeveloperBoard>([](DeveloperBoard* b) { return b->init(); });
+    return createWith<DeveloperBoard>(&DeveloperBoard::init);
 }
 
 bool DeveloperBoard::init() {

@@ -8,7 +8,7 @@
 using namespace eng;
 
 KelDialog* KelDialog::create() {
-    return eng::createAutoreleased<KelDialog>([&](KelDialog* d) { return d->init(); });
+    return eng::createWith<KelDialog>(&KelDialog::init);
 }
 
 void KelDialog::runEnter() {

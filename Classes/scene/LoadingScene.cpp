@@ -11,7 +11,7 @@
 using namespace eng;
 
 LoadingScene* LoadingScene::create() {
-    return createAutoreleased<LoadingScene>([](LoadingScene* l) { return l->init(); });
+    return createWith<LoadingScene>(&LoadingScene::init);
 }
 
 bool LoadingScene::init() {

@@ -29,7 +29,7 @@ RvLabel* makeLabel(const std::string& text, float size) {
 }  // namespace
 
 OperationSelector* OperationSelector::create() {
-    return eng::createAutoreleased<OperationSelector>([&](OperationSelector* s) { return s->init(); });
+    return eng::createWith<OperationSelector>(&OperationSelector::init);
 }
 
 int OperationSelector::getStoredScheme() {

@@ -23,7 +23,7 @@ const float kSlack = 1e-3f;
 // --- one editable shoot button ---------------------------------------------
 
 SettingOption01::AdjustShootButton* SettingOption01::AdjustShootButton::create(bool isLeft) {
-    return eng::createAutoreleased<AdjustShootButton>([&](AdjustShootButton* b) { return b->initWithSide(isLeft); });
+    return eng::createWith<AdjustShootButton>(&AdjustShootButton::initWithSide, isLeft);
 }
 
 bool SettingOption01::AdjustShootButton::initWithSide(bool isLeft) {
@@ -81,7 +81,7 @@ void SettingOption01::AdjustShootButton::adjustShootBtnPosition() {
 // --- the editor ------------------------------------------------------------
 
 SettingOption01* SettingOption01::create() {
-    return eng::createAutoreleased<SettingOption01>([&](SettingOption01* d) { return d->init(); });
+    return eng::createWith<SettingOption01>(&SettingOption01::init);
 }
 
 bool SettingOption01::init() {

@@ -13,7 +13,7 @@
 using namespace eng;
 
 SettingOption02* SettingOption02::create() {
-    return eng::createAutoreleased<SettingOption02>([&](SettingOption02* d) { return d->init(); });
+    return eng::createWith<SettingOption02>(&SettingOption02::init);
 }
 
 bool SettingOption02::init() {

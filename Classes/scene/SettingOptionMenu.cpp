@@ -11,7 +11,7 @@
 using namespace eng;
 
 SettingOptionMenu* SettingOptionMenu::create(const MenuItem::Callback& onReset) {
-    return eng::createAutoreleased<SettingOptionMenu>([&](SettingOptionMenu* m) { return m->initWithReset(onReset); });
+    return eng::createWith<SettingOptionMenu>(&SettingOptionMenu::initWithReset, onReset);
 }
 
 bool SettingOptionMenu::initWithReset(const MenuItem::Callback& onReset) {

@@ -8,7 +8,7 @@
 using namespace eng;
 
 TestLayer* TestLayer::create() {
-    return createAutoreleased<TestLayer>([](TestLayer* l) { return l->init(); });
+    return createWith<TestLayer>(&TestLayer::init);
 }
 
 bool TestLayer::init() {

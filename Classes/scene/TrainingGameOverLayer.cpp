@@ -17,7 +17,7 @@
 using namespace eng;
 
 TrainingGameOverLayer* TrainingGameOverLayer::create() {
-    return createAutoreleased<TrainingGameOverLayer>([](TrainingGameOverLayer* l) { return l->init(); });
+    return createWith<TrainingGameOverLayer>(&TrainingGameOverLayer::init);
 }
 
 bool TrainingGameOverLayer::init() {

@@ -48,8 +48,7 @@ std::string checkedPattern(const std::string& pattern, const std::string& key, c
 }  // namespace
 
 TrainingModeItem* TrainingModeItem::create(int listIndex, EnemyModeType drill) {
-    return createAutoreleased<TrainingModeItem>(
-        [&](TrainingModeItem* item) { return item->initWithDrill(listIndex, drill); });
+    return createWith<TrainingModeItem>(&TrainingModeItem::initWithDrill, listIndex, drill);
 }
 
 bool TrainingModeItem::initWithDrill(int index, EnemyModeType mode) {
@@ -109,7 +108,7 @@ Rect TrainingModeItem::getPickArea() const { return buttonSprite->getBoundingBox
 // --- goal panel -----------------------------------------------------------
 
 TrainingItemInfo* TrainingItemInfo::create() {
-    return createAutoreleased<TrainingItemInfo>([](TrainingItemInfo* n) { return n->init(); });
+    return createWith<TrainingItemInfo>(&TrainingItemInfo::init);
 }
 
 bool TrainingItemInfo::init() {

@@ -20,7 +20,7 @@ const std::vector<EnemyModeType>& TrainingModeLayer::offeredDrills() {
 }
 
 TrainingModeLayer* TrainingModeLayer::create() {
-    return createAutoreleased<TrainingModeLayer>([](TrainingModeLayer* l) { return l->init(); });
+    return createWith<TrainingModeLayer>(&TrainingModeLayer::init);
 }
 
 TrainingModeLayer::~TrainingModeLayer() {

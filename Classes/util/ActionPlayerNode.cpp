@@ -47,7 +47,7 @@ float runMoveAction(Node* node, float delay, int type, bool appear, bool bounce)
 }
 
 ActionPlayerNode* ActionPlayerNode::create() {
-    return eng::createAutoreleased<ActionPlayerNode>([&](ActionPlayerNode* n) { return n->init(); });
+    return eng::createWith<ActionPlayerNode>(&ActionPlayerNode::init);
 }
 
 float ActionPlayerNode::runNodesAction(bool appear, float delay, const std::function<void()>& completion) {

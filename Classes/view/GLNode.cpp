@@ -3,7 +3,7 @@
 using namespace eng;
 
 GLNode* GLNode::create() {
-    return eng::createAutoreleased<GLNode>([&](GLNode* n) { return n->init(); });
+    return eng::createWith<GLNode>(&GLNode::init);
 }
 
 Vec2 GLNode::getWorldPosition() const {

@@ -10,7 +10,7 @@ using namespace eng;
 bool GrayDialog::s_showing = false;
 
 GrayDialog* GrayDialog::create() {
-    return eng::createAutoreleased<GrayDialog>([&](GrayDialog* d) { return d->init(); });
+    return eng::createWith<GrayDialog>(&GrayDialog::init);
 }
 
 bool GrayDialog::init() {

@@ -35,7 +35,7 @@ Rect worldBox(const MenuItem* item) {
 }  // namespace
 
 HoverTips* HoverTips::create(const Color4B& fill, const Color4B& text) {
-    return createAutoreleased<HoverTips>([&](HoverTips* t) { return t->initWithColors(fill, text); });
+    return createWith<HoverTips>(&HoverTips::initWithColors, fill, text);
 }
 
 bool HoverTips::initWithColors(const Color4B& fill, const Color4B& text) {

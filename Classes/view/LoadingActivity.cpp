@@ -34,7 +34,7 @@ void LoadingActivity::show() {
         log("LoadingActivity: no running scene to show on");
         return;
     }
-    LoadingActivity* a = eng::createAutoreleased<LoadingActivity>([](LoadingActivity* l) { return l->init(); });
+    LoadingActivity* a = eng::createWith<LoadingActivity>(&LoadingActivity::init);
     if (!a) return;
     s_instance = a;
     scene->addChild(a);

@@ -28,7 +28,7 @@ Notice* Notice::show(const std::string& text) {
         return nullptr;
     }
     if (Notice* old = current()) old->removeFromParent();
-    Notice* n = createAutoreleased<Notice>([&](Notice* m) { return m->initWithText(text); });
+    Notice* n = createWith<Notice>(&Notice::initWithText, text);
     if (!n) return nullptr;
     scene->addChild(n, kZOrder);
     log("notice: %s", text.c_str());

@@ -7,7 +7,8 @@ using namespace eng;
 
 OstSlider* OstSlider::create(const std::string& barImage, const std::string& progressImage,
                              const std::string& ballImage, int minPercent, int maxPercent) {
-    return eng::createAutoreleased<OstSlider>([&](OstSlider* s) { return s->initWithImages(barImage, progressImage, ballImage, minPercent, maxPercent); });
+    return eng::createWith<OstSlider>(
+        &OstSlider::initWithImages, barImage, progressImage, ballImage, minPercent, maxPercent);
 }
 
 bool OstSlider::initWithImages(const std::string& barImage, const std::string& progressImage,

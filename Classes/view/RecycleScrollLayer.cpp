@@ -20,7 +20,8 @@ const float kFarAway = -10000.f;
 RecycleScrollLayer* RecycleScrollLayer::create(const std::vector<RecycleScrollNode*>& items, int visibleCount,
                                                const Vec2& step, const Vec2& centre, const Rect& touchRect,
                                                int centreIndex, float centerScale) {
-    return eng::createAutoreleased<RecycleScrollLayer>([&](RecycleScrollLayer* l) { return l->initWithItems(items, visibleCount, step, centre, touchRect, centreIndex, centerScale); });
+    return eng::createWith<RecycleScrollLayer>(
+        &RecycleScrollLayer::initWithItems, items, visibleCount, step, centre, touchRect, centreIndex, centerScale);
 }
 
 bool RecycleScrollLayer::initWithItems(const std::vector<RecycleScrollNode*>& list, int visible, const Vec2& stepVec,

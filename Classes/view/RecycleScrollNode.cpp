@@ -1,7 +1,7 @@
 #include "view/RecycleScrollNode.h"
 
 RecycleScrollNode* RecycleScrollNode::create() {
-    return eng::createAutoreleased<RecycleScrollNode>([&](RecycleScrollNode* n) { return n->init(); });
+    return eng::createWith<RecycleScrollNode>(&RecycleScrollNode::init);
 }
 
 bool RecycleScrollNode::init() {

@@ -8,7 +8,7 @@ using namespace eng;
 
 RvCheckBox* RvCheckBox::create(const std::string& onImage, const std::string& offImage,
                                const std::string& disabledImage, const CheckCallback& callback) {
-    return eng::createAutoreleased<RvCheckBox>([&](RvCheckBox* b) { return b->initWithImages(onImage, offImage, disabledImage, callback); });
+    return eng::createWith<RvCheckBox>(&RvCheckBox::initWithImages, onImage, offImage, disabledImage, callback);
 }
 
 bool RvCheckBox::initWithImages(const std::string& onImage, const std::string& offImage,

@@ -7,7 +7,7 @@ using namespace eng;
 
 RvLabel* RvLabel::create(const std::string& text, float fontSize, const Size& dimensions, TextHAlignment hAlign,
                          TextVAlignment vAlign, const std::string& fontName) {
-    return eng::createAutoreleased<RvLabel>([&](RvLabel* l) { return l->initWithFont(text, fontSize, dimensions, hAlign, vAlign, fontName); });
+    return eng::createWith<RvLabel>(&RvLabel::initWithFont, text, fontSize, dimensions, hAlign, vAlign, fontName);
 }
 
 bool RvLabel::initWithFont(const std::string& text, float fontSize, const Size& dimensions, TextHAlignment hAlign,

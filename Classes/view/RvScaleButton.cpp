@@ -7,7 +7,7 @@
 using namespace eng;
 
 RvScaleButton* RvScaleButton::create(const std::string& image, const Callback& callback) {
-    return eng::createAutoreleased<RvScaleButton>([&](RvScaleButton* b) { return b->initWithImage(image, callback); });
+    return eng::createWith<RvScaleButton>(&RvScaleButton::initWithImage, image, callback);
 }
 
 bool RvScaleButton::initWithImage(const std::string& image, const Callback& callback) {

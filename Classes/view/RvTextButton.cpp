@@ -8,7 +8,7 @@ using namespace eng;
 
 RvTextButton* RvTextButton::create(const std::string& text, const Callback& callback, float fontSize,
                                    const Size& size) {
-    return eng::createAutoreleased<RvTextButton>([&](RvTextButton* b) { return b->initWithCaption(text, callback, fontSize, size); });
+    return eng::createWith<RvTextButton>(&RvTextButton::initWithCaption, text, callback, fontSize, size);
 }
 
 bool RvTextButton::initWithCaption(const std::string& text, const Callback& callback, float fontSize,

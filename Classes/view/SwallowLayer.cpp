@@ -8,7 +8,7 @@
 using namespace eng;
 
 SwallowLayer* SwallowLayer::create() {
-    return eng::createAutoreleased<SwallowLayer>([&](SwallowLayer* l) { return l->init(); });
+    return eng::createWith<SwallowLayer>(&SwallowLayer::init);
 }
 
 bool SwallowLayer::init() {

@@ -4,6 +4,7 @@
 // RefPtr handles retain them.
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -105,6 +106,14 @@ T* createAutoreleased(Init&& init) {
 template <class T>
 T* createAutoreleased() {
     return createAutoreleased<T>([](T*) { return true; });
+}
+
+// new T, then (obj->*init)(args...), as createAutoreleased: the usual create(),
+// `return createWith<T>(&T::initWithSize, size);`.
+template <class T, class C, class... Params, class... Args>
+T* createWith(bool (C::*init)(Params...), Args&&... args) {
+    static_assert(std::is_base_of_v<C, T>, "init must be a member of T or of a base of T");
+    return createAutoreleased<T>([&](T* p) { return (p->*init)(std::forward<Args>(args)...); });
 }
 
 }  // namespace eng

@@ -21,7 +21,7 @@ constexpr float kAimSpread = 0.7f;
 }  // namespace
 
 AIPlayer* AIPlayer::create() {
-    return createAutoreleased<AIPlayer>([](AIPlayer* p) { return p->init(); });
+    return createWith<AIPlayer>(&AIPlayer::init);
 }
 
 bool AIPlayer::init() { return Node::init(); }

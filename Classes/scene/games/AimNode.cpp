@@ -39,7 +39,7 @@ bool mainMode() { return !GlobalData::getInstance()->getTrainingMode(); }
 }  // namespace
 
 AimNode* AimNode::create() {
-    return createAutoreleased<AimNode>([](AimNode* a) { return a->init(); });
+    return createWith<AimNode>(&AimNode::init);
 }
 
 bool AimNode::init() {

@@ -17,7 +17,7 @@ constexpr unsigned kNoSound = static_cast<unsigned>(-1);
 }  // namespace
 
 DownTimeNode* DownTimeNode::create() {
-    return createAutoreleased<DownTimeNode>([](DownTimeNode* n) { return n->init(); });
+    return createWith<DownTimeNode>(&DownTimeNode::init);
 }
 
 bool DownTimeNode::init() {

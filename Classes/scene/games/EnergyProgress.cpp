@@ -29,7 +29,7 @@ ParticleSystemQuad* makeDrop() {
 }  // namespace
 
 EnergyProgress* EnergyProgress::create() {
-    return createAutoreleased<EnergyProgress>([](EnergyProgress* p) { return p->init(); });
+    return createWith<EnergyProgress>(&EnergyProgress::init);
 }
 
 bool EnergyProgress::init() {

@@ -31,7 +31,7 @@ float lightWindow() {
 }  // namespace
 
 FeverEnergyBar* FeverEnergyBar::create() {
-    return createAutoreleased<FeverEnergyBar>([](FeverEnergyBar* b) { return b->init(); });
+    return createWith<FeverEnergyBar>(&FeverEnergyBar::init);
 }
 
 bool FeverEnergyBar::init() {

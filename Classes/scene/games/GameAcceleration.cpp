@@ -13,7 +13,7 @@
 using namespace eng;
 
 GameAcceleration* GameAcceleration::create() {
-    return createAutoreleased<GameAcceleration>([](GameAcceleration* a) { return a->init(); });
+    return createWith<GameAcceleration>(&GameAcceleration::init);
 }
 
 bool GameAcceleration::init() {

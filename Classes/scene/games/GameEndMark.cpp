@@ -13,7 +13,7 @@ constexpr int kSceneZOrder = 500;
 }
 
 GameEndMark* GameEndMark::create(GameEndType type, const std::function<void()>& callback) {
-    return createAutoreleased<GameEndMark>([&](GameEndMark* m) { return m->initWithType(type, callback); });
+    return createWith<GameEndMark>(&GameEndMark::initWithType, type, callback);
 }
 
 bool GameEndMark::initWithType(GameEndType type, const std::function<void()>& cb) {

@@ -53,7 +53,7 @@ bool testingSensitivity() { return GlobalData::getInstance()->isTestingSensivity
 }  // namespace
 
 GameLayerBase* GameLayerBase::create() {
-    return createAutoreleased<GameLayerBase>([](GameLayerBase* l) { return l->init(); });
+    return createWith<GameLayerBase>(&GameLayerBase::init);
 }
 
 GameLayerBase::~GameLayerBase() {

@@ -8,7 +8,7 @@
 using namespace eng;
 
 GameLevelController* GameLevelController::create() {
-    return createAutoreleased<GameLevelController>([](GameLevelController* c) { return c->init(); });
+    return createWith<GameLevelController>(&GameLevelController::init);
 }
 
 bool GameLevelController::init() {

@@ -9,7 +9,7 @@
 using namespace eng;
 
 GameMap* GameMap::create() {
-    return eng::createAutoreleased<GameMap>([&](GameMap* p) { return p->init(); });
+    return eng::createWith<GameMap>(&GameMap::init);
 }
 
 bool GameMap::init() {

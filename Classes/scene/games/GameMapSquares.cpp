@@ -136,7 +136,7 @@ std::vector<Vec2> createRandPointsInRect(const Size& area, const Size& cell, con
 }
 
 GameMapSquares* GameMapSquares::create(GameMap* map) {
-    return eng::createAutoreleased<GameMapSquares>([&](GameMapSquares* p) { return p->initWithMap(map); });
+    return eng::createWith<GameMapSquares>(&GameMapSquares::initWithMap, map);
 }
 
 GameMapSquares::~GameMapSquares() {

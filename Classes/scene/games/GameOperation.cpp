@@ -28,7 +28,7 @@ void shootWithAim() {
 }  // namespace
 
 GameOperation* GameOperation::create() {
-    return createAutoreleased<GameOperation>([](GameOperation* o) { return o->init(); });
+    return createWith<GameOperation>(&GameOperation::init);
 }
 
 bool GameOperation::init() {

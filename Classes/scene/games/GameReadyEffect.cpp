@@ -15,7 +15,7 @@ constexpr EffectType kReadyEffect = EffectType::ReadyGame;
 }
 
 GameReadyEffect* GameReadyEffect::create() {
-    return createAutoreleased<GameReadyEffect>([](GameReadyEffect* e) { return e->init(); });
+    return createWith<GameReadyEffect>(&GameReadyEffect::init);
 }
 
 bool GameReadyEffect::init() {

@@ -10,7 +10,7 @@
 using namespace eng;
 
 GameSensitivityNode* GameSensitivityNode::create() {
-    return createAutoreleased<GameSensitivityNode>([](GameSensitivityNode* n) { return n->init(); });
+    return createWith<GameSensitivityNode>(&GameSensitivityNode::init);
 }
 
 bool GameSensitivityNode::init() {

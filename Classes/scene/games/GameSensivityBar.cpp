@@ -12,8 +12,7 @@
 using namespace eng;
 
 GameSensivityBar* GameSensivityBar::create(const ValueFunc& callback, const std::string& title) {
-    return createAutoreleased<GameSensivityBar>(
-        [&](GameSensivityBar* b) { return b->initWithCallback(callback, title); });
+    return createWith<GameSensivityBar>(&GameSensivityBar::initWithCallback, callback, title);
 }
 
 bool GameSensivityBar::initWithCallback(const ValueFunc& cb, const std::string& title) {

@@ -41,7 +41,7 @@ RvLabel* guideLabel(const std::string& key, float size, float width = 0) {
 }  // namespace
 
 GuideNode* GuideNode::create() {
-    return createAutoreleased<GuideNode>([](GuideNode* g) { return g->init(); });
+    return createWith<GuideNode>(&GuideNode::init);
 }
 
 bool GuideNode::init() {

@@ -10,7 +10,7 @@
 using namespace eng;
 
 LifeNode* LifeNode::create() {
-    return createAutoreleased<LifeNode>([](LifeNode* n) { return n->init(); });
+    return createWith<LifeNode>(&LifeNode::init);
 }
 
 bool LifeNode::init() {

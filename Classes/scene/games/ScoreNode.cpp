@@ -11,7 +11,7 @@
 using namespace eng;
 
 ScoreNode* ScoreNode::create() {
-    return createAutoreleased<ScoreNode>([](ScoreNode* n) { return n->init(); });
+    return createWith<ScoreNode>(&ScoreNode::init);
 }
 
 bool ScoreNode::init() {

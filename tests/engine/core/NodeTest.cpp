@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -244,6 +245,53 @@ TEST(RefCountingTest, MakeRefAdoptsTheFirstReference) {
     EXPECT_FALSE(gone);
     EXPECT_EQ(copy->getReferenceCount(), 1u);
     copy.reset();
+    EXPECT_TRUE(gone);
+}
+
+// Made through createWith: keeps what its init was given.
+class Sized : public Node {
+public:
+    ~Sized() override {
+        if (gone) *gone = true;
+    }
+    bool initWithSize(bool* goneFlag, int w, const std::string& label, std::unique_ptr<int> tag) {
+        gone = goneFlag;
+        width = w;
+        text = label;
+        owned = std::move(tag);
+        return w > 0 && Node::init();
+    }
+    bool* gone = nullptr;
+    int width = 0;
+    std::string text;
+    std::unique_ptr<int> owned;
+};
+
+// Its init is the one Node declares.
+class Plain : public Sized {};
+
+TEST(RefCountingTest, CreateWithRunsTheNamedInit) {
+    bool gone = false;
+    const std::string label = "kept";
+    Sized* s = createWith<Sized>(&Sized::initWithSize, &gone, 40, label, std::make_unique<int>(7));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->width, 40);
+    EXPECT_EQ(s->text, label);
+    ASSERT_NE(s->owned, nullptr);
+    EXPECT_EQ(*s->owned, 7);
+    EXPECT_EQ(s->getReferenceCount(), 1u);
+    EXPECT_TRUE(AutoreleasePool::getInstance()->contains(s));
+
+    // A failed init leaves nothing behind.
+    bool failedGone = false;
+    EXPECT_EQ(createWith<Sized>(&Sized::initWithSize, &failedGone, 0, label, nullptr), nullptr);
+    EXPECT_TRUE(failedGone);
+
+    Plain* p = createWith<Plain>(&Plain::init);
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(AutoreleasePool::getInstance()->contains(p));
+
+    AutoreleasePool::getInstance()->clear();
     EXPECT_TRUE(gone);
 }
 

@@ -15,7 +15,7 @@ constexpr float kTurnTime = 3.f;
 }  // namespace
 
 EnemyCreatorBoss* EnemyCreatorBoss::create() {
-    return createAutoreleased<EnemyCreatorBoss>([](EnemyCreatorBoss* c) { return c->init(); });
+    return createWith<EnemyCreatorBoss>(&EnemyCreatorBoss::init);
 }
 
 void EnemyCreatorBoss::startCreateEnemy() {

@@ -26,7 +26,7 @@ ArrowSprite* ArrowSprite::create() {
 }
 
 EnemyCreatorFangshoufanji* EnemyCreatorFangshoufanji::create() {
-    return createAutoreleased<EnemyCreatorFangshoufanji>([](EnemyCreatorFangshoufanji* c) { return c->init(); });
+    return createWith<EnemyCreatorFangshoufanji>(&EnemyCreatorFangshoufanji::init);
 }
 
 void EnemyCreatorFangshoufanji::startCreateEnemy() {

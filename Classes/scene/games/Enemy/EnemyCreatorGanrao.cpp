@@ -8,7 +8,7 @@
 using namespace eng;
 
 EnemyCreatorGanrao* EnemyCreatorGanrao::create() {
-    return createAutoreleased<EnemyCreatorGanrao>([](EnemyCreatorGanrao* c) { return c->init(); });
+    return createWith<EnemyCreatorGanrao>(&EnemyCreatorGanrao::init);
 }
 
 void EnemyCreatorGanrao::startCreateEnemy() {

@@ -12,7 +12,7 @@ constexpr float kFirstDistance = 300.f;
 }  // namespace
 
 EnemyCreatorJiChu* EnemyCreatorJiChu::create() {
-    return createAutoreleased<EnemyCreatorJiChu>([](EnemyCreatorJiChu* c) { return c->init(); });
+    return createWith<EnemyCreatorJiChu>(&EnemyCreatorJiChu::init);
 }
 
 void EnemyCreatorJiChu::startCreateEnemy() {

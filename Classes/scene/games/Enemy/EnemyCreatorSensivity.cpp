@@ -3,7 +3,7 @@
 using namespace eng;
 
 EnemyCreatorSensivity* EnemyCreatorSensivity::create() {
-    return createAutoreleased<EnemyCreatorSensivity>([](EnemyCreatorSensivity* c) { return c->init(); });
+    return createWith<EnemyCreatorSensivity>(&EnemyCreatorSensivity::init);
 }
 
 void EnemyCreatorSensivity::update(float) {

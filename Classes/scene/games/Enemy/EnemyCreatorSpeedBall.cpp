@@ -6,7 +6,7 @@
 using namespace eng;
 
 EnemyCreatorSpeedBall* EnemyCreatorSpeedBall::create() {
-    return createAutoreleased<EnemyCreatorSpeedBall>([](EnemyCreatorSpeedBall* c) { return c->init(); });
+    return createWith<EnemyCreatorSpeedBall>(&EnemyCreatorSpeedBall::init);
 }
 
 void EnemyCreatorSpeedBall::startCreateEnemy() {

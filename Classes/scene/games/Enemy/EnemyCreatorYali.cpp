@@ -20,7 +20,7 @@ float rankValue(const std::vector<float>& list, int rank, const char* what) {
 }  // namespace
 
 EnemyCreatorYali* EnemyCreatorYali::create() {
-    return createAutoreleased<EnemyCreatorYali>([](EnemyCreatorYali* c) { return c->init(); });
+    return createWith<EnemyCreatorYali>(&EnemyCreatorYali::init);
 }
 
 void EnemyCreatorYali::startCreateEnemy() {

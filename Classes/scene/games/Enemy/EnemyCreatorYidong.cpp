@@ -15,7 +15,7 @@ const Color3B kDayLineColour(102, 102, 102);
 }  // namespace
 
 EnemyCreatorYidong* EnemyCreatorYidong::create() {
-    return createAutoreleased<EnemyCreatorYidong>([](EnemyCreatorYidong* c) { return c->init(); });
+    return createWith<EnemyCreatorYidong>(&EnemyCreatorYidong::init);
 }
 
 void EnemyCreatorYidong::startCreateEnemy() {
@@ -62,7 +62,7 @@ void EnemyCreatorYidong::createGroup() {
 }
 
 EnemyCreatorDuilie* EnemyCreatorDuilie::create() {
-    return createAutoreleased<EnemyCreatorDuilie>([](EnemyCreatorDuilie* c) { return c->init(); });
+    return createWith<EnemyCreatorDuilie>(&EnemyCreatorDuilie::init);
 }
 
 void EnemyCreatorDuilie::startCreateEnemy() {

@@ -6,7 +6,7 @@
 using namespace eng;
 
 EnemyCreatorZenMode* EnemyCreatorZenMode::create() {
-    return createAutoreleased<EnemyCreatorZenMode>([](EnemyCreatorZenMode* c) { return c->init(); });
+    return createWith<EnemyCreatorZenMode>(&EnemyCreatorZenMode::init);
 }
 
 void EnemyCreatorZenMode::startCreateEnemy() {

@@ -29,7 +29,7 @@ std::vector<int> distinctDirections(int count) {
 }  // namespace
 
 EnemyCreatorZhangaiwu* EnemyCreatorZhangaiwu::create() {
-    return createAutoreleased<EnemyCreatorZhangaiwu>([](EnemyCreatorZhangaiwu* c) { return c->init(); });
+    return createWith<EnemyCreatorZhangaiwu>(&EnemyCreatorZhangaiwu::init);
 }
 
 bool EnemyCreatorZhangaiwu::init() {
@@ -114,7 +114,7 @@ ObstacleSprite* EnemyCreatorZhangaiwu::createGroup() {
 }
 
 EnemyCreatorSaoche* EnemyCreatorSaoche::create() {
-    return createAutoreleased<EnemyCreatorSaoche>([](EnemyCreatorSaoche* c) { return c->init(); });
+    return createWith<EnemyCreatorSaoche>(&EnemyCreatorSaoche::init);
 }
 
 void EnemyCreatorSaoche::startCreateEnemy() {

@@ -51,7 +51,7 @@ std::string pictureName(int kind, bool interference, int variant) {
 }  // namespace
 
 EnemyNode* EnemyNode::create(int kind, bool interference) {
-    return createAutoreleased<EnemyNode>([&](EnemyNode* e) { return e->initEnemy(kind, interference); });
+    return createWith<EnemyNode>(&EnemyNode::initEnemy, kind, interference);
 }
 
 EnemyNode::~EnemyNode() = default;
