@@ -113,8 +113,8 @@ void GameOverLayer::initScore() {
 }
 
 void GameOverLayer::update(float) {
-    if (scoreLabel && bestLabel &&
-        bestLabel->getCurNumber() < scoreLabel->getCurNumber())
+    // The best shown follows the score as it grows past it.
+    if (scoreLabel && bestLabel && bestLabel->getCurNumber() < scoreLabel->getCurNumber())
         bestLabel->setNumber(scoreLabel->getCurNumber());
 }
 
