@@ -47,7 +47,7 @@ size_t firstRowWrite(const std::string& traceFile) {
     return 0;
 }
 
-TEST(ResultQuit, QuittingDuringTheMainCountKeepsTheRunsResult) {
+TEST(ResultQuitTest, QuittingDuringTheMainCountKeepsTheRunsResult) {
     const TempDir root("veyrant-result-quit");
     const std::string scratch = root.path();
 

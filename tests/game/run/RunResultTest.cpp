@@ -31,7 +31,7 @@ StoredRecords withBest(int best) {
 }
 
 // The main mode's rows compound in their order, each on the score the row before left.
-TEST(RunResult, MainRowsGrowTheScoreInOrder) {
+TEST(RunResultTest, MainRowsGrowTheScoreInOrder) {
     struct Case {
         const char* what;
         RunFigures figures;
@@ -75,7 +75,7 @@ TEST(RunResult, MainRowsGrowTheScoreInOrder) {
     }
 }
 
-TEST(RunResult, RowRewards) {
+TEST(RunResultTest, RowRewards) {
     const std::pair<int, int> hit[] = {{0, 0}, {69, 0}, {70, 0}, {71, 1}, {85, 11}, {99, 29}, {100, 35}};
     for (auto [h, r] : hit) EXPECT_EQ(run::hitRateReward(h), r) << h;
     const std::pair<float, int> avg[] = {{0.5f, 65}, {0.71f, 29}, {0.3f, 105}, {1.0f, 0}, {1.5f, 0}, {0.f, 0}};
@@ -97,7 +97,7 @@ DrillGoal goal(DrillGoal::Kind kind, int rank) {
     return g;
 }
 
-TEST(RunResult, DrillGoalsAndRankUps) {
+TEST(RunResultTest, DrillGoalsAndRankUps) {
     struct Case {
         const char* what;
         DrillGoal::Kind kind;
@@ -137,7 +137,7 @@ TEST(RunResult, DrillGoalsAndRankUps) {
 }
 
 // A drill's best is kept, and its board told, only at the top rank.
-TEST(RunResult, DrillBestsAtTheTopRank) {
+TEST(RunResultTest, DrillBestsAtTheTopRank) {
     struct Case {
         const char* what;
         DrillGoal::Kind kind;
