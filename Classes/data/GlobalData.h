@@ -10,6 +10,8 @@
 #include "engine/base/Types.h"
 #include "data/EnemyModeType.h"
 
+struct RunConfig;
+
 class GlobalData {
 public:
     static GlobalData* getInstance();
@@ -41,6 +43,8 @@ public:
     float getCurrentEnemyRadius();
     float getCurrentEnemyDistanceRate();
     float getFeverLightDuration();
+    // The rules' view of the mode being played (mode, rank, lives, countdown).
+    RunConfig makeRunConfig();
     std::string getRemarkCardImage(int score) const;
 
     // Called when a run is set up.

@@ -1,5 +1,7 @@
 #include "scene/games/GameData.h"
 
+#include "run/RunState.h"
+
 // Outlives every run: the result screens read it after the run's layer is gone.
 std::unique_ptr<GameData> GameData::instance;
 
@@ -21,4 +23,15 @@ void GameData::clearData() {
     rankUp = false;
     comboStreak = 0;
     comboCount = 0;
+}
+
+void GameData::fillCounters(const RunState& s) {
+    killCount = s.kills;
+    levelKillCount = s.levelKills;
+    shotCount = s.shots;
+    hitCount = s.hits;
+    missCount = s.misses;
+    comboStreak = s.streak;
+    comboCount = s.combos;
+    reactionTimeTotal = s.reactionTimeTotal;
 }

@@ -4,6 +4,8 @@
 // the result screens read them.
 #include <memory>
 
+struct RunState;
+
 class GameData {
 public:
     static GameData* getInstance();
@@ -13,6 +15,8 @@ public:
     // Zeroes the counters of a run; score, play time, lives, average time
     // and the auto-play flag stay (the first four are recomputed at game over).
     void clearData();
+    // Copies the counters of a run as its rules have them so far.
+    void fillCounters(const RunState& s);
 
     int killCount = 84;
     int levelKillCount = 0;
