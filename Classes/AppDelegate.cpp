@@ -148,7 +148,9 @@ void AppDelegate::applicationWillEnterForeground() {
 void AppDelegate::applicationWillTerminate() {
     // Quitting mid-run (a time limit, the window closed): the figures so far.
     RunDriver* run = RunDriver::getInstance();
-    if (run->isRunInProgress() && GameLayerBase::instance) GameLayerBase::instance->calculateGameData();
+    if (run->isRunInProgress())
+        if (GameLayerBase* layer = GameLayerBase::findRunning(Director::getInstance()->getRunningScene()))
+            layer->calculateGameData();
     run->reportUnfinishedRun();
     // A tour that stopped early (logged with its step) did not do its job.
     if (!Tour::getInstance()->getFailure().empty()) setExitStatus(1);

@@ -112,7 +112,7 @@ TEST_P(ShotTest, ScoreOfOneShot) {
     e->setPosition(e->getPosition() + Vec2(r * c.ringFraction, 0));
     global->setEnemyModeRank(c.scoredLevel);
     // The run's own state holds the level and the streak.
-    RunState& state = layer->getRunSession().state;
+    RunState& state = layer->getRunSession()->state;
     state.level = c.scoredLevel;
     state.streak = c.streakBefore;
     const int before = score();

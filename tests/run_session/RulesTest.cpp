@@ -96,7 +96,7 @@ TEST_F(SessionTest, AverageTimeRules) {
         }
         GameData* d = GameData::getInstance();
         // The run's state holds the counters; GameData is filled from it.
-        RunState& state = layer->getRunSession().state;
+        RunState& state = layer->getRunSession()->state;
         state.kills = c.kills;
         state.reactionTimeTotal = c.reactionTotal;
         layer->calculateGameData();

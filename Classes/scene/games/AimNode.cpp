@@ -30,7 +30,7 @@ AimNode* AimNode::create(Context* context) {
 }
 
 AimNode::~AimNode() {
-    if (context && subscription) context->getRunEvents().unsubscribe(subscription);
+    if (session && subscription) session->events.unsubscribe(subscription);
 }
 
 bool AimNode::init() {
@@ -44,7 +44,8 @@ bool AimNode::init() {
     std::snprintf(picture, sizeof picture, "aim_%d.png", style);
     aimSprite = Sprite::create(picture);
     addChild(aimSprite);
-    if (context) subscription = context->getRunEvents().subscribe([this](const RunEvent& e) { onRunEvent(e); });
+    if (context) session = context->getRunSession();
+    if (session) subscription = session->events.subscribe([this](const RunEvent& e) { onRunEvent(e); });
     return true;
 }
 
@@ -63,7 +64,7 @@ void AimNode::onRunEvent(const RunEvent& e) {
     switch (e.type) {
         case RunEventType::Remark: {
             const Size win = Director::getInstance()->getWinSize();
-            EffectPlayer::getInstance()->showRemark(e.ring, e.points, Vec2(win.width * 0.5f, 100), context->isFever());
+            EffectPlayer::getInstance()->showRemark(e.ring, e.points, Vec2(win.width * 0.5f, 100), session->state.fever);
             break;
         }
         case RunEventType::Combo: EffectPlayer::getInstance()->showComboScore(e.value); break;

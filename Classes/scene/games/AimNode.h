@@ -2,8 +2,7 @@
 // The crosshair at the window centre. It fires: the run resolves the shot
 // against its targets and books it; the crosshair shows what the run tells
 // it (the remark and combo banner of a hit, the bullet mark of a miss).
-#include "run/RunEvents.h"
-#include "run/RunRules.h"
+#include "run/RunSession.h"
 #include "view/GLNode.h"
 
 namespace eng {
@@ -21,8 +20,8 @@ public:
         virtual void shootAt(const eng::Vec2& worldPoint) = 0;
         // Where a miss leaves its mark; null for none.
         virtual GameMap* getGameMap() = 0;
-        virtual RunEvents& getRunEvents() = 0;
-        virtual bool isFever() = 0;
+        // The run whose events the crosshair shows.
+        virtual RunSessionPtr getRunSession() = 0;
     };
 
     // Without a context the crosshair only recoils and sounds.
@@ -46,6 +45,8 @@ private:
     void showBulletMark();
 
     Context* context = nullptr;
+    // Kept so the crosshair can leave the events after its run's layer has gone.
+    RunSessionPtr session;
     int subscription = 0;
     eng::Sprite* aimSprite = nullptr;  // child
 };

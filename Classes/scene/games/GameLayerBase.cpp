@@ -60,15 +60,26 @@ GameLayerBase* GameLayerBase::create() {
     return createAutoreleased<GameLayerBase>([](GameLayerBase* l) { return l->init(); });
 }
 
+GameLayerBase* GameLayerBase::findRunning(Node* scene) {
+    if (!scene) return nullptr;
+    for (Node* child : scene->getChildren()) {
+        if (auto* layer = dynamic_cast<GameLayerBase*>(child))
+            if (layer->isRunning() && layer->isOnStage()) return layer;
+        // A transition holds the scenes it goes between.
+        for (Node* inner : child->getChildren())
+            if (auto* layer = dynamic_cast<GameLayerBase*>(inner))
+                if (layer->isRunning() && layer->isOnStage()) return layer;
+    }
+    return nullptr;
+}
+
 GameLayerBase::~GameLayerBase() {
-    if (instance == this) instance = nullptr;
     *onStage = false;
     EffectPlayer::getInstance()->clearRunLayer(this);
 }
 
 bool GameLayerBase::init() {
     if (!SceneBaseLayer::init()) return false;
-    instance = this;
     timeUp = gameOverDone = gameStopped = false;
 
     GameData::getInstance()->clearData();
@@ -79,10 +90,7 @@ bool GameLayerBase::init() {
     session->events.subscribe([this](const RunEvent& e) { onRunEvent(e); });
 
     initGameMap();
-    if (!gameMap) {
-        if (instance == this) instance = nullptr;
-        return false;
-    }
+    if (!gameMap) return false;
     initGameAcceleration();
     if (testingSensitivity())
         initGameSensivityBar();
@@ -121,7 +129,7 @@ void GameLayerBase::initGameMap() {
 
 void GameLayerBase::initGameAcceleration() {
     if (!testingSensitivity() && UserData::getInstance()->getValue(TiltOn) == 0) return;
-    gameAcceleration = GameAcceleration::create();
+    gameAcceleration = GameAcceleration::create([this] { return gameMap; });
     if (gameAcceleration) addChild(gameAcceleration);
 }
 
@@ -134,7 +142,9 @@ void GameLayerBase::initTime() {
 }
 
 void GameLayerBase::initGameSensivityBar() {
-    sensitivityNode = GameSensitivityNode::create();
+    sensitivityNode = GameSensitivityNode::create([this](float v) {
+        if (gameOperation) gameOperation->setSensivityValue(v);
+    });
     if (sensitivityNode) addChild(sensitivityNode, 100);
 }
 
@@ -189,7 +199,7 @@ void GameLayerBase::initEnemyCreator() {
 }
 
 void GameLayerBase::showGuide() {
-    guideNode = GuideNode::create();
+    guideNode = GuideNode::create([this] { hideGuide(); });
     if (!guideNode) {
         initAfterGuide();
         return;
@@ -220,7 +230,7 @@ void GameLayerBase::initAfterGuide() {
 }
 
 void GameLayerBase::initOperation() {
-    gameOperation = GameOperation::create();
+    gameOperation = GameOperation::create(this);
     if (gameOperation) addChild(gameOperation);
 }
 
@@ -256,7 +266,7 @@ void GameLayerBase::initEnergyBar() {
 
 void GameLayerBase::startAIPlayer() {
     if (aiPlayer) return;
-    aiPlayer = AIPlayer::create();
+    aiPlayer = AIPlayer::create(this);
     if (!aiPlayer) return;
     addChild(aiPlayer);
     aiPlayer->start();
@@ -267,7 +277,7 @@ void GameLayerBase::readyGame() {
         startGame();
         return;
     }
-    if (GameReadyEffect* ready = GameReadyEffect::create()) addChild(ready, 10);
+    if (GameReadyEffect* ready = GameReadyEffect::create([this] { startGame(); })) addChild(ready, 10);
 }
 
 void GameLayerBase::startGame() {
@@ -306,10 +316,10 @@ void GameLayerBase::stopGame() {
 }
 
 void GameLayerBase::showEndMark(int endType) {
-    GameLayerBase* self = this;
-    GameEndMark* mark = GameEndMark::create(static_cast<GameEndType>(endType), [self] {
-        // The mark outlives nothing but its scene; still, a newer run is not ours to end.
-        if (GameLayerBase::instance == self) self->gameover(kGameOverDelay);
+    std::shared_ptr<bool> live = onStage;
+    GameEndMark* mark = GameEndMark::create(static_cast<GameEndType>(endType), [this, live] {
+        // The mark outlives nothing but its scene; still, a run off the stage is not ours to end.
+        if (*live) gameover(kGameOverDelay);
     });
     // The crosshair would poke out between the mark's text and its logo.
     if (aimNode) aimNode->runAction(FadeOut::create(0.2f));
@@ -470,8 +480,7 @@ void GameLayerBase::onEnter() {
 void GameLayerBase::onExit() {
     // Left without a game over: the figures were never computed, none are printed.
     if (runStarted && !gameOverDone) RunDriver::getInstance()->runLeft(this);
-    // Off the stage the run is over for the parts that ask; a newer run has already taken over.
-    if (instance == this) instance = nullptr;
+    // Off the stage the run is over for the parts that ask.
     *onStage = false;
     EffectPlayer::getInstance()->clearRunLayer(this);
     SceneBaseLayer::onExit();

@@ -8,7 +8,9 @@
 
 #include "run/RunSession.h"
 #include "scene/SceneBaseLayer.h"
+#include "scene/games/AIPlayer.h"
 #include "scene/games/AimNode.h"
+#include "scene/games/GameOperation.h"
 
 namespace eng {
 class Node;
@@ -28,12 +30,14 @@ class GameAcceleration;
 class GameSensitivityNode;
 class AIPlayer;
 
-class GameLayerBase : public SceneBaseLayer, public AimNode::Context {
+class GameLayerBase : public SceneBaseLayer,
+                      public AimNode::Context,
+                      public GameOperation::Context,
+                      public AIPlayer::Context {
 public:
-    // The layer of the current run while it exists (cleared when it goes).
-    static GameLayerBase* instance;
-
     static GameLayerBase* create();
+    // The run's layer on the stage of `scene` (or inside its transition), if any.
+    static GameLayerBase* findRunning(eng::Node* scene);
     bool init() override;
     ~GameLayerBase() override;
 
@@ -43,11 +47,13 @@ public:
     virtual bool getGameStopped() { return gameStopped; }
     GameMap* getGameMap() override { return gameMap; }
     virtual GameOperation* getGameOperation() { return gameOperation; }
+    ActionPlayerNode* getActionPlayer() override { return SceneBaseLayer::getActionPlayer(); }
+    bool isOnStage() const override { return *onStage; }
     virtual ScoreNode* getScoreNode() { return scoreNode; }
     virtual DownTimeNode* getDownTimeNode() { return downTimeNode; }
-    virtual AimNode* getAimNode() { return aimNode; }
+    AimNode* getAimNode() override { return aimNode; }
     virtual LifeNode* getLifeNode() { return lifeNode; }
-    virtual EnemyCreator* getEnemyCreator() { return enemyCreator; }
+    EnemyCreator* getEnemyCreator() override { return enemyCreator; }
     virtual FeverEnergyBar* getFeverEnergyBar() { return feverEnergyBar; }
     virtual GuideNode* getGuideNode() { return guideNode; }
     virtual GameAcceleration* getGameAcceleration() { return gameAcceleration; }
@@ -73,14 +79,12 @@ public:
 
     // The crosshair fired: the spawner answers, the rules book it.
     void shootAt(const eng::Vec2& worldPoint) override;
-    RunEvents& getRunEvents() override { return session->events; }
-    bool isFever() override { return session->state.fever; }
-    RunSession& getRunSession() { return *session; }
+    RunSessionPtr getRunSession() override { return session; }
     const RunState& getRunState() const { return session->state; }
     // The auto-player is done with a run that has no end of its own (the
     // sensitivity test): its figures are printed as a finished run's, and it
     // leaves by the back button.
-    void leaveAsAutoPlayer();
+    void leaveAsAutoPlayer() override;
     void checkTrainingModeUpgrade();
 
     bool getTimeUp() const { return timeUp; }
