@@ -107,6 +107,8 @@ public:
     bool attackLanded(RunState& s, RunEvents& events) const;
     // One life goes, if the mode has lives and one is left.
     bool loseLife(RunState& s, RunEvents& events) const;
+    // Every life back.
+    void restoreLives(RunState& s) const { s.lives = config.hasLives ? config.lives : 0; }
     // The attack has played out: the run ends when the lives are out or the
     // time ran out meanwhile, else goes on.
     void attackOver(RunState& s, RunEvents& events) const;

@@ -1,7 +1,6 @@
 #pragma once
-// The figures of the current run: targets, the crosshair and the level
-// controller write them, the session layer completes them at game over and
-// the result screens read them.
+// The figures of the current run: a filled copy of the run's state (the
+// counters as they change, the rest at game over) for the result screens.
 #include <memory>
 
 struct RunState;

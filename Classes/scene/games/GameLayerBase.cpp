@@ -88,6 +88,8 @@ bool GameLayerBase::init() {
     EffectPlayer::getInstance()->setRunLayer(this);
     session = std::make_shared<RunSession>(GlobalData::getInstance()->makeRunConfig());
     session->events.subscribe([this](const RunEvent& e) { onRunEvent(e); });
+    // The events kept are those of one frame.
+    schedule([this](float) { session->events.clearFrame(); }, "runEventsFrame");
 
     initGameMap();
     if (!gameMap) return false;

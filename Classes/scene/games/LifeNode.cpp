@@ -59,6 +59,6 @@ void LifeNode::refreshLifeUI() {
 void LifeNode::loseLife() { session->rules.loseLife(session->state, session->events); }
 
 void LifeNode::recover() {
-    session->state.lives = maxLifeNumber;
+    session->rules.restoreLives(session->state);
     refreshLifeUI();
 }
