@@ -1,7 +1,5 @@
 #include "scene/games/FeverEnergyBar.h"
 
-#include <algorithm>
-
 #include "engine/core/Director.h"
 #include "data/GlobalData.h"
 #include "effect/MusicManager.h"

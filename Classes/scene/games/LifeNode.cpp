@@ -1,7 +1,5 @@
 #include "scene/games/LifeNode.h"
 
-#include <algorithm>
-
 #include "engine/core/Director.h"
 #include "effect/MusicManager.h"
 #include "engine/render/Sprite.h"
