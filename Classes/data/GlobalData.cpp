@@ -10,6 +10,7 @@
 #include "data/EnemyModeDataManager.h"
 #include "data/UserData.h"
 #include "engine/render/Image.h"
+#include "run/RunRules.h"
 #include "util/RvStringUtil.h"
 
 namespace {
@@ -154,6 +155,26 @@ float GlobalData::getFeverLightDuration() {
     const std::vector<float>& intervals = getCurrentEnemyModeData().spawnIntervals;
     if (enemyModeRank < 1 || static_cast<size_t>(enemyModeRank) > intervals.size()) return 0.f;
     return static_cast<float>(static_cast<double>(intervals[enemyModeRank - 1]) * 1.2);
+}
+
+RunConfig GlobalData::makeRunConfig() {
+    const EnemyModeData& mode = getCurrentEnemyModeData();
+    const EnemyModeType type = getEnemyModeType();
+    const bool test = isTestingSensivity();
+    RunConfig c;
+    c.sensitivityTest = test;
+    c.mainMode = !trainingMode && !test;
+    c.zenDrill = trainingMode && type == ZenMode;
+    // The sensitivity test shows no hearts and no countdown.
+    c.hasLives = mode.hasLives && !test;
+    c.lives = 1;
+    c.timeLimit = test ? 0 : (trainingMode ? static_cast<int>(mode.timeLimit) : 60);
+    if (c.timeLimit < 0) c.timeLimit = 0;
+    c.level = enemyModeRank;
+    c.spawnIntervals = mode.spawnIntervals;
+    c.levelGoals = EnemyModeDataManager::getInstance()->getEnemyModeData(Main).killGoals;
+    c.reactionAverage = type == ZenMode || type == Fangshoufanji;
+    return c;
 }
 
 std::string GlobalData::getRemarkCardImage(int score) const {

@@ -11,6 +11,8 @@
 #include "data/EnemyModeType.h"
 #include "util/Singleton.h"
 
+struct RunConfig;
+
 class GlobalData : public Singleton<GlobalData> {
 public:
     virtual ~GlobalData() = default;
@@ -39,6 +41,8 @@ public:
     float getCurrentEnemyRadius();
     float getCurrentEnemyDistanceRate();
     float getFeverLightDuration();
+    // The rules' view of the mode being played (mode, rank, lives, countdown).
+    RunConfig makeRunConfig();
     std::string getRemarkCardImage(int score) const;
 
     // Called when a run is set up.

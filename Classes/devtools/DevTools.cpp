@@ -11,6 +11,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 #include "engine/runtime/Application.h"
 #include "scene/GameEvents.h"
 #include "scene/games/GameLayerBase.h"
@@ -40,7 +41,9 @@ void launched(const eng::AppOptions& o) {
 void terminating(eng::Application& app) {
     // Quitting mid-run (a time limit, the window closed): the figures so far.
     RunDriver* run = RunDriver::getInstance();
-    if (run->isRunInProgress() && GameLayerBase::instance) GameLayerBase::instance->calculateGameData();
+    if (run->isRunInProgress())
+        if (GameLayerBase* layer = GameLayerBase::findRunning(eng::Director::getInstance()->getRunningScene()))
+            layer->calculateGameData();
     run->reportUnfinishedRun();
     // A tour that stopped early (logged with its step) did not do its job.
     if (!Tour::getInstance()->getFailure().empty()) app.setExitStatus(1);

@@ -157,9 +157,9 @@ void RunRules::hit(RunState& s, const ShotOutcome& outcome, int now, RunEvents& 
     addScore(s, total, events);
 }
 
-void RunRules::lightning(RunState& s, RunEvents& events) const {
+void RunRules::lightning(RunState& s, RunEvents& events, float k) const {
     s.lighting = true;
-    float e = s.feverEnergy + 1.0f * (s.fever ? kFeverLightingGain : kLightingGain);
+    float e = s.feverEnergy + k * (s.fever ? kFeverLightingGain : kLightingGain);
     if (e >= 100) {
         if (!s.fever) {
             s.fever = true;
@@ -174,13 +174,15 @@ void RunRules::lightning(RunState& s, RunEvents& events) const {
 
 void RunRules::missed(RunState& s, RunEvents& events) const {
     s.streak = 0;
-    if (config.mainMode) {
-        s.lighting = false;
-        s.feverEnergy = clampEnergy(std::max(0.f, s.feverEnergy - kMissLoss));
-    }
+    if (config.mainMode) loseEnergy(s);
     s.misses += 1;
     events.push(event(RunEventType::Miss));
     if (config.zenDrill && !s.ended) end(s, RunEndReason::Miss, events);
+}
+
+void RunRules::loseEnergy(RunState& s) const {
+    s.lighting = false;
+    s.feverEnergy = clampEnergy(std::max(0.f, s.feverEnergy - kMissLoss));
 }
 
 void RunRules::addScore(RunState& s, int points, RunEvents& events) const {
@@ -231,13 +233,13 @@ void RunRules::checkLevelUp(RunState& s, RunEvents& events) const {
     events.push(e);
 }
 
-void RunRules::tickClock(RunState& s, RunEvents& events) const {
+bool RunRules::tickClock(RunState& s, RunEvents& events) const {
     if (s.timeLeft > 0) s.timeLeft -= 1;
     RunEvent t = event(RunEventType::Tick);
     t.value = s.timeLeft;
     events.push(t);
     if (s.timeLeft == kWarningSeconds) events.push(event(RunEventType::TimeWarning));
-    if (s.timeLeft <= 0) timeOver(s, events);
+    return s.timeLeft <= 0;
 }
 
 bool RunRules::timeOver(RunState& s, RunEvents& events) const {
@@ -252,17 +254,20 @@ void RunRules::attackStarted(RunState&, RunEvents& events) const { events.push(e
 bool RunRules::attackLanded(RunState& s, RunEvents& events) const {
     if (s.ended) return false;
     s.underAttack = true;
-    s.streak = 0;
-    const bool lifeLost = config.hasLives && s.lives > 0;
-    if (lifeLost) s.lives -= 1;
     RunEvent a = event(RunEventType::AttackLanded);
-    a.value = s.lives;
+    a.value = s.lives - (config.hasLives && s.lives > 0 ? 1 : 0);
     events.push(a);
-    if (lifeLost) {
-        RunEvent l = event(RunEventType::LifeLost);
-        l.value = s.lives;
-        events.push(l);
-    }
+    loseLife(s, events);
+    s.streak = 0;
+    return true;
+}
+
+bool RunRules::loseLife(RunState& s, RunEvents& events) const {
+    if (!config.hasLives || s.lives <= 0 || s.ended) return false;
+    s.lives -= 1;
+    RunEvent l = event(RunEventType::LifeLost);
+    l.value = s.lives;
+    events.push(l);
     return true;
 }
 

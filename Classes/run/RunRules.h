@@ -77,6 +77,10 @@ public:
     // kFeverDrainPerSecond, else five points per drain window.
     // Returns whether the bar drained this frame.
     bool drainFever(RunState& s, float dt, RunEvents& events) const;
+    // A lightning of weight k (a hit within the window gives 1).
+    void lightning(RunState& s, RunEvents& events, float k = 1.0f) const;
+    // What a miss costs the bar (the lightning goes out too).
+    void loseEnergy(RunState& s) const;
     void lightningOver(RunState& s) const { s.lighting = false; }
     void feverHoldOver(RunState& s) const { s.feverHold = false; }
     // Ends a fever and empties the bar.
@@ -90,8 +94,8 @@ public:
     // Main mode: the kills since the last level-up reached the level's goal.
     void checkLevelUp(RunState& s, RunEvents& events) const;
 
-    // The countdown lost a second; at zero the time is over.
-    void tickClock(RunState& s, RunEvents& events) const;
+    // The countdown lost a second; true when it has run out (see timeOver).
+    bool tickClock(RunState& s, RunEvents& events) const;
     static constexpr int kWarningSeconds = 6;
     // The countdown ran out: the run ends unless an attack is playing, in
     // which case it ends when the attack is over. True when it ended now.
@@ -101,6 +105,10 @@ public:
     void attackStarted(RunState& s, RunEvents& events) const;
     // The attack landed: the streak ends and a life goes. False when the run had already stopped.
     bool attackLanded(RunState& s, RunEvents& events) const;
+    // One life goes, if the mode has lives and one is left.
+    bool loseLife(RunState& s, RunEvents& events) const;
+    // Every life back.
+    void restoreLives(RunState& s) const { s.lives = config.hasLives ? config.lives : 0; }
     // The attack has played out: the run ends when the lives are out or the
     // time ran out meanwhile, else goes on.
     void attackOver(RunState& s, RunEvents& events) const;
@@ -116,7 +124,6 @@ public:
 
 private:
     void hit(RunState& s, const ShotOutcome& outcome, int now, RunEvents& events) const;
-    void lightning(RunState& s, RunEvents& events) const;
     void missed(RunState& s, RunEvents& events) const;
     void addScore(RunState& s, int points, RunEvents& events) const;
 

@@ -1,6 +1,7 @@
 #pragma once
 // Everything a run has counted so far, in plain values: the screens' figures
-// are filled from it and the HUD draws it. Only RunRules changes it.
+// are filled from it and the HUD draws it. RunRules changes it; the level
+// follows the session rank, which the level controller keeps.
 #include <vector>
 
 // Why a run ended.

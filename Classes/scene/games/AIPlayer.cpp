@@ -9,7 +9,6 @@
 #include "scene/games/AimNode.h"
 #include "scene/games/Enemy/EnemyCreator.h"
 #include "scene/games/Enemy/EnemyNode.h"
-#include "scene/games/GameLayerBase.h"
 #include "scene/games/GameMap.h"
 
 using namespace eng;
@@ -20,17 +19,20 @@ constexpr float kShotPause = 0.2f;
 constexpr float kAimSpread = 0.7f;
 }  // namespace
 
-AIPlayer* AIPlayer::create() {
-    return createWith<AIPlayer>(&AIPlayer::init);
+AIPlayer* AIPlayer::create(Context* context) {
+    return createAutoreleased<AIPlayer>([context](AIPlayer* p) {
+        p->context = context;
+        return p->init();
+    });
 }
 
-bool AIPlayer::init() { return Node::init(); }
+bool AIPlayer::init() { return context && Node::init(); }
 
 void AIPlayer::start() {
     if (GlobalData::getInstance()->isTestingSensivity()) {
         scheduleOnce(
-            [](float) {
-                if (GameLayerBase::instance) GameLayerBase::instance->leaveAsAutoPlayer();
+            [this](float) {
+                if (context->isOnStage()) context->leaveAsAutoPlayer();
             },
             kSensitivityTestSeconds, "leaveSensitivityTest");
     }
@@ -38,17 +40,18 @@ void AIPlayer::start() {
 }
 
 void AIPlayer::step() {
-    GameLayerBase* run = GameLayerBase::instance;
-    GameMap* map = run ? run->getGameMap() : nullptr;
+    Node* run = getParent();
+    GameMap* map = run && context->isOnStage() ? context->getGameMap() : nullptr;
     if (!map) return;
     RefPtr<AIPlayer> self(this);
-    auto next = CallFunc::create([self, run] {
-        // The run is over for us once its layer is no longer the current one.
-        if (GameLayerBase::instance == run && self->getParent() == run) self->step();
+    // The run is over for us once its layer has left the stage (or let us go).
+    auto going = [self, run] { return self->getParent() == run && self->context->isOnStage(); };
+    auto next = CallFunc::create([self, going] {
+        if (going()) self->step();
     });
 
     EnemyNode* chosen = nullptr;
-    if (EnemyCreator* creator = run->getEnemyCreator()) {
+    if (EnemyCreator* creator = context->getEnemyCreator()) {
         const Size win = Director::getInstance()->getWinSize();
         const Vec2 centre(win.width * 0.5f, win.height * 0.5f);
         const EnemyCreator::EnemyList targets = creator->getEnemyNodes();
@@ -72,10 +75,9 @@ void AIPlayer::step() {
             const float r = chosen->getEnemySize().width * 0.5f * kAimSpread * random01();
             const Vec2 aim = chosen->getWorldPosition() + Vec2(r * std::cos(a), r * std::sin(a));
             const Vec2 d = aim - centre;
-            map->runAction(Sequence::create(MoveBy::create(d.length() / kSwingSpeed, -d), CallFunc::create([] {
-                                                if (GameLayerBase::instance)
-                                                    if (AimNode* aimNode = GameLayerBase::instance->getAimNode())
-                                                        aimNode->shoot();
+            map->runAction(Sequence::create(MoveBy::create(d.length() / kSwingSpeed, -d), CallFunc::create([self, going] {
+                                                if (!going()) return;
+                                                if (AimNode* aimNode = self->context->getAimNode()) aimNode->shoot();
                                             }),
                                             DelayTime::create(kShotPause * (0.7f + 0.3f * random01())), next));
             return;

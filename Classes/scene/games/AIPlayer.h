@@ -7,9 +7,26 @@
 // screenshots and benchmarks.
 #include "engine/core/Node.h"
 
+class AimNode;
+class EnemyCreator;
+class GameMap;
+
 class AIPlayer : public eng::Node {
 public:
-    static AIPlayer* create();
+    // What the auto-player needs of its run.
+    class Context {
+    public:
+        virtual ~Context() = default;
+        virtual GameMap* getGameMap() = 0;
+        virtual EnemyCreator* getEnemyCreator() = 0;
+        virtual AimNode* getAimNode() = 0;
+        // The run has no end of its own: leave it with its figures.
+        virtual void leaveAsAutoPlayer() = 0;
+        // Off the stage the run is over for the auto-player.
+        virtual bool isOnStage() const = 0;
+    };
+
+    static AIPlayer* create(Context* context);
     bool init() override;
 
     void start();
@@ -22,4 +39,6 @@ public:
 
 private:
     void step();
+
+    Context* context = nullptr;
 };

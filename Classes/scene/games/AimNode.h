@@ -1,23 +1,35 @@
 #pragma once
-// The crosshair at the window centre. It resolves every shot against the
-// spawner's targets (newest first), books it in GameData and awards the
-// score with the main mode's lightning, fever and combo bonuses.
+// The crosshair at the window centre. It fires: the run resolves the shot
+// against its targets and books it; the crosshair shows what the run tells
+// it (the remark and combo banner of a hit, the bullet mark of a miss).
+#include "run/RunSession.h"
 #include "view/GLNode.h"
 
 namespace eng {
 class Sprite;
 }
-class EnemyNode;
+class GameMap;
 
 class AimNode : public GLNode {
 public:
-    static AimNode* create();
+    // What the crosshair needs of its run.
+    class Context {
+    public:
+        virtual ~Context() = default;
+        // The targets' answer to a shot at a world point, booked by the rules.
+        virtual void shootAt(const eng::Vec2& worldPoint) = 0;
+        // Where a miss leaves its mark; null for none.
+        virtual GameMap* getGameMap() = 0;
+        // The run whose events the crosshair shows.
+        virtual RunSessionPtr getRunSession() = 0;
+    };
+
+    // Without a context the crosshair only recoils and sounds.
+    static AimNode* create(Context* context = nullptr);
     bool init() override;
+    ~AimNode() override;
 
     void shoot();
-    void shootSuccess(EnemyNode* target, int score, int remark, bool bullseye);
-    void onHitCombo();
-    void shootEmpty();
     // Keeps the crosshair at least kEdgeMargin inside every window edge.
     void move(const eng::Vec2& delta);
 
@@ -29,7 +41,12 @@ public:
     static constexpr float kBulletMarkTime = 0.25f;
 
 private:
-    // Util::getMicroSecond of the last successful main-mode shot; 0 before it.
-    int lastHitTime = 0;
+    void onRunEvent(const RunEvent& e);
+    void showBulletMark();
+
+    Context* context = nullptr;
+    // Kept so the crosshair can leave the events after its run's layer has gone.
+    RunSessionPtr session;
+    int subscription = 0;
     eng::Sprite* aimSprite = nullptr;  // child
 };

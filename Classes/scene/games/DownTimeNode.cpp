@@ -5,7 +5,6 @@
 #include "data/GlobalData.h"
 #include "effect/MusicManager.h"
 #include "engine/render/Label.h"
-#include "scene/games/GameLayerBase.h"
 #include "view/RvLabel.h"
 
 using namespace eng;
@@ -16,8 +15,15 @@ constexpr EffectType kWarningEffect = EffectType::DownTime;
 constexpr unsigned kNoSound = static_cast<unsigned>(-1);
 }  // namespace
 
-DownTimeNode* DownTimeNode::create() {
-    return createWith<DownTimeNode>(&DownTimeNode::init);
+DownTimeNode* DownTimeNode::create(RunSessionPtr session) {
+    return createAutoreleased<DownTimeNode>([&](DownTimeNode* n) {
+        n->session = session ? session : std::make_shared<RunSession>(GlobalData::getInstance()->makeRunConfig());
+        return n->init();
+    });
+}
+
+DownTimeNode::~DownTimeNode() {
+    if (session && subscription) session->events.unsubscribe(subscription);
 }
 
 bool DownTimeNode::init() {
@@ -25,9 +31,6 @@ bool DownTimeNode::init() {
     GlobalData* global = GlobalData::getInstance();
     paused = false;
     timeOverReached = false;
-    initTime = global->getTrainingMode() ? static_cast<int>(global->getCurrentEnemyModeData().timeLimit) : 60;
-    if (initTime < 0) initTime = 0;
-    currentTime = initTime;
 
     timeLabel = RvLabel::create("00:00", 60, Size::ZERO, TextHAlignment::RIGHT, TextVAlignment::CENTER,
                                 "en_content.ttf");
@@ -38,13 +41,23 @@ bool DownTimeNode::init() {
     // background, and the last seconds are what the player looks up for.
     timeLabel->setOpacity(global->getNight() ? kNightLabelOpacity : 255);
     addChild(timeLabel);
+    subscription = session->events.subscribe([this](const RunEvent& e) {
+        if (e.type == RunEventType::Tick) refreshLabel();
+        if (e.type != RunEventType::TimeWarning) return;
+        // Four voices at once make the warning loud enough over the run.
+        for (int i = 0; i < kWarningSoundCount; ++i) {
+            const unsigned id = MusicManager::getInstance()->playEffect(kWarningEffect);
+            if (id != kNoSound) warningSoundIds.push_back(id);
+        }
+    });
     refreshLabel();
     return true;
 }
 
 void DownTimeNode::refreshLabel() {
     char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d", currentTime / 60, currentTime % 60);
+    const int left = session->state.timeLeft;
+    std::snprintf(text, sizeof text, "%02d:%02d", left / 60, left % 60);
     timeLabel->setString(text);
 }
 
@@ -56,16 +69,7 @@ void DownTimeNode::start() {
 
 void DownTimeNode::tick(float) {
     if (paused || timeOverReached) return;
-    if (currentTime > 0) currentTime -= 1;
-    refreshLabel();
-    if (currentTime == kWarningSeconds) {
-        // Four voices at once make the warning loud enough over the run.
-        for (int i = 0; i < kWarningSoundCount; ++i) {
-            const unsigned id = MusicManager::getInstance()->playEffect(kWarningEffect);
-            if (id != kNoSound) warningSoundIds.push_back(id);
-        }
-    }
-    if (currentTime <= 0) {
+    if (session->rules.tickClock(session->state, session->events)) {
         unschedule(kTickKey);
         timeOverReached = true;
         timeOver();
@@ -76,9 +80,7 @@ void DownTimeNode::pauseTime() { paused = true; }
 
 void DownTimeNode::resumeTime() { paused = false; }
 
-void DownTimeNode::timeOver() {
-    if (GameLayerBase* layer = GameLayerBase::instance) layer->onTimeOver();
-}
+void DownTimeNode::timeOver() { session->rules.timeOver(session->state, session->events); }
 
 void DownTimeNode::onExit() {
     // Leaving a run early silences the countdown warning.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "run/RunSession.h"
 #include "view/GLNode.h"
 
 namespace eng {
@@ -13,12 +14,14 @@ class Label;
 
 class DownTimeNode : public GLNode {
 public:
-    static DownTimeNode* create();
+    // The run's countdown; without a run, one of its own.
+    static DownTimeNode* create(RunSessionPtr session = nullptr);
     bool init() override;
+    ~DownTimeNode() override;
     void onExit() override;
 
-    virtual int getInitTime() { return initTime; }
-    virtual int getCurrentTime() { return currentTime; }
+    virtual int getInitTime() { return session->state.timeLimit; }
+    virtual int getCurrentTime() { return session->state.timeLeft; }
 
     void start();
     // The tick stays scheduled and does nothing while paused.
@@ -30,7 +33,7 @@ public:
     eng::Label* getTimeLabel() const { return timeLabel; }
     const std::vector<unsigned>& getWarningSoundIds() const { return warningSoundIds; }
 
-    static constexpr int kWarningSeconds = 6;
+    static constexpr int kWarningSeconds = RunRules::kWarningSeconds;
     static constexpr int kWarningSoundCount = 4;
     static constexpr uint8_t kNightLabelOpacity = 190;
 
@@ -41,7 +44,7 @@ private:
     eng::Label* timeLabel = nullptr;  // child
     bool paused = false;
     bool timeOverReached = false;
-    int initTime = 60;
-    int currentTime = 60;
+    RunSessionPtr session;
+    int subscription = 0;
     std::vector<unsigned> warningSoundIds;
 };

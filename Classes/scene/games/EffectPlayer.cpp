@@ -17,8 +17,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatchNode.h"
 #include "engine/render/Texture2D.h"
-#include "scene/games/FeverEnergyBar.h"
-#include "scene/games/GameLayerBase.h"
 #include "util/RvAction.h"
 #include "util/RvMathUtil.h"
 #include "util/Util.h"
@@ -129,8 +127,8 @@ Color3B EffectPlayer::getRankColor(int rank) {
     return colors[rank - 1];
 }
 
-Node* EffectPlayer::effectParent() {
-    if (GameLayerBase::instance) return GameLayerBase::instance;
+Node* EffectPlayer::effectParent() const {
+    if (runLayer) return runLayer;
     return Director::getInstance()->getRunningScene();
 }
 
@@ -140,7 +138,7 @@ void EffectPlayer::clear() {
     litCache().clear();
 }
 
-void EffectPlayer::showRemark(int level, int score, const Vec2& position) {
+void EffectPlayer::showRemark(int level, int score, const Vec2& position, bool fever) {
     Node* parent = effectParent();
     if (!parent) return;
     if (level < 1 || level > 5) {
@@ -156,10 +154,6 @@ void EffectPlayer::showRemark(int level, int score, const Vec2& position) {
     node->setPosition(position);
     currentRemark = node;
 
-    bool fever = false;
-    if (GameLayerBase::instance) {
-        if (FeverEnergyBar* bar = GameLayerBase::instance->getFeverEnergyBar()) fever = bar->getFever();
-    }
     const std::string pictureName = format(fever ? "fever_bonustext_%d.png" : "normal_bonustext_%d.png", level);
     const std::string digits = fever ? "fever_number_bonus.png" : "normal_number_bonus.png";
     const int glyphW = fever ? 50 : 49, glyphH = fever ? 57 : 56;

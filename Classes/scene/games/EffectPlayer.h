@@ -28,8 +28,15 @@ class EffectPlayer : public Singleton<EffectPlayer> {
 public:
     // Forgets the current remark and combo nodes (an earlier scene owned them).
     void clear();
-    // Remark of level 1..5 with its score, at `position` in the session layer.
-    void showRemark(int level, int score, const eng::Vec2& position);
+    // Remark of level 1..5 with its score, at `position` in the session layer;
+    // a fever draws it in the fever pictures.
+    void showRemark(int level, int score, const eng::Vec2& position, bool fever = false);
+    // The run's layer takes the effects while it is on the stage; it clears
+    // itself when it goes (a newer run may already have taken over).
+    void setRunLayer(eng::Node* layer) { runLayer = layer; }
+    void clearRunLayer(eng::Node* layer) {
+        if (runLayer == layer) runLayer = nullptr;
+    }
     // Banner of a bullseye streak of `count`.
     void showComboScore(int count);
     // Red flash over the window when an attack lands, and a vibration.
@@ -54,7 +61,8 @@ private:
     friend class Singleton<EffectPlayer>;
     ~EffectPlayer() = default;
     // The session layer, else the running scene.
-    static eng::Node* effectParent();
+    eng::Node* effectParent() const;
+    eng::Node* runLayer = nullptr;
 
     std::vector<eng::Color3B> levelColors;
     std::vector<std::string> levelWords;

@@ -4,18 +4,23 @@
 // over ten seconds; a miss costs energy.
 #include "engine/core/Node.h"
 #include "engine/base/Ref.h"
+#include "run/RunSession.h"
 
+class ActionPlayerNode;
 class EnergyProgress;
 class RepeatSoundPlayer;
 
 class FeverEnergyBar : public eng::Node {
 public:
-    static FeverEnergyBar* create();
+    // The bar of the run's fever energy; without a run, of one of its own.
+    // `appear` takes the bar into the run's entry animation.
+    static FeverEnergyBar* create(RunSessionPtr session = nullptr, ActionPlayerNode* appear = nullptr);
     bool init() override;
+    ~FeverEnergyBar() override;
     void update(float dt) override;
 
-    virtual bool getFever() { return fever; }
-    virtual bool getLighting() { return lighting; }
+    virtual bool getFever() { return session->state.fever; }
+    virtual bool getLighting() { return session->state.lighting; }
 
     // A lightning of weight k (a hit within the level's window gives 1).
     void createLighting(float k);
@@ -23,25 +28,24 @@ public:
     // Ends a running fever and empties the bar.
     void clearEnergy();
 
-    void feverStart();
-    void feverEnd();
-    void stopLighting();
-
     float getEnergy() const;
     EnergyProgress* getEnergyProgress() const { return progress; }
 
-    static constexpr float kLightingGain = 10.f;
-    static constexpr float kFeverLightingGain = 2.5f;
-    static constexpr float kMissLoss = 5.f;
-    static constexpr float kFeverDrainPerSecond = 10.f;
-    static constexpr float kFeverStartHold = 1.2f;
+    static constexpr float kLightingGain = RunRules::kLightingGain;
+    static constexpr float kFeverLightingGain = RunRules::kFeverLightingGain;
+    static constexpr float kMissLoss = RunRules::kMissLoss;
+    static constexpr float kFeverDrainPerSecond = RunRules::kFeverDrainPerSecond;
+    static constexpr float kFeverStartHold = RunRules::kFeverStartHold;
 
 private:
-    void setEnergy(float percent);
+    void onRunEvent(const RunEvent& e);
+    void feverStart();
+    void feverEnd();
+    void showEnergy();
 
+    RunSessionPtr session;
+    int subscription = 0;
+    ActionPlayerNode* appear = nullptr;
     EnergyProgress* progress = nullptr;  // child
-    bool fever = false;
-    bool lighting = false;
-    bool feverStartHold = false;
     eng::RefPtr<RepeatSoundPlayer> feverSoundPlayer;
 };

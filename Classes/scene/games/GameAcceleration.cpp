@@ -7,13 +7,15 @@
 #include "engine/core/GLView.h"
 #include "data/UserData.h"
 #include "engine/runtime/SdlInput.h"
-#include "scene/games/GameLayerBase.h"
 #include "scene/games/GameMap.h"
 
 using namespace eng;
 
-GameAcceleration* GameAcceleration::create() {
-    return createWith<GameAcceleration>(&GameAcceleration::init);
+GameAcceleration* GameAcceleration::create(MapSource playMap) {
+    return createAutoreleased<GameAcceleration>([&](GameAcceleration* a) {
+        a->playMap = playMap;
+        return a->init();
+    });
 }
 
 bool GameAcceleration::init() {
@@ -62,7 +64,7 @@ void GameAcceleration::onAcceleration(Acceleration* acc, Event*) {
         restReading = reading;
         return;
     }
-    GameMap* map = GameLayerBase::instance ? GameLayerBase::instance->getGameMap() : nullptr;
+    GameMap* map = playMap ? playMap() : nullptr;
     if (!map) return;
     const float k = kTiltFactor * sensitivity;
     map->moveBy(Vec2(-(reading.x - restReading.x) * k, -(reading.y - restReading.y) * k));

@@ -3,6 +3,8 @@
 // from it moves the map on every reading, in proportion (speed, not position).
 // Readings come from a phone's accelerometer or a gamepad's sensor, or from
 // the arrow keys where there is neither.
+#include <functional>
+
 #include "engine/base/Types.h"
 #include "engine/core/Node.h"
 
@@ -11,9 +13,13 @@ struct Acceleration;
 class Event;
 }
 
+class GameMap;
+
 class GameAcceleration : public eng::Node {
 public:
-    static GameAcceleration* create();
+    // Where the tilt goes: the run's play map, asked on every reading (null: nowhere).
+    using MapSource = std::function<GameMap*()>;
+    static GameAcceleration* create(MapSource playMap = nullptr);
     bool init() override;
     void onExit() override;
 
@@ -31,6 +37,7 @@ public:
     static constexpr float kTiltFactor = 20.f;
 
 private:
+    MapSource playMap;
     eng::Vec2 restReading;
     bool started = false;
     float sensitivity = 1.f;

@@ -1,5 +1,7 @@
 #include "scene/games/GameData.h"
 
+#include "run/RunState.h"
+
 void GameData::clearData() {
     killCount = 0;
     levelKillCount = 0;
@@ -12,4 +14,15 @@ void GameData::clearData() {
     comboStreak = 0;
     comboCount = 0;
     resultWaiting = false;
+}
+
+void GameData::fillCounters(const RunState& s) {
+    killCount = s.kills;
+    levelKillCount = s.levelKills;
+    shotCount = s.shots;
+    hitCount = s.hits;
+    missCount = s.misses;
+    comboStreak = s.streak;
+    comboCount = s.combos;
+    reactionTimeTotal = s.reactionTimeTotal;
 }

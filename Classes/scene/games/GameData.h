@@ -1,11 +1,12 @@
 #pragma once
-// The figures of the current run: targets, the crosshair and the level
-// controller write them, the session layer completes them at game over and
-// the result screens read them.
+// The figures of the current run: a filled copy of the run's state (the
+// counters as they change, the rest at game over) for the result screens.
 #include <memory>
 #include "util/Singleton.h"
 
 #include "run/RunResult.h"
+
+struct RunState;
 
 // Outlives every run: the result screens read it after the run's layer is gone.
 class GameData : public Singleton<GameData> {
@@ -13,6 +14,8 @@ public:
     // Zeroes the counters of a run; score, play time, lives, average time
     // and the auto-play flag stay (the first four are recomputed at game over).
     void clearData();
+    // Copies the counters of a run as its rules have them so far.
+    void fillCounters(const RunState& s);
 
     int killCount = 84;
     int levelKillCount = 0;

@@ -38,6 +38,7 @@
 #include "scene/games/ScoreNode.h"
 #include "util/ActionPlayerNode.h"
 #include "util/PhysicsUtil.h"
+#include "util/Util.h"
 #include "view/RvScaleButton.h"
 
 using namespace eng;
@@ -56,24 +57,39 @@ GameLayerBase* GameLayerBase::create() {
     return createWith<GameLayerBase>(&GameLayerBase::init);
 }
 
+GameLayerBase* GameLayerBase::findRunning(Node* scene) {
+    if (!scene) return nullptr;
+    for (Node* child : scene->getChildren()) {
+        if (auto* layer = dynamic_cast<GameLayerBase*>(child))
+            if (layer->isRunning() && layer->isOnStage()) return layer;
+        // A transition holds the scenes it goes between.
+        for (Node* inner : child->getChildren())
+            if (auto* layer = dynamic_cast<GameLayerBase*>(inner))
+                if (layer->isRunning() && layer->isOnStage()) return layer;
+    }
+    return nullptr;
+}
+
 GameLayerBase::~GameLayerBase() {
-    if (instance == this) instance = nullptr;
+    *onStage = false;
+    EffectPlayer::getInstance()->clearRunLayer(this);
 }
 
 bool GameLayerBase::init() {
     if (!SceneBaseLayer::init()) return false;
-    instance = this;
-    timeUp = underAttack = timeOverPending = gameOverDone = gameStopped = false;
+    timeUp = gameOverDone = gameStopped = false;
 
     GameData::getInstance()->clearData();
     GlobalData::getInstance()->clearDataForNewGame();
     EffectPlayer::getInstance()->clear();
+    EffectPlayer::getInstance()->setRunLayer(this);
+    session = std::make_shared<RunSession>(GlobalData::getInstance()->makeRunConfig());
+    session->events.subscribe([this](const RunEvent& e) { onRunEvent(e); });
+    // The events kept are those of one frame.
+    schedule([this](float) { session->events.clearFrame(); }, "runEventsFrame");
 
     initGameMap();
-    if (!gameMap) {
-        if (instance == this) instance = nullptr;
-        return false;
-    }
+    if (!gameMap) return false;
     initGameAcceleration();
     if (testingSensitivity())
         initGameSensivityBar();
@@ -112,12 +128,12 @@ void GameLayerBase::initGameMap() {
 
 void GameLayerBase::initGameAcceleration() {
     if (!testingSensitivity() && UserData::getInstance()->getValue(TiltOn) == 0) return;
-    gameAcceleration = GameAcceleration::create();
+    gameAcceleration = GameAcceleration::create([this] { return gameMap; });
     if (gameAcceleration) addChild(gameAcceleration);
 }
 
 void GameLayerBase::initTime() {
-    downTimeNode = DownTimeNode::create();
+    downTimeNode = DownTimeNode::create(session);
     if (!downTimeNode) return;
     const Size win = Director::getInstance()->getWinSize();
     downTimeNode->setPosition(win.width - 50.f, win.height - 60.f);
@@ -125,7 +141,9 @@ void GameLayerBase::initTime() {
 }
 
 void GameLayerBase::initGameSensivityBar() {
-    sensitivityNode = GameSensitivityNode::create();
+    sensitivityNode = GameSensitivityNode::create([this](float v) {
+        if (gameOperation) gameOperation->setSensivityValue(v);
+    });
     if (sensitivityNode) addChild(sensitivityNode, 100);
 }
 
@@ -158,11 +176,29 @@ void GameLayerBase::leaveAsAutoPlayer() {
 
 void GameLayerBase::initEnemyCreator() {
     enemyCreator = EnemyCreator::createEnemyCreator(GlobalData::getInstance()->getEnemyModeType());
-    if (enemyCreator) gameMap->addChild(enemyCreator);
+    if (!enemyCreator) return;
+    gameMap->addChild(enemyCreator);
+    enemyCreator->setGameMap(gameMap);
+    EnemyNode::Hooks hooks;
+    std::weak_ptr<RunSession> run = session;
+    hooks.blasted = [run](int elapsedMs) {
+        if (RunSessionPtr s = run.lock()) {
+            s->rules.targetBlasted(s->state, elapsedMs);
+            GameData::getInstance()->fillCounters(s->state);
+        }
+    };
+    std::shared_ptr<bool> live = onStage;
+    hooks.attackStarted = [this, live] {
+        if (*live) onEnemyStartAttacked();
+    };
+    hooks.attackLanded = [this, live] {
+        if (*live) onEnemyAttacked();
+    };
+    enemyCreator->setTargetHooks(hooks);
 }
 
 void GameLayerBase::showGuide() {
-    guideNode = GuideNode::create();
+    guideNode = GuideNode::create([this] { hideGuide(); });
     if (!guideNode) {
         initAfterGuide();
         return;
@@ -187,18 +223,18 @@ void GameLayerBase::initAfterGuide() {
     initScore();
     if (GlobalData::getInstance()->getCurrentEnemyModeData().hasLives) initLife();
     if (!GlobalData::getInstance()->getTrainingMode()) {
-        if (GameLevelController* levels = GameLevelController::create()) addChild(levels);
+        if (GameLevelController* levels = GameLevelController::create(session)) addChild(levels);
         initEnergyBar();
     }
 }
 
 void GameLayerBase::initOperation() {
-    gameOperation = GameOperation::create();
+    gameOperation = GameOperation::create(this);
     if (gameOperation) addChild(gameOperation);
 }
 
 void GameLayerBase::initAimNode() {
-    aimNode = AimNode::create();
+    aimNode = AimNode::create(this);
     if (!aimNode) return;
     const Size win = Director::getInstance()->getWinSize();
     aimNode->setPosition(win.width * 0.5f, win.height * 0.5f);
@@ -207,7 +243,7 @@ void GameLayerBase::initAimNode() {
 }
 
 void GameLayerBase::initScore() {
-    scoreNode = ScoreNode::create();
+    scoreNode = ScoreNode::create(session);
     if (!scoreNode) return;
     const Size win = Director::getInstance()->getWinSize();
     scoreNode->setPosition(win.width * 0.5f, win.height - 150.f);
@@ -216,20 +252,20 @@ void GameLayerBase::initScore() {
 }
 
 void GameLayerBase::initLife() {
-    lifeNode = LifeNode::create();
+    lifeNode = LifeNode::create(session);
     if (!lifeNode) return;
     addChild(lifeNode, 5);
     actionPlayer->moveNodes[MoveTypeTop].push_back(ActionNodeInfo{lifeNode, 0, false});
 }
 
 void GameLayerBase::initEnergyBar() {
-    feverEnergyBar = FeverEnergyBar::create();
+    feverEnergyBar = FeverEnergyBar::create(session, actionPlayer);
     if (feverEnergyBar) addChild(feverEnergyBar, 10);
 }
 
 void GameLayerBase::startAIPlayer() {
     if (aiPlayer) return;
-    aiPlayer = AIPlayer::create();
+    aiPlayer = AIPlayer::create(this);
     if (!aiPlayer) return;
     addChild(aiPlayer);
     aiPlayer->start();
@@ -240,7 +276,7 @@ void GameLayerBase::readyGame() {
         startGame();
         return;
     }
-    if (GameReadyEffect* ready = GameReadyEffect::create()) addChild(ready, 10);
+    if (GameReadyEffect* ready = GameReadyEffect::create([this] { startGame(); })) addChild(ready, 10);
 }
 
 void GameLayerBase::startGame() {
@@ -263,6 +299,7 @@ void GameLayerBase::startGame() {
 void GameLayerBase::stopGame() {
     if (gameStopped) return;
     gameStopped = true;
+    session->rules.stop(session->state);
     if (enemyCreator) {
         enemyCreator->stopCreateEnemy();
         enemyCreator->blastAllEnemys();
@@ -274,10 +311,10 @@ void GameLayerBase::stopGame() {
 }
 
 void GameLayerBase::showEndMark(int endType) {
-    GameLayerBase* self = this;
-    GameEndMark* mark = GameEndMark::create(static_cast<GameEndType>(endType), [self] {
-        // The mark outlives nothing but its scene; still, a newer run is not ours to end.
-        if (GameLayerBase::instance == self) self->gameover(kGameOverDelay);
+    std::shared_ptr<bool> live = onStage;
+    GameEndMark* mark = GameEndMark::create(static_cast<GameEndType>(endType), [this, live] {
+        // The mark outlives nothing but its scene; still, a run off the stage is not ours to end.
+        if (*live) gameover(kGameOverDelay);
     });
     // The crosshair would poke out between the mark's text and its logo.
     if (aimNode) aimNode->runAction(FadeOut::create(0.2f));
@@ -289,41 +326,49 @@ void GameLayerBase::showEndMark(int endType) {
     }
 }
 
-void GameLayerBase::onTimeOver() {
-    timeOverPending = true;
-    if (gameStopped || underAttack) return;
-    timeUp = true;
-    stopGame();
-    scheduleOnce([this](float) { showEndMark(TimeOver); }, kEndMarkDelay, "timeOverFunc");
+void GameLayerBase::shootAt(const Vec2& worldPoint) {
+    const EnemyCreator::HitResult hit = enemyCreator ? enemyCreator->shootAt(worldPoint) : EnemyCreator::HitResult{};
+    session->rules.shot(session->state, hit.outcome, Util::getMicroSecond(), session->events);
+    GameData::getInstance()->fillCounters(session->state);
 }
 
-void GameLayerBase::onLoseLife() {
-    if (gameStopped) return;
-    stopGame();
-    showEndMark(LifeOver);
+void GameLayerBase::onRunEvent(const RunEvent& e) {
+    GameData::getInstance()->fillCounters(session->state);
+    switch (e.type) {
+        case RunEventType::Ended:
+            if (e.reason == RunEndReason::TimeOver) {
+                timeUp = true;
+                stopGame();
+                scheduleOnce([this](float) { showEndMark(TimeOver); }, kEndMarkDelay, "timeOverFunc");
+            } else {
+                stopGame();
+                showEndMark(e.reason == RunEndReason::Miss ? Miss : LifeOver);
+            }
+            break;
+        case RunEventType::AttackOver:
+            if (gameOperation) gameOperation->setEnableTouch(true);
+            if (enemyCreator) enemyCreator->resumeCreateEnemy();
+            break;
+        default: break;
+    }
 }
 
-void GameLayerBase::onHitEmpty() {
-    GlobalData* g = GlobalData::getInstance();
-    if (!g->getTrainingMode() || g->getEnemyModeType() != ZenMode || gameStopped) return;
-    stopGame();
-    showEndMark(Miss);
-}
+void GameLayerBase::onTimeOver() { session->rules.timeOver(session->state, session->events); }
 
 void GameLayerBase::onEnemyStartAttacked() {
+    session->rules.attackStarted(session->state, session->events);
     if (!enemyCreator) return;
     enemyCreator->stopAllEnemysAttacking();
     enemyCreator->stopCreateEnemy();
 }
 
 void GameLayerBase::onEnemyAttacked() {
-    if (gameStopped) return;
+    if (session->state.ended) return;
     MusicManager::getInstance()->playEffect(kAttackLandedSound);
     EffectPlayer::getInstance()->showShootedAction();
-    underAttack = true;
-    if (lifeNode) lifeNode->loseLife();
+    session->rules.attackLanded(session->state, session->events);
     if (gameOperation) gameOperation->setEnableTouch(false);
-    GameData::getInstance()->comboStreak = 0;
+    GameData::getInstance()->fillCounters(session->state);
 
     const float a = kPI / 4.f;
     const Vec2 d(50.f * std::cos(a), 50.f * std::sin(a));
@@ -346,37 +391,18 @@ void GameLayerBase::onEnemyAttacked() {
         if (feverEnergyBar) feverEnergyBar->clearEnergy();
     }));
     steps.push_back(DelayTime::create(1.f));
-    steps.push_back(CallFunc::create([this] {
-        underAttack = false;
-        if (lifeNode && lifeNode->getCurrentLifeNumber() == 0) {
-            onLoseLife();
-        } else if (timeOverPending) {
-            onTimeOver();
-        } else {
-            if (gameOperation) gameOperation->setEnableTouch(true);
-            if (enemyCreator) enemyCreator->resumeCreateEnemy();
-        }
-    }));
+    steps.push_back(CallFunc::create([this] { session->rules.attackOver(session->state, session->events); }));
     gameMap->runAction(Sequence::create(steps));
 }
 
 void GameLayerBase::calculateGameData() {
     GameData* d = GameData::getInstance();
-    if (downTimeNode)
-        d->playTime = downTimeNode->getInitTime() - downTimeNode->getCurrentTime();
-    else
-        d->playTime = static_cast<int>(runSeconds);
-    d->score = scoreNode ? scoreNode->getCurrentScore() : 0;
-    if (lifeNode) d->lifeCount = lifeNode->getCurrentLifeNumber();
-    if (d->killCount <= 0) {
-        d->averageTime = 0;
-        return;
-    }
-    const EnemyModeType mode = GlobalData::getInstance()->getEnemyModeType();
-    if (mode == ZenMode || mode == Fangshoufanji)
-        d->averageTime = d->reactionTimeTotal / static_cast<float>(d->killCount);
-    else
-        d->averageTime = static_cast<float>(d->playTime) / static_cast<float>(d->killCount);
+    const RunState& s = session->state;
+    d->fillCounters(s);
+    d->playTime = session->rules.playTime(s, runSeconds);
+    d->score = scoreNode ? s.score : 0;
+    if (lifeNode) d->lifeCount = s.lives;
+    d->averageTime = session->rules.averageTime(s, d->playTime);
 }
 
 void GameLayerBase::storeResult() { RunResultStore::storeRunEnd(timeUp); }
@@ -426,8 +452,9 @@ void GameLayerBase::onExit() {
     // Left without a game over: the figures were never computed, none are printed.
     if (runStarted && !gameOverDone) GameEvents::post(GameEventKind::RunLeft, this);
     if (!gameOverDone) RunResultStore::countLeftMainRun();
-    // Off the stage the run is over for the parts that ask; a newer run has already taken over.
-    if (instance == this) instance = nullptr;
+    // Off the stage the run is over for the parts that ask.
+    *onStage = false;
+    EffectPlayer::getInstance()->clearRunLayer(this);
     SceneBaseLayer::onExit();
 }
 

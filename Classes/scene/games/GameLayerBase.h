@@ -2,9 +2,15 @@
 // The screen of one run, for the main mode, every drill and the sensitivity
 // test alike. It builds the run's parts, starts and stops them, handles the
 // three ways a run ends and an attack that lands, and completes GameData.
-// The parts reach the run through `instance` and the getters; a part the run
-// does not have is returned as nullptr.
+// It owns the run's RunSession: the rules change the state, the parts show
+// what the events tell them. A part the run does not have is returned as nullptr.
+#include <memory>
+
+#include "run/RunSession.h"
 #include "scene/SceneBaseLayer.h"
+#include "scene/games/AIPlayer.h"
+#include "scene/games/AimNode.h"
+#include "scene/games/GameOperation.h"
 
 namespace eng {
 class Node;
@@ -24,12 +30,14 @@ class GameAcceleration;
 class GameSensitivityNode;
 class AIPlayer;
 
-class GameLayerBase : public SceneBaseLayer {
+class GameLayerBase : public SceneBaseLayer,
+                      public AimNode::Context,
+                      public GameOperation::Context,
+                      public AIPlayer::Context {
 public:
-    // The layer of the current run while it exists (cleared when it goes).
-    static GameLayerBase* instance;
-
     static GameLayerBase* create();
+    // The run's layer on the stage of `scene` (or inside its transition), if any.
+    static GameLayerBase* findRunning(eng::Node* scene);
     bool init() override;
     ~GameLayerBase() override;
 
@@ -37,13 +45,15 @@ public:
     virtual bool dealWithPhysicsNodeSeparate(eng::Node* a, eng::Node* b, const eng::Vec2& point);
     virtual bool getGameOver() { return gameOverDone; }
     virtual bool getGameStopped() { return gameStopped; }
-    virtual GameMap* getGameMap() { return gameMap; }
+    GameMap* getGameMap() override { return gameMap; }
     virtual GameOperation* getGameOperation() { return gameOperation; }
+    ActionPlayerNode* getActionPlayer() override { return SceneBaseLayer::getActionPlayer(); }
+    bool isOnStage() const override { return *onStage; }
     virtual ScoreNode* getScoreNode() { return scoreNode; }
     virtual DownTimeNode* getDownTimeNode() { return downTimeNode; }
-    virtual AimNode* getAimNode() { return aimNode; }
+    AimNode* getAimNode() override { return aimNode; }
     virtual LifeNode* getLifeNode() { return lifeNode; }
-    virtual EnemyCreator* getEnemyCreator() { return enemyCreator; }
+    EnemyCreator* getEnemyCreator() override { return enemyCreator; }
     virtual FeverEnergyBar* getFeverEnergyBar() { return feverEnergyBar; }
     virtual GuideNode* getGuideNode() { return guideNode; }
     virtual GameAcceleration* getGameAcceleration() { return gameAcceleration; }
@@ -57,8 +67,6 @@ public:
     void hideGuide();
     // The countdown reached zero; deferred while an attack plays.
     void onTimeOver();
-    // A shot hit nothing; ends the run only in the Zen drill.
-    void onHitEmpty();
     // A target begins its attack: no other attack timer runs, nothing spawns.
     void onEnemyStartAttacked();
     // The attack landed: shake, flash, the life goes.
@@ -66,18 +74,23 @@ public:
     // The end mark has shown: figures, rank, exit to the result screen.
     void gameover(float delay);
     void stopGame();
-    void onLoseLife();
+    // GameData as a filled copy of the run's state, for the screens.
     void calculateGameData();
+
+    // The crosshair fired: the spawner answers, the rules book it.
+    void shootAt(const eng::Vec2& worldPoint) override;
+    RunSessionPtr getRunSession() override { return session; }
+    const RunState& getRunState() const { return session->state; }
     // The auto-player is done with a run that has no end of its own (the
     // sensitivity test): its figures are printed as a finished run's, and it
     // leaves by the back button.
-    void leaveAsAutoPlayer();
+    void leaveAsAutoPlayer() override;
     // Works out what the run leaves (best, histories, a drill's rank-up) and stores it at once.
     void storeResult();
 
     bool getTimeUp() const { return timeUp; }
-    bool getUnderAttack() const { return underAttack; }
-    bool getTimeOverPending() const { return timeOverPending; }
+    bool getUnderAttack() const { return session->state.underAttack; }
+    bool getTimeOverPending() const { return session->state.timeOverPending; }
     // startGame has run (the spawner and the countdown are going).
     bool getRunStarted() const { return runStarted; }
 
@@ -104,10 +117,13 @@ private:
     void startAIPlayer();
     void leaveRun();
     void showEndMark(int endType);
+    void onRunEvent(const RunEvent& e);
 
+    // Made in init; shared with the parts, which the scene graph may release after this layer's members.
+    RunSessionPtr session;
+    // False once the layer is off the stage: a target's late attack is no longer ours.
+    std::shared_ptr<bool> onStage = std::make_shared<bool>(true);
     bool timeUp = false;
-    bool underAttack = false;
-    bool timeOverPending = false;
     bool gameOverDone = false;
     bool gameStopped = false;
 

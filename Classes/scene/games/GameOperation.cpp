@@ -11,7 +11,6 @@
 #include "engine/runtime/SdlInput.h"
 #include "scene/games/AimNode.h"
 #include "scene/games/GameData.h"
-#include "scene/games/GameLayerBase.h"
 #include "scene/games/GameMap.h"
 #include "util/ActionPlayerNode.h"
 #include "view/RvScaleButton.h"
@@ -20,15 +19,18 @@ using namespace eng;
 
 namespace {
 constexpr float kMinSensitivity = 0.1f, kMaxSensitivity = 10.f;
-
-void shootWithAim() {
-    if (!GameLayerBase::instance) return;
-    if (AimNode* aim = GameLayerBase::instance->getAimNode()) aim->shoot();
-}
 }  // namespace
 
-GameOperation* GameOperation::create() {
-    return createWith<GameOperation>(&GameOperation::init);
+GameOperation* GameOperation::create(Context* context) {
+    return createAutoreleased<GameOperation>([context](GameOperation* o) {
+        o->context = context;
+        return o->init();
+    });
+}
+
+void GameOperation::shootWithAim() {
+    if (!context) return;
+    if (AimNode* aim = context->getAimNode()) aim->shoot();
 }
 
 bool GameOperation::init() {
@@ -77,8 +79,8 @@ void GameOperation::createShootButton(const Vec2& p, float sizeRate) {
     menu->addChild(button);
     ++shootButtonCount;
     lastShootButton = button;
-    if (GameLayerBase::instance && GameLayerBase::instance->getActionPlayer())
-        GameLayerBase::instance->getActionPlayer()->fadeNodes.push_back(ActionNodeInfo{button, 0, false});
+    if (ActionPlayerNode* appear = context ? context->getActionPlayer() : nullptr)
+        appear->fadeNodes.push_back(ActionNodeInfo{button, 0, false});
 }
 
 void GameOperation::shootFromButton() {
@@ -154,7 +156,7 @@ void GameOperation::onTouchMoved(Touch* touch, Event*) {
     const Vec2 p = touch->getLocation();
     if (enableTouch && ready) {
         const Vec2 d = p - lastTouchPoint;
-        GameMap* map = GameLayerBase::instance ? GameLayerBase::instance->getGameMap() : nullptr;
+        GameMap* map = context ? context->getGameMap() : nullptr;
         if (map && d.length() > 0) {
             const float k = sensivityValue * kDragFactor;
             map->moveBy(Vec2(-d.x * k, -d.y * k));

@@ -12,9 +12,24 @@ class Event;
 class Menu;
 }
 
+class AimNode;
+class GameMap;
+class ActionPlayerNode;
+
 class GameOperation : public eng::Node {
 public:
-    static GameOperation* create();
+    // What the aim input needs of its run; any of them may be null.
+    class Context {
+    public:
+        virtual ~Context() = default;
+        virtual AimNode* getAimNode() = 0;
+        virtual GameMap* getGameMap() = 0;
+        // Takes the shoot buttons into the run's entry animation.
+        virtual ActionPlayerNode* getActionPlayer() = 0;
+    };
+
+    // Without a context the input neither fires nor moves anything.
+    static GameOperation* create(Context* context = nullptr);
     bool init() override;
     void onEnter() override;
     void onExit() override;
@@ -47,6 +62,9 @@ public:
     static constexpr float kDragFactor = 1.2f;
 
 private:
+    void shootWithAim();
+
+    Context* context = nullptr;
     void shootFromButton();
 
     eng::Vec2 lastTouchPoint;

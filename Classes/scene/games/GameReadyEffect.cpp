@@ -6,7 +6,6 @@
 #include "engine/core/Director.h"
 #include "effect/MusicManager.h"
 #include "engine/render/Sprite.h"
-#include "scene/games/GameLayerBase.h"
 
 using namespace eng;
 
@@ -14,8 +13,11 @@ namespace {
 constexpr EffectType kReadyEffect = EffectType::ReadyGame;
 }
 
-GameReadyEffect* GameReadyEffect::create() {
-    return createWith<GameReadyEffect>(&GameReadyEffect::init);
+GameReadyEffect* GameReadyEffect::create(std::function<void()> go) {
+    return createAutoreleased<GameReadyEffect>([&](GameReadyEffect* e) {
+        e->go = go;
+        return e->init();
+    });
 }
 
 bool GameReadyEffect::init() {
@@ -56,7 +58,7 @@ void GameReadyEffect::showNumber() {
         scheduleOnce(
             [this](float) {
                 RefPtr<GameReadyEffect> self(this);
-                if (GameLayerBase* layer = GameLayerBase::instance) layer->startGame();
+                if (go) go();
                 removeFromParent();
             },
             kNumberInterval, "startGameFunc");

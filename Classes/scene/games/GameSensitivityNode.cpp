@@ -3,24 +3,24 @@
 #include "engine/core/Director.h"
 #include "data/LanguageService.h"
 #include "data/UserData.h"
-#include "scene/games/GameLayerBase.h"
-#include "scene/games/GameOperation.h"
 #include "scene/games/GameSensivityBar.h"
 
 using namespace eng;
 
-GameSensitivityNode* GameSensitivityNode::create() {
-    return createWith<GameSensitivityNode>(&GameSensitivityNode::init);
+GameSensitivityNode* GameSensitivityNode::create(std::function<void(float)> apply) {
+    return createAutoreleased<GameSensitivityNode>([&](GameSensitivityNode* n) {
+        n->apply = apply;
+        return n->init();
+    });
 }
 
 bool GameSensitivityNode::init() {
     if (!Node::init()) return false;
     bar = GameSensivityBar::create(
-        [](float v) {
+        [this](float v) {
             UserData::getInstance()->setFloatValue(Sensitivity, v);
             // The new value applies to the very next drag.
-            GameLayerBase* layer = GameLayerBase::instance;
-            if (GameOperation* op = layer ? layer->getGameOperation() : nullptr) op->setSensivityValue(v);
+            if (apply) apply(v);
         },
         LanguageService::getInstance()->getText("灵敏度"));
     if (!bar) return false;

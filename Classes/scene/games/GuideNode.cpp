@@ -11,7 +11,6 @@
 #include "data/LanguageService.h"
 #include "data/UserData.h"
 #include "engine/render/Sprite.h"
-#include "scene/games/GameLayerBase.h"
 #include "view/RvLabel.h"
 
 using namespace eng;
@@ -40,8 +39,11 @@ RvLabel* guideLabel(const std::string& key, float size, float width = 0) {
 
 }  // namespace
 
-GuideNode* GuideNode::create() {
-    return createWith<GuideNode>(&GuideNode::init);
+GuideNode* GuideNode::create(std::function<void()> dismissed) {
+    return createAutoreleased<GuideNode>([&](GuideNode* g) {
+        g->dismissed = dismissed;
+        return g->init();
+    });
 }
 
 bool GuideNode::init() {
@@ -122,8 +124,11 @@ void GuideNode::onExit() {
 }
 
 bool GuideNode::onTouchBegan(Touch*, Event*) {
-    // hideGuide removes this node; keep it alive until the handler returns.
+    // Dismissing removes this node; keep it alive until the handler returns.
     RefPtr<GuideNode> self(this);
-    if (GameLayerBase* layer = GameLayerBase::instance) layer->hideGuide();
+    if (dismissed) {
+        std::function<void()> f = dismissed;
+        f();
+    }
     return true;
 }

@@ -2,6 +2,8 @@
 // First-run guide of the split-screen controls: drag on one half to aim,
 // tap on the other to fire (with a mouse: drag with the left button, fire
 // with the right one or the space bar). Any touch dismisses it, and is swallowed.
+#include <functional>
+
 #include "engine/core/Node.h"
 
 namespace eng {
@@ -13,7 +15,8 @@ class Event;
 
 class GuideNode : public eng::Node {
 public:
-    static GuideNode* create();
+    // `dismissed` runs on the touch that dismisses the guide.
+    static GuideNode* create(std::function<void()> dismissed = nullptr);
     bool init() override;
     void onEnter() override;
     void onExit() override;
@@ -31,4 +34,5 @@ private:
     eng::Sprite* touchSprite = nullptr;  // child
     eng::Label* slideLabel = nullptr;    // child of slideSprite
     eng::Label* touchLabel = nullptr;    // child of touchSprite
+    std::function<void()> dismissed;
 };

@@ -1,20 +1,31 @@
 #include "scene/games/LifeNode.h"
 
-#include <algorithm>
-
 #include "engine/core/Director.h"
 #include "effect/MusicManager.h"
 #include "engine/render/Sprite.h"
-#include "scene/games/GameLayerBase.h"
+#include "data/GlobalData.h"
 
 using namespace eng;
 
-LifeNode* LifeNode::create() {
-    return createWith<LifeNode>(&LifeNode::init);
+LifeNode* LifeNode::create(RunSessionPtr session) {
+    return createAutoreleased<LifeNode>([&](LifeNode* n) {
+        if (!session) {
+            RunConfig own = GlobalData::getInstance()->makeRunConfig();
+            own.hasLives = true;
+            session = std::make_shared<RunSession>(own);
+        }
+        n->session = session;
+        return n->init();
+    });
+}
+
+LifeNode::~LifeNode() {
+    if (session && subscription) session->events.unsubscribe(subscription);
 }
 
 bool LifeNode::init() {
     if (!Node::init()) return false;
+    maxLifeNumber = session->rules.getConfig().lives;
     const Size win = Director::getInstance()->getWinSize();
     for (int i = 0; i < maxLifeNumber; ++i) {
         Sprite* empty = Sprite::create("hp_02.png");
@@ -28,6 +39,11 @@ bool LifeNode::init() {
         emptyHearts.push_back(empty);
         fullHearts.push_back(full);
     }
+    subscription = session->events.subscribe([this](const RunEvent& e) {
+        if (e.type != RunEventType::LifeLost) return;
+        MusicManager::getInstance()->playEffect(EffectType::LoseLife);
+        refreshLifeUI();
+    });
     refreshLifeUI();
     // One life and a countdown say enough; the hearts stay hidden.
     setVisible(false);
@@ -35,19 +51,12 @@ bool LifeNode::init() {
 }
 
 void LifeNode::refreshLifeUI() {
-    for (size_t i = 0; i < fullHearts.size(); ++i) fullHearts[i]->setVisible(static_cast<int>(i) < currentLifeNumber);
+    for (size_t i = 0; i < fullHearts.size(); ++i) fullHearts[i]->setVisible(static_cast<int>(i) < session->state.lives);
 }
 
-void LifeNode::loseLife() {
-    if (currentLifeNumber <= 0) return;
-    GameLayerBase* layer = GameLayerBase::instance;
-    if (layer && layer->getGameStopped()) return;
-    MusicManager::getInstance()->playEffect(EffectType::LoseLife);
-    currentLifeNumber = std::max(0, currentLifeNumber - 1);
-    refreshLifeUI();
-}
+void LifeNode::loseLife() { session->rules.loseLife(session->state, session->events); }
 
 void LifeNode::recover() {
-    currentLifeNumber = maxLifeNumber;
+    session->rules.restoreLives(session->state);
     refreshLifeUI();
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Node.h"
+#include "run/RunSession.h"
 
 namespace eng {
 class Sprite;
@@ -11,10 +12,12 @@ class Sprite;
 
 class LifeNode : public eng::Node {
 public:
-    static LifeNode* create();
+    // The hearts of the run's lives; without a run, of lives of their own.
+    static LifeNode* create(RunSessionPtr session = nullptr);
     bool init() override;
+    ~LifeNode() override;
 
-    virtual int getCurrentLifeNumber() { return currentLifeNumber; }
+    virtual int getCurrentLifeNumber() { return session->state.lives; }
 
     // Takes one life unless none is left or the run has stopped.
     void loseLife();
@@ -27,5 +30,6 @@ private:
     std::vector<eng::Sprite*> emptyHearts;  // children
     std::vector<eng::Sprite*> fullHearts;   // children
     int maxLifeNumber = 1;
-    int currentLifeNumber = 1;
+    RunSessionPtr session;
+    int subscription = 0;
 };

@@ -4,14 +4,19 @@
 
 #include "data/GlobalData.h"
 #include "engine/render/Label.h"
-#include "scene/games/FeverEnergyBar.h"
-#include "scene/games/GameLayerBase.h"
 #include "view/RvLabel.h"
 
 using namespace eng;
 
-ScoreNode* ScoreNode::create() {
-    return createWith<ScoreNode>(&ScoreNode::init);
+ScoreNode* ScoreNode::create(RunSessionPtr session) {
+    return createAutoreleased<ScoreNode>([&](ScoreNode* n) {
+        n->session = session;
+        return n->init();
+    });
+}
+
+ScoreNode::~ScoreNode() {
+    if (session && subscription) session->events.unsubscribe(subscription);
 }
 
 bool ScoreNode::init() {
@@ -36,15 +41,19 @@ bool ScoreNode::init() {
         addChild(feverScoreLabel);
     }
     currentScore = 0;
+    if (session) {
+        subscription = session->events.subscribe([this](const RunEvent& e) {
+            if (e.type == RunEventType::Score) addScore(e.points);
+        });
+    }
     scheduleUpdate();
     return true;
 }
 
 void ScoreNode::update(float) {
-    GameLayerBase* layer = GameLayerBase::instance;
-    FeverEnergyBar* bar = layer ? layer->getFeverEnergyBar() : nullptr;
-    if (!bar) return;
-    const bool fever = bar->getFever() && feverScoreLabel;
+    // Only the main mode has a fever.
+    if (!session || !session->rules.getConfig().mainMode) return;
+    const bool fever = session->state.fever && feverScoreLabel;
     if (feverScoreLabel) feverScoreLabel->setVisible(fever);
     scoreLabel->setVisible(!fever);
 }

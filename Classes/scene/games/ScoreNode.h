@@ -2,6 +2,7 @@
 // The run's score, drawn plain or, while a fever runs, in the fever digits.
 #include <cstdint>
 
+#include "run/RunSession.h"
 #include "view/GLNode.h"
 
 namespace eng {
@@ -10,8 +11,11 @@ class Label;
 
 class ScoreNode : public GLNode {
 public:
-    static ScoreNode* create();
+    // The score of the run, drawn from its events; without a run it shows
+    // only what addScore gives it.
+    static ScoreNode* create(RunSessionPtr session = nullptr);
     bool init() override;
+    ~ScoreNode() override;
     void update(float dt) override;
     // Fades keep the plain label's own transparency.
     void setOpacity(uint8_t opacity) override;
@@ -27,6 +31,9 @@ public:
 
 private:
     void refreshLabels();
+
+    RunSessionPtr session;
+    int subscription = 0;
 
     eng::Label* scoreLabel = nullptr;       // child
     eng::Label* feverScoreLabel = nullptr;  // child; null when "fever_score.png" is missing

@@ -396,18 +396,20 @@ TEST(RunRules, Countdown) {
     RunEvents events;
     std::vector<int> warnings;
     for (int i = 0; i < 14; ++i) {
-        rules.tickClock(s, events);
+        EXPECT_FALSE(rules.tickClock(s, events));
         if (count(events, RunEventType::TimeWarning)) warnings.push_back(s.timeLeft);
         events.clearFrame();
         EXPECT_FALSE(s.ended);
     }
     EXPECT_EQ(warnings, std::vector<int>{RunRules::kWarningSeconds});
-    rules.tickClock(s, events);
+    ASSERT_TRUE(rules.tickClock(s, events));
+    EXPECT_TRUE(rules.timeOver(s, events));
     EXPECT_TRUE(s.ended);
     EXPECT_EQ(s.endReason, RunEndReason::TimeOver);
     EXPECT_EQ(rules.playTime(s, 0.f), 15);
     // Ticks after the end change nothing.
-    rules.tickClock(s, events);
+    EXPECT_TRUE(rules.tickClock(s, events));
+    EXPECT_FALSE(rules.timeOver(s, events));
     EXPECT_EQ(s.timeLeft, 0);
     EXPECT_EQ(count(events, RunEventType::Ended), 1);
 }

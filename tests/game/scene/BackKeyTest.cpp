@@ -116,12 +116,12 @@ TEST_F(StoredTest, TheRunsBackButtonLeavesForTheScreenItsModeCameFrom) {
             ASSERT_TRUE(waitFor([this] { return screen<TrainingModeLayer>() != nullptr; }, 1.0));
             tapNode(screen<TrainingModeLayer>()->getPlayButton());
         }
-        ASSERT_TRUE(waitFor([] { return GameLayerBase::instance && GameLayerBase::instance->getRunStarted(); }, 6.0));
+        ASSERT_TRUE(waitFor([] { return GameLayerBase::findRunning(eng::Director::getInstance()->getRunningScene()) && GameLayerBase::findRunning(eng::Director::getInstance()->getRunningScene())->getRunStarted(); }, 6.0));
         ASSERT_TRUE(waitFor(inputOpen, 1.0));
-        tapNode(GameLayerBase::instance->getBackButton());
+        tapNode(GameLayerBase::findRunning(eng::Director::getInstance()->getRunningScene())->getBackButton());
         EXPECT_EQ(sceneType(), c.leavesTo);
         harness->frames(1);
-        EXPECT_EQ(GameLayerBase::instance, nullptr);
+        EXPECT_EQ(GameLayerBase::findRunning(eng::Director::getInstance()->getRunningScene()), nullptr);
         if (c.leavesTo == SceneType::TrainingMode) {
             // The selection's back key goes home.
             ASSERT_TRUE(waitFor([this] { return screen<TrainingModeLayer>() != nullptr; }, 1.0));

@@ -60,9 +60,9 @@ TEST_P(LeftRunsTest, StoreNoFiguresAndTheNextLaunchShowsTheSame) {
     } else {
         tapNode(screen<HomeLayer>()->getButton("btn_playmode.png"));
     }
-    ASSERT_TRUE(waitFor([] { return GameLayerBase::instance && GameLayerBase::instance->getRunStarted(); }, 6.0));
+    ASSERT_TRUE(waitFor([] { return GameLayerBase::findRunning(eng::Director::getInstance()->getRunningScene()) && GameLayerBase::findRunning(eng::Director::getInstance()->getRunningScene())->getRunStarted(); }, 6.0));
     harness->advance(c.playFor);
-    GameLayerBase* run = GameLayerBase::instance;
+    GameLayerBase* run = GameLayerBase::findRunning(eng::Director::getInstance()->getRunningScene());
     ASSERT_NE(run, nullptr);
     ASSERT_FALSE(run->getGameStopped());
     const GameData* d = GameData::getInstance();
@@ -174,7 +174,7 @@ TEST_F(StoredTest, TheSensitivityTestLeftByTheBackKeyStoresOnlyThatItWasTried) {
     const stored::StoredResults before = storedResults();
     autoPlay(true);
     tapNode(screen<HomeLayer>()->getButton("btn_sensivity.png"));
-    ASSERT_TRUE(waitFor([] { return GameLayerBase::instance && GameLayerBase::instance->getRunStarted(); }, 3.0));
+    ASSERT_TRUE(waitFor([] { return GameLayerBase::findRunning(eng::Director::getInstance()->getRunningScene()) && GameLayerBase::findRunning(eng::Director::getInstance()->getRunningScene())->getRunStarted(); }, 3.0));
     harness->advance(10.0);
     ASSERT_GT(GameData::getInstance()->shotCount, 0);
     back();

@@ -140,13 +140,13 @@ TEST_F(MainResultsTest, RunsLostToAnAttackStoreWhatTheirKillsAllow) {
         // Taps reach the guide once the entry animation has opened the input again.
         ASSERT_TRUE(waitFor(
             [] {
-                return GameLayerBase::instance && GameLayerBase::instance->getGuideNode() &&
+                return GameLayerBase::findRunning(eng::Director::getInstance()->getRunningScene()) && GameLayerBase::findRunning(eng::Director::getInstance()->getRunningScene())->getGuideNode() &&
                        Director::getInstance()->getEventDispatcher()->isEnabled();
             },
             3.0));
         const Size win = Director::getInstance()->getWinSize();
         harness->tap(Vec2(win.width / 2, win.height / 2));
-        ASSERT_TRUE(waitFor([] { return GameLayerBase::instance->getRunStarted(); }, 6.0));
+        ASSERT_TRUE(waitFor([] { return GameLayerBase::findRunning(eng::Director::getInstance()->getRunningScene())->getRunStarted(); }, 6.0));
     };
     autoPlay(false);
     tapNode(screen<HomeLayer>()->getButton("btn_playmode.png"));
@@ -164,7 +164,7 @@ TEST_F(MainResultsTest, RunsLostToAnAttackStoreWhatTheirKillsAllow) {
     ASSERT_TRUE(waitFor([] { return sceneType() == SceneType::Game; }, 3.0));
     dismissGuide();
     // A target under the crosshair, and the fire key.
-    EnemyCreator* creator = GameLayerBase::instance->getEnemyCreator();
+    EnemyCreator* creator = GameLayerBase::findRunning(eng::Director::getInstance()->getRunningScene())->getEnemyCreator();
     creator->removeAllEnemys();
     const Size win = Director::getInstance()->getWinSize();
     creator->createEnemyWithPoint(creator->convertToNodeSpace(Vec2(win.width / 2, win.height / 2)), false);
@@ -188,8 +188,8 @@ TEST_F(MainResultsTest, RunsLostToAnAttackStoreWhatTheirKillsAllow) {
     expectChartOf(stored::asStored({static_cast<float>(scored.score)}), stored::asStored({scored.averageTime}));
     // The stored guide flag holds on the new launch: no guide, the countdown runs.
     tapNode(screen<HomeLayer>()->getButton("btn_playmode.png"));
-    ASSERT_TRUE(waitFor([] { return GameLayerBase::instance && GameLayerBase::instance->getRunStarted(); }, 6.0));
-    EXPECT_EQ(GameLayerBase::instance->getGuideNode(), nullptr);
+    ASSERT_TRUE(waitFor([] { return GameLayerBase::findRunning(eng::Director::getInstance()->getRunningScene()) && GameLayerBase::findRunning(eng::Director::getInstance()->getRunningScene())->getRunStarted(); }, 6.0));
+    EXPECT_EQ(GameLayerBase::findRunning(eng::Director::getInstance()->getRunningScene())->getGuideNode(), nullptr);
 }
 
 // A run's best and its two histories are written together: when one of the

@@ -18,7 +18,6 @@
 #include "scene/games/Enemy/EnemyCreatorZenMode.h"
 #include "scene/games/Enemy/EnemyCreatorZhangaiwu.h"
 #include "scene/games/Enemy/EnemyNode.h"
-#include "scene/games/GameLayerBase.h"
 #include "scene/games/GameMap.h"
 
 using namespace eng;
@@ -78,8 +77,7 @@ void EnemyCreator::resumeCreateEnemy() {
 }
 
 GameMap* EnemyCreator::findGameMap() const {
-    if (GameLayerBase::instance)
-        if (GameMap* map = GameLayerBase::instance->getGameMap()) return map;
+    if (gameMap) return gameMap;
     return dynamic_cast<GameMap*>(getParent());
 }
 
@@ -90,6 +88,7 @@ EnemyNode* EnemyCreator::createEnemyWithPoint(const Vec2& point, bool interferen
     addChild(enemy);
     enemy->setPosition(point);
     enemy->setOwnerCreator(this);
+    enemy->setHooks(targetHooks);
     lastSpawnPoint = enemy->getPosition();
     enemyNodes.emplace_back(enemy);
     return enemy;
@@ -125,6 +124,16 @@ Vec2 EnemyCreator::createPointNearAim() {
 
 EnemyNode* EnemyCreator::createEnemyNearAim(bool interference) {
     return createEnemyWithPoint(createPointNearAim(), interference);
+}
+
+EnemyCreator::HitResult EnemyCreator::shootAt(const Vec2& worldPoint) {
+    const EnemyList targets = enemyNodes;
+    for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
+        if (!*it) continue;
+        const ShotOutcome outcome = (*it)->shootedByGun(worldPoint);
+        if (outcome.hit) return HitResult{*it, outcome};
+    }
+    return HitResult{};
 }
 
 bool EnemyCreator::isIntersectOtherEnemys(const Vec2& point, float gap) const {

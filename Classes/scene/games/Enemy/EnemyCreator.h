@@ -39,6 +39,18 @@ public:
     // always inside the play map's active area.
     eng::Vec2 createPointNearAim();
     EnemyNode* createEnemyNearAim(bool interference);
+    // A shot at `worldPoint` against the targets, newest first (a newer
+    // target is drawn over an older one): the target hit, if any, and how.
+    struct HitResult {
+        eng::RefPtr<EnemyNode> target;
+        ShotOutcome outcome;
+    };
+    HitResult shootAt(const eng::Vec2& worldPoint);
+    // Given to every target made from now on.
+    void setTargetHooks(const EnemyNode::Hooks& h) { targetHooks = h; }
+    // The play map of the run (placement asks it); else the parent when that is a map.
+    void setGameMap(GameMap* map) { gameMap = map; }
+
     // Whether a live target lies within its half width + gap of `point`.
     bool isIntersectOtherEnemys(const eng::Vec2& point, float gap) const;
     int getCurrentEnemyCount() const;
@@ -57,7 +69,7 @@ public:
     int getSpawnCount() const { return spawnCount; }
     const eng::Vec2& getLastSpawnPoint() const { return lastSpawnPoint; }
 
-    // The play map the placement asks: the session's, else this spawner's
+    // The play map the placement asks: the run's, else this spawner's
     // parent when that is a map; null when there is none (every point is accepted).
     GameMap* findGameMap() const;
 
@@ -82,4 +94,7 @@ protected:
     bool stopped = false;
     int spawnCount = 0;
     eng::Vec2 lastSpawnPoint;
+    EnemyNode::Hooks targetHooks;
+    // Not retained: the run's map holds this spawner.
+    GameMap* gameMap = nullptr;
 };

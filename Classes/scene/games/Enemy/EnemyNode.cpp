@@ -14,8 +14,6 @@
 #include "engine/render/Sprite.h"
 #include "scene/games/Enemy/EnemyCreator.h"
 #include "scene/games/Enemy/ObstacleSprite.h"
-#include "scene/games/GameData.h"
-#include "scene/games/GameLayerBase.h"
 #include "util/Util.h"
 #include "view/GLSprite.h"
 
@@ -23,21 +21,6 @@ using namespace eng;
 
 namespace {
 constexpr EffectType kBlastSound = EffectType::Hit;
-
-struct RingRow {
-    float rates[5];
-    int scores[5];
-};
-
-// Innermost slot first; a rate of 0 is an empty slot.
-const RingRow kRings[6] = {
-    {{0, 0, 0, 0, 1.0f}, {0, 0, 0, 0, 1}},
-    {{0, 0, 0, 0.42f, 1.0f}, {0, 0, 0, 3, 2}},
-    {{0, 0, 0.35f, 0.7f, 1.0f}, {0, 0, 6, 4, 2}},
-    {{0, 0.25f, 0.5f, 0.75f, 1.0f}, {0, 12, 8, 5, 2}},
-    {{0.25f, 0.5f, 0.75f, 1.0f, 0}, {20, 15, 10, 5, 0}},
-    {{0.25f, 0.6f, 1.0f, 0, 0}, {30, 20, 10, 0, 0}},
-};
 
 std::string pictureName(int kind, bool interference, int variant) {
     char buf[64];
@@ -94,9 +77,10 @@ void EnemyNode::getRadiusRateAndScore(int k, std::vector<float>& rates, std::vec
     scores.clear();
     ENG_ASSERT_LOG(k >= 1 && k <= 6, "target kind outside 1..6");
     if (k < 1 || k > 6) return;
-    const RingRow& row = kRings[k - 1];
-    rates.assign(row.rates, row.rates + 5);
-    scores.assign(row.scores, row.scores + 5);
+    for (int slot = 0; slot < 5; ++slot) {
+        rates.push_back(RunRules::ringRate(k, slot));
+        scores.push_back(RunRules::ringPoints(k, slot));
+    }
 }
 
 void EnemyNode::getRadiusRateAndScore(std::vector<float>& rates, std::vector<int>& scores) const {
@@ -159,11 +143,11 @@ void EnemyNode::showCountdownRing(float countdownTime) {
 void EnemyNode::startAttack() {
     isDead = true;
     canBeShot = false;
-    if (GameLayerBase* layer = GameLayerBase::instance) layer->onEnemyStartAttacked();
+    if (hooks.attackStarted) hooks.attackStarted();
 }
 
 void EnemyNode::fire() {
-    if (GameLayerBase* layer = GameLayerBase::instance) layer->onEnemyAttacked();
+    if (hooks.attackLanded) hooks.attackLanded();
     changeCircleTexture("enemy_gun.png");
     for (int i = 0; i < 4; ++i) {
         const float degrees = static_cast<float>(i) * 90.f + 45.f;
@@ -187,38 +171,22 @@ void EnemyNode::runMoveAction(float duration, const Vec2& offset) {
         Sequence::create(MoveBy::create(duration, offset), MoveBy::create(duration, Vec2::ZERO - offset))));
 }
 
-bool EnemyNode::shootedByGun(const Vec2& shotPoint, int& score, int& remark, bool& bullseye) {
-    if (!canBeShot || hp <= 0) return false;
-    std::vector<float> rates;
-    std::vector<int> scores;
-    getRadiusRateAndScore(rates, scores);
+ShotOutcome EnemyNode::shootedByGun(const Vec2& shotPoint) {
+    ShotOutcome out;
+    out.kind = kind;
+    if (!canBeShot || hp <= 0) return out;
     const float d = shotPoint.distance(getWorldPosition());
-    const float w = picture->getFactSize().width;
-    int hitSlot = -1, innermost = -1;
-    for (int n = 0; n < static_cast<int>(rates.size()); ++n) {
-        if (rates[n] <= 0) continue;
-        float tolerance = 0.f;
-        if (innermost < 0) {
-            innermost = n;
-            tolerance = kInnerTolerance;
-        }
-        if (rates[n] * w * 0.5f + tolerance > d) {
-            hitSlot = n;
-            break;
-        }
-    }
-    if (hitSlot < 0) return false;
-    if (kind > 1 && hitSlot == innermost) bullseye = true;
+    const int slot = RunRules::ringSlot(kind, d, picture->getFactSize().width);
+    if (slot < 0) return out;
+    out.hit = true;
+    out.slot = slot;
+    out.bullseye = kind > 1 && slot == RunRules::innermostSlot(kind);
     --hp;
     refreshHPUI();
-    if (hp > 0) return true;
-    GameData* data = GameData::getInstance();
-    data->killCount += 1;
-    data->levelKillCount += 1;
-    remark = 5 - hitSlot;
-    score = scores[hitSlot];
-    blast(bullseye);
-    return true;
+    if (hp > 0) return out;
+    out.killed = true;
+    blast(out.bullseye);
+    return out;
 }
 
 void EnemyNode::addHP(int n) {
@@ -255,8 +223,7 @@ Node* effectHost(Node* target) {
 void EnemyNode::blast(bool bullseye) {
     MusicManager::getInstance()->playEffect(kBlastSound);
     isDead = true;
-    GameData::getInstance()->reactionTimeTotal +=
-        static_cast<float>(Util::getMicroSecond() - bornTime) / 1000.f;
+    if (hooks.blasted) hooks.blasted(Util::getMicroSecond() - bornTime);
     if (countdownRing) {
         countdownRing->removeFromParent();
         countdownRing = nullptr;

@@ -9,6 +9,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
+#include "run/RunRules.h"
 #include "view/GLNode.h"
 
 class GLSPrite;
@@ -38,10 +39,18 @@ public:
     // Back and forth by `offset` (points), `duration` seconds each way, for ever.
     void runMoveAction(float duration, const eng::Vec2& offset);
 
-    // The hit test with a shot at `shotPoint` (world coordinates). True when a
-    // ring was hit; `score` and `remark` are written only when the hit takes
-    // the last hit point. The caller initialises `bullseye` to false.
-    bool shootedByGun(const eng::Vec2& shotPoint, int& score, int& remark, bool& bullseye);
+    // The hit test with a shot at `shotPoint` (world coordinates): whether a
+    // ring was hit, which one, a bullseye (shown on every hit of a kind above
+    // 1), and whether it took the last hit point (the target then explodes).
+    ShotOutcome shootedByGun(const eng::Vec2& shotPoint);
+    // What a target tells its run: how long after its birth (ms) it
+    // exploded, shot or not, and its attack beginning and landing.
+    struct Hooks {
+        std::function<void(int elapsedMs)> blasted;
+        std::function<void()> attackStarted;
+        std::function<void()> attackLanded;
+    };
+    void setHooks(const Hooks& h) { hooks = h; }
 
     void addHP(int n);
     void refreshHPUI();
@@ -79,7 +88,7 @@ public:
     EnemyCreator* getOwnerCreator() const { return ownerCreator; }
 
     // Inner ring tolerance in points: a shot just outside the bullseye still counts.
-    static constexpr float kInnerTolerance = 3.f;
+    static constexpr float kInnerTolerance = RunRules::kInnerTolerance;
 
 protected:
     bool initEnemy(int kind, bool interference);
@@ -99,6 +108,7 @@ protected:
     GLSPrite* picture = nullptr;              // child, z 1
     eng::ProgressTimer* countdownRing = nullptr;  // child once shown
     DeadFunc deadFunc;
+    Hooks hooks;
     int bornTime = 0;
     // Not retained: the spawner retains its targets and clears this in its destructor.
     EnemyCreator* ownerCreator = nullptr;

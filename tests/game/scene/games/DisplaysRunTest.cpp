@@ -111,7 +111,10 @@ TEST_P(ShotTest, ScoreOfOneShot) {
     const float r = radiusOf(e.get());
     e->setPosition(e->getPosition() + Vec2(r * c.ringFraction, 0));
     global->setEnemyModeRank(c.scoredLevel);
-    data->comboStreak = c.streakBefore;
+    // The run's own state holds the level and the streak.
+    RunState& state = layer->getRunSession()->state;
+    state.level = c.scoredLevel;
+    state.streak = c.streakBefore;
     const int before = score();
     const int hits = data->hitCount;
     const int shots = data->shotCount;

@@ -8,6 +8,8 @@
 #include "engine/render/SpriteBatchNode.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "data/GlobalData.h"
+#include "run/RunSession.h"
 
 using namespace eng;
 using targets::TargetsTest;
@@ -32,18 +34,18 @@ TEST_P(RingTest, ShotDistanceGivesTheRingScoreAndRemark) {
     EnemyNode* e = makeTarget(c.kind, false);
     const float r = radiusOf(e);
     ASSERT_GT(r, 20.f);
-    int score = -7, remark = -7;
-    bool bullseye = false;
-    const bool hit = e->shootedByGun(Vec2(960 + c.rate * r + c.extra, 540), score, remark, bullseye);
-    EXPECT_EQ(hit, c.hit);
+    const ShotOutcome o = e->shootedByGun(Vec2(960 + c.rate * r + c.extra, 540));
+    EXPECT_EQ(o.hit, c.hit);
+    EXPECT_EQ(o.kind, c.kind);
     if (c.hit) {
-        EXPECT_EQ(score, c.score);
-        EXPECT_EQ(remark, c.remark);
+        EXPECT_TRUE(o.killed);
+        EXPECT_EQ(RunRules::ringPoints(o.kind, o.slot), c.score);
+        EXPECT_EQ(RunRules::remarkOf(o.slot), c.remark);
     } else {
-        EXPECT_EQ(score, -7);
-        EXPECT_EQ(remark, -7);
+        EXPECT_FALSE(o.killed);
+        EXPECT_EQ(o.slot, -1);
     }
-    EXPECT_EQ(bullseye, c.bullseye);
+    EXPECT_EQ(o.bullseye, c.bullseye);
     EXPECT_EQ(e->getDead(), c.hit);
 }
 
@@ -80,9 +82,7 @@ TEST_F(TargetsTest, RingTableHasFiveSlotsPerKindAndNothingOutside) {
 TEST_F(TargetsTest, DecoyIsNeverHitEvenDeadCentre) {
     for (int kind = 1; kind <= 6; ++kind) {
         EnemyNode* e = makeTarget(kind, true);
-        int score = 0, remark = 0;
-        bool bull = false;
-        EXPECT_FALSE(e->shootedByGun(Vec2(960, 540), score, remark, bull)) << kind;
+        EXPECT_FALSE(e->shootedByGun(Vec2(960, 540)).hit) << kind;
         EXPECT_FALSE(e->getDead());
         EXPECT_EQ(e->getPicture()->getScale(), e->getInterferenceVariant() == 1 ? 0.9f : 1.f);
     }
@@ -104,24 +104,34 @@ TEST_F(TargetsTest, HitPointsTakeHitsWithoutScoreUntilTheLast) {
     EXPECT_EQ(e->getHp(), 4);
     EXPECT_EQ(visibleMarkers(), 3);
     e->addHP(-1);
-    int score = 0, remark = 0;
-    bool bull = false;
-    const int kills = GameData::getInstance()->killCount;
-    EXPECT_TRUE(e->shootedByGun(Vec2(960, 540), score, remark, bull));
-    EXPECT_TRUE(e->shootedByGun(Vec2(960, 540), score, remark, bull));
-    EXPECT_EQ(score, 0);
-    EXPECT_EQ(remark, 0);
-    EXPECT_TRUE(bull);  // the bullseye shows on every hit, not only the kill
+    // The run's rules book what the target answers.
+    RunSession run(GlobalData::getInstance()->makeRunConfig());
+    auto shoot = [&] {
+        const ShotOutcome o = e->shootedByGun(Vec2(960, 540));
+        run.rules.shot(run.state, o, 0, run.events);
+        return o;
+    };
+    const int kills = run.state.kills;
+    const ShotOutcome first = shoot();
+    const ShotOutcome second = shoot();
+    EXPECT_TRUE(first.hit);
+    EXPECT_TRUE(second.hit);
+    EXPECT_FALSE(first.killed);
+    EXPECT_FALSE(second.killed);
+    EXPECT_TRUE(first.bullseye);  // the bullseye shows on every hit, not only the kill
+    EXPECT_TRUE(second.bullseye);
     EXPECT_FALSE(e->getDead());
-    EXPECT_EQ(GameData::getInstance()->killCount, kills);
-    EXPECT_TRUE(e->shootedByGun(Vec2(960, 540), score, remark, bull));
-    EXPECT_EQ(score, 12);
-    EXPECT_EQ(remark, 4);
+    EXPECT_EQ(run.state.kills, kills);
+    const ShotOutcome last = shoot();
+    EXPECT_TRUE(last.hit);
+    EXPECT_TRUE(last.killed);
+    EXPECT_EQ(RunRules::ringPoints(last.kind, last.slot), 12);
+    EXPECT_EQ(RunRules::remarkOf(last.slot), 4);
     EXPECT_TRUE(e->getDead());
     EXPECT_EQ(e->getParent(), nullptr);
-    EXPECT_EQ(GameData::getInstance()->killCount, kills + 1);
-    EXPECT_EQ(GameData::getInstance()->levelKillCount, 1);
-    EXPECT_FALSE(e->shootedByGun(Vec2(960, 540), score, remark, bull));
+    EXPECT_EQ(run.state.kills, kills + 1);
+    EXPECT_EQ(run.state.levelKills, 1);
+    EXPECT_FALSE(e->shootedByGun(Vec2(960, 540)).hit);
 }
 
 TEST_F(TargetsTest, LifeCycleShowsTheRingThenAttacksAndGoes) {
@@ -150,12 +160,10 @@ TEST_F(TargetsTest, LifeCycleShowsTheRingThenAttacksAndGoes) {
     advance(1.0f);
     EXPECT_NEAR(ring->getPercentage(), 100.f * (1 - 1.1f / 2), 3.f);
     EXPECT_FALSE(e->getDead());
-    int score = 0, remark = 0;
-    bool bull = false;
     advance(1.0f);  // 3.35 s: attacking
     EXPECT_TRUE(e->getDead());
     EXPECT_FALSE(e->getCanBeShot());
-    EXPECT_FALSE(e->shootedByGun(Vec2(960, 540), score, remark, bull));
+    EXPECT_FALSE(e->shootedByGun(Vec2(960, 540)).hit);
     Texture2D* skull = TextureCache::getInstance()->addImage("enemy_skull.png");
     advance(0.25f);
     EXPECT_EQ(e->getPicture()->getTexture(), skull);
@@ -214,10 +222,15 @@ TEST_F(TargetsTest, StopAttackingFreezesTheCycleButNotTheRingOrMovement) {
 TEST_F(TargetsTest, BlastCountsTheAgeAndLeavesItsEffectsBehind) {
     EnemyNode* e = makeTarget(3, false);
     RefPtr<EnemyNode> hold(e);
-    const float before = GameData::getInstance()->reactionTimeTotal;
+    // The run books the age the target reports.
+    RunSession run(GlobalData::getInstance()->makeRunConfig());
+    EnemyNode::Hooks hooks;
+    hooks.blasted = [&run](int elapsedMs) { run.rules.targetBlasted(run.state, elapsedMs); };
+    e->setHooks(hooks);
+    const float before = run.state.reactionTimeTotal;
     advance(1.5f);
     e->blast(true);
-    EXPECT_NEAR(GameData::getInstance()->reactionTimeTotal - before, 1.5f, 0.05f);
+    EXPECT_NEAR(run.state.reactionTimeTotal - before, 1.5f, 0.05f);
     EXPECT_TRUE(e->getDead());
     EXPECT_EQ(e->getParent(), nullptr);
     int frames = 0, batches = 0, combo = 0;
@@ -257,9 +270,7 @@ TEST_F(TargetsTest, MissingPicturesAndBadKindsAreLoggedAndHarmless) {
     EnemyNode* e = makeTarget(9, false);
     ASSERT_NE(e, nullptr);
     RefPtr<EnemyNode> hold(e);
-    int score = 0, remark = 0;
-    bool bull = false;
-    EXPECT_FALSE(e->shootedByGun(Vec2(960, 540), score, remark, bull));
+    EXPECT_FALSE(e->shootedByGun(Vec2(960, 540)).hit);
     EXPECT_GE(logLinesContaining("enemy_9.png"), 1);
     e->runEnemyAction(0.1f, 0.1f);
     advance(2.5f);  // the whole attack, with its pictures

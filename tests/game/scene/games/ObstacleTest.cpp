@@ -94,9 +94,7 @@ TEST_F(TargetsTest, ObstacleGroupsComeEveryFiveSecondsUpToFour) {
     // Kill the first group's only target: its block goes and the slot frees.
     RefPtr<ObstacleSprite> held(block);
     while (!first->getDead()) {
-        int score = 0, remark = 0;
-        bool bull = false;
-        ASSERT_TRUE(first->shootedByGun(first->getWorldPosition(), score, remark, bull));
+        ASSERT_TRUE(first->shootedByGun(first->getWorldPosition()).hit);
     }
     EXPECT_EQ(held->getParent(), nullptr);
     EXPECT_EQ(obstacles->getGroupCount(), 3);
@@ -118,9 +116,7 @@ TEST_F(TargetsTest, ObstacleTargetPeeksAndRegainsAHitPoint) {
     Node* block = e->getParent();
     ASSERT_NE(block, nullptr);
     const Vec2 home = block->convertToNodeSpace(seen[0].world);
-    int score = 0, remark = 0;
-    bool bull = false;
-    ASSERT_TRUE(e->shootedByGun(e->getWorldPosition(), score, remark, bull));
+    ASSERT_TRUE(e->shootedByGun(e->getWorldPosition()).hit);
     EXPECT_EQ(e->getHp(), 3);
     // Rank 1: 300 points out and back at 200 points per second, in the
     // block's space; twice that on screen.

@@ -95,9 +95,13 @@ TEST_F(SessionTest, AverageTimeRules) {
             ASSERT_TRUE(layer->getTimeUp());
         }
         GameData* d = GameData::getInstance();
-        d->killCount = c.kills;
-        d->reactionTimeTotal = c.reactionTotal;
+        // The run's state holds the counters; GameData is filled from it.
+        RunState& state = layer->getRunSession()->state;
+        state.kills = c.kills;
+        state.reactionTimeTotal = c.reactionTotal;
         layer->calculateGameData();
+        EXPECT_EQ(d->killCount, c.kills);
+        EXPECT_FLOAT_EQ(d->reactionTimeTotal, c.reactionTotal);
         EXPECT_EQ(d->playTime, c.playTime);
         EXPECT_NEAR(d->averageTime, c.averageTime, 1e-4);
         EXPECT_EQ(d->score, layer->getScoreNode()->getCurrentScore());

@@ -12,6 +12,7 @@
 #include "data/UserData.h"
 #include "engine/audio/AudioEngine.h"
 #include "scene/games/GameData.h"
+#include "engine/core/Director.h"
 #include "scene/games/GameLayerBase.h"
 #include "support/AppHarness.h"
 
@@ -32,7 +33,7 @@ TEST(RunMixTest, ABusyRunsMixStaysBelowFullScaleAndAsLoud) {
     GameData::getInstance()->autoPlay = true;
     RunSetup::prepare(Main, 6);
     SceneManager::getInstance()->gotoScene(Game);
-    ASSERT_TRUE(h.waitFor([] { return GameLayerBase::instance && GameLayerBase::instance->getRunStarted(); }, 8));
+    ASSERT_TRUE(h.waitFor([] { return GameLayerBase::findRunning(eng::Director::getInstance()->getRunningScene()) && GameLayerBase::findRunning(eng::Director::getInstance()->getRunningScene())->getRunStarted(); }, 8));
     AudioEngine* audio = AudioEngine::getInstance();
     audio->clearLog();
 

@@ -55,7 +55,7 @@ public:
     AppHarness& h() { return *harness; }
     static UserData* store() { return UserData::getInstance(); }
     static SceneType sceneType() { return SceneManager::getInstance()->getSceneType(); }
-    static GameLayerBase* run() { return GameLayerBase::instance; }
+    static GameLayerBase* run() { return GameLayerBase::findRunning(eng::Director::getInstance()->getRunningScene()); }
 
     // What the home screen's buttons do: the session state, then the game screen.
     void startRun(EnemyModeType mode, int rank) {

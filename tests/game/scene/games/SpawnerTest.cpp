@@ -133,6 +133,37 @@ TEST_F(TargetsTest, StoppedSpawnerCreatesNothingAndResumesAtTheWindowCentre) {
     EXPECT_LT(d, 500 * rate + 0.5f);
 }
 
+TEST_F(TargetsTest, ShotIsAnsweredByTheNewestTargetUnderIt) {
+    makeSpawner(JiChu, 4);
+    map->moveBy(Vec2(-700, 300));
+    int blasts = 0;
+    EnemyNode::Hooks hooks;
+    hooks.blasted = [&blasts](int) { ++blasts; };
+    creator->setTargetHooks(hooks);
+    const Vec2 at = creator->convertToNodeSpace(Vec2(960, 540));
+    RefPtr<EnemyNode> older(creator->createEnemyWithPoint(at, false));
+    RefPtr<EnemyNode> newer(creator->createEnemyWithPoint(at + Vec2(10, 0), false));
+    ASSERT_TRUE(older && newer);
+    // Kind 4 at rank 4: the shot 10 points off the newer target's centre is in its bullseye ring.
+    const EnemyCreator::HitResult first = creator->shootAt(Vec2(970, 540));
+    EXPECT_EQ(first.target.get(), newer.get());
+    EXPECT_TRUE(first.outcome.hit);
+    EXPECT_TRUE(first.outcome.killed);
+    EXPECT_EQ(first.outcome.kind, newer->getKind());
+    EXPECT_EQ(first.outcome.slot, RunRules::innermostSlot(newer->getKind()));
+    EXPECT_TRUE(first.outcome.bullseye);
+    EXPECT_EQ(blasts, 1);
+    // The newer one has gone: the same shot now reaches the older one.
+    const EnemyCreator::HitResult second = creator->shootAt(Vec2(970, 540));
+    EXPECT_EQ(second.target.get(), older.get());
+    EXPECT_TRUE(second.outcome.killed);
+    EXPECT_EQ(blasts, 2);
+    // Nothing left under the crosshair: a miss, no target.
+    const EnemyCreator::HitResult third = creator->shootAt(Vec2(970, 540));
+    EXPECT_EQ(third.target.get(), nullptr);
+    EXPECT_FALSE(third.outcome.hit);
+}
+
 TEST_F(TargetsTest, LiveCountSkipsAttackersAndBlastLeavesThemToFinish) {
     makeSpawner(Yali, 1);
     std::vector<EnemyNode*> made;

@@ -105,9 +105,7 @@ protected:
         for (auto it = list.rbegin(); it != list.rend(); ++it) {
             EnemyNode* e = it->get();
             if (e->getDead() || !e->getCanBeShot()) continue;
-            int score = 0, remark = 0;
-            bool bull = false;
-            while (e->shootedByGun(e->getWorldPosition(), score, remark, bull) && !e->getDead()) {
+            while (e->shootedByGun(e->getWorldPosition()).hit && !e->getDead()) {
             }
             return true;
         }

@@ -50,7 +50,7 @@ protected:
         ASSERT_NE(layer(), nullptr);
         ASSERT_TRUE(layer()->getRunStarted());
     }
-    static GameLayerBase* layer() { return GameLayerBase::instance; }
+    static GameLayerBase* layer() { return GameLayerBase::findRunning(eng::Director::getInstance()->getRunningScene()); }
     static EnemyCreator* spawner() { return layer()->getEnemyCreator(); }
     static Vec2 centre() {
         const Size w = Director::getInstance()->getWinSize();
