@@ -59,7 +59,7 @@ int count(const RunEvents& events, RunEventType type) {
     return n;
 }
 
-TEST(RunRules, RingPointsAndRates) {
+TEST(RunRulesTest, RingPointsAndRates) {
     struct Case {
         int kind;
         std::vector<int> points;
@@ -88,7 +88,7 @@ TEST(RunRules, RingPointsAndRates) {
     }
 }
 
-TEST(RunRules, RingHitByDistance) {
+TEST(RunRulesTest, RingHitByDistance) {
     // A target 200 points wide: radius 100.
     struct Case {
         int kind;
@@ -109,7 +109,7 @@ TEST(RunRules, RingHitByDistance) {
     EXPECT_EQ(RunRules::remarkOf(4), 1);
 }
 
-TEST(RunRules, LightningWindowPerLevel) {
+TEST(RunRulesTest, LightningWindowPerLevel) {
     const RunRules rules(mainConfig());
     // The window is 1.2 spawn intervals: a hit that soon after the last one lights up.
     struct Case {
@@ -139,7 +139,7 @@ TEST(RunRules, LightningWindowPerLevel) {
     EXPECT_FLOAT_EQ(rules.drainWindow(7), 1.2f);
 }
 
-TEST(RunRules, FirstHitOfARunNeverLights) {
+TEST(RunRulesTest, FirstHitOfARunNeverLights) {
     const RunRules rules(mainConfig());
     RunState s = rules.start();
     RunEvents events;
@@ -151,7 +151,7 @@ TEST(RunRules, FirstHitOfARunNeverLights) {
     EXPECT_EQ(s.lastHitTime, 1);
 }
 
-TEST(RunRules, MainModeScoring) {
+TEST(RunRulesTest, MainModeScoring) {
     struct Case {
         const char* what;
         ShotOutcome outcome;
@@ -203,7 +203,7 @@ TEST(RunRules, MainModeScoring) {
     }
 }
 
-TEST(RunRules, DrillsAndTheSensitivityTest) {
+TEST(RunRulesTest, DrillsAndTheSensitivityTest) {
     struct Case {
         const char* what;
         RunConfig config;
@@ -238,7 +238,7 @@ TEST(RunRules, DrillsAndTheSensitivityTest) {
     }
 }
 
-TEST(RunRules, StreakAndCombosOverASequence) {
+TEST(RunRulesTest, StreakAndCombosOverASequence) {
     // b = bullseye kill, p = plain kill, m = miss.
     struct Case {
         const char* shots;
@@ -269,7 +269,7 @@ TEST(RunRules, StreakAndCombosOverASequence) {
     }
 }
 
-TEST(RunRules, FeverEnergy) {
+TEST(RunRulesTest, FeverEnergy) {
     const RunRules rules(mainConfig());
     struct Case {
         const char* what;
@@ -313,7 +313,7 @@ TEST(RunRules, FeverEnergy) {
     }
 }
 
-TEST(RunRules, FeverDrain) {
+TEST(RunRulesTest, FeverDrain) {
     const RunRules rules(mainConfig());
     struct Case {
         const char* what;
@@ -360,7 +360,7 @@ TEST(RunRules, FeverDrain) {
     EXPECT_EQ(types(events), std::vector<RunEventType>{RunEventType::FeverOff});
 }
 
-TEST(RunRules, LevelUps) {
+TEST(RunRulesTest, LevelUps) {
     const RunRules rules(mainConfig());
     struct Case {
         int level, levelKills;
@@ -389,7 +389,7 @@ TEST(RunRules, LevelUps) {
     EXPECT_EQ(s.level, 2);
 }
 
-TEST(RunRules, Countdown) {
+TEST(RunRulesTest, Countdown) {
     const RunRules rules(drillConfig(false));
     RunState s = rules.start();
     ASSERT_EQ(s.timeLeft, 15);
@@ -414,7 +414,7 @@ TEST(RunRules, Countdown) {
     EXPECT_EQ(count(events, RunEventType::Ended), 1);
 }
 
-TEST(RunRules, EndConditions) {
+TEST(RunRulesTest, EndConditions) {
     struct Case {
         const char* what;
         RunConfig config;
@@ -457,7 +457,7 @@ TEST(RunRules, EndConditions) {
     }
 }
 
-TEST(RunRules, AnAttackEndsTheStreakAndTakesALife) {
+TEST(RunRulesTest, AnAttackEndsTheStreakAndTakesALife) {
     const RunRules rules(mainConfig());
     RunState s = rules.start();
     s.streak = 4;
@@ -474,7 +474,7 @@ TEST(RunRules, AnAttackEndsTheStreakAndTakesALife) {
     EXPECT_EQ(stopped.lives, 1);
 }
 
-TEST(RunRules, AverageTime) {
+TEST(RunRulesTest, AverageTime) {
     struct Case {
         bool reaction;
         int kills;
@@ -506,7 +506,7 @@ TEST(RunRules, AverageTime) {
     EXPECT_EQ(RunRules(test).playTime(RunRules(test).start(), 12.7f), 12);
 }
 
-TEST(RunRules, EventsOfAShotInOrder) {
+TEST(RunRulesTest, EventsOfAShotInOrder) {
     const RunRules rules(mainConfig());
     RunState s = rules.start();
     s.feverEnergy = 90.f;
@@ -524,7 +524,7 @@ TEST(RunRules, EventsOfAShotInOrder) {
     EXPECT_EQ(types(events), (std::vector<RunEventType>{RunEventType::Shot, RunEventType::Miss}));
 }
 
-TEST(RunEvents, ListenersHearEveryEventInOrder) {
+TEST(RunEventsTest, ListenersHearEveryEventInOrder) {
     RunEvents events;
     std::vector<std::string> heard;
     int second = 0;
