@@ -192,6 +192,7 @@ void GlobalData::clearDataForNewGame() {
         reportEvent("训练模式_" + getCurrentEnemyModeData().name);
     } else {
         enemyModeRank = 1;
+        UserData::getInstance()->addValue(NormalGameCount, 1);
         reportEvent("正常模式");
     }
 }

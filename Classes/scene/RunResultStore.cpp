@@ -61,7 +61,6 @@ void store(const run::RunResult& r, bool wholeRun) {
         eng::UserDefault::Batch results;
         if (wholeRun) {
             if (r.guideDone) user->setValue(GuideDone, 1);
-            if (!r.figures.training) user->addValue(NormalGameCount, 1);
             if (r.verdict.rankUp) user->setEnemyModeRank(mode, r.verdict.rank);
         }
         if (!r.figures.training) {
@@ -122,11 +121,6 @@ run::RunResult takeForScreen(bool training) {
     const run::RunResult r = run::workOut(figuresOfRun(training, false), goalOfSession(), verdict, storedRecords());
     store(r, false);
     return r;
-}
-
-void countLeftMainRun() {
-    if (GlobalData::getInstance()->getTrainingMode()) return;
-    UserData::getInstance()->addValue(NormalGameCount, 1);
 }
 
 }  // namespace RunResultStore

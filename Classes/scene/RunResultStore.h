@@ -16,7 +16,5 @@ void storeRunEnd(bool timeUp);
 // as it stands and stored now.
 run::RunResult takeForScreen(bool training);
 
-// A main run left before its game over (back, quit) still counts as played.
-void countLeftMainRun();
 
 }  // namespace RunResultStore

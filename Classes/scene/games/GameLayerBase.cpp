@@ -451,7 +451,6 @@ void GameLayerBase::onEnter() {
 void GameLayerBase::onExit() {
     // Left without a game over: the figures were never computed, none are printed.
     if (runStarted && !gameOverDone) GameEvents::post(GameEventKind::RunLeft, this);
-    if (!gameOverDone) RunResultStore::countLeftMainRun();
     // Off the stage the run is over for the parts that ask.
     *onStage = false;
     EffectPlayer::getInstance()->clearRunLayer(this);

@@ -185,17 +185,16 @@ TEST_F(ChineseDataTest, NewRunsResetOrKeepTheRankAndReportTheirEvent) {
     g->setEnemyModeRank(4);
     g->clearDataForNewGame();
     EXPECT_EQ(g->getEnemyModeRank(), 1);
-    // A main run is counted when it ends, with its result or when it is left (tests/stored).
-    EXPECT_EQ(UserData::getInstance()->getValue(NormalGameCount), 0);
+    EXPECT_EQ(UserData::getInstance()->getValue(NormalGameCount), 1);
     g->clearDataForNewGame();
-    EXPECT_EQ(UserData::getInstance()->getValue(NormalGameCount), 0);
+    EXPECT_EQ(UserData::getInstance()->getValue(NormalGameCount), 2);
 
     g->setTrainingMode(true);
     g->setEnemyModeType(Yidong);
     g->setEnemyModeRank(5);
     g->clearDataForNewGame();
     EXPECT_EQ(g->getEnemyModeRank(), 5);
-    EXPECT_EQ(UserData::getInstance()->getValue(NormalGameCount), 0);
+    EXPECT_EQ(UserData::getInstance()->getValue(NormalGameCount), 2);
     EXPECT_EQ(events, (std::vector<std::string>{"正常模式", "正常模式", "训练模式_基础移动靶"}));
     GlobalData::setEventReporter(nullptr);
 }
