@@ -25,6 +25,12 @@ constexpr int kBatchCapacity = 29;
 // As the engine's repeating actions: a round trip ends a microsecond early
 // rather than a frame late.
 constexpr double kEndSlack = 1e-6;
+// Side of a cell of a layer's grid of squares, in layer units: a screen
+// spans a few cells, a square's trip one to three.
+constexpr float kGridCell = 256.f;
+// A trip's start creeps by float rounding over its round trips; a grid cell
+// takes its squares this much wider, which rounding takes days to reach.
+constexpr float kGridSlack = 4.f;
 }  // namespace
 
 // One layer's batch: draws the squares of its share of the owner's list that
@@ -54,7 +60,23 @@ public:
         if (cull) local = world.invert().applyRect(area);
         const float minX = local.getMinX() - reach, maxX = local.getMaxX() + reach;
         const float minY = local.getMinY() - reach, maxY = local.getMaxY() + reach;
-        for (size_t i = first; i < last; ++i) {
+        // Only the squares of the cells in view, in the list's order.
+        candidates.clear();
+        if (cull) {
+            const int cx0 = std::max(0, cellOf(minX - 1.f - gridX)), cx1 = std::min(columns - 1, cellOf(maxX + 1.f - gridX));
+            const int cy0 = std::max(0, cellOf(minY - 1.f - gridY)), cy1 = std::min(rows - 1, cellOf(maxY + 1.f - gridY));
+            for (int cy = cy0; cy <= cy1; ++cy)
+                for (int cx = cx0; cx <= cx1; ++cx) {
+                    const size_t c = static_cast<size_t>(cy) * static_cast<size_t>(columns) + static_cast<size_t>(cx);
+                    candidates.insert(candidates.end(), cellSquares.begin() + cellStart[c],
+                                      cellSquares.begin() + cellStart[c + 1]);
+                }
+            std::sort(candidates.begin(), candidates.end());
+            candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        } else {
+            for (size_t i = first; i < last; ++i) candidates.push_back(static_cast<uint32_t>(i));
+        }
+        for (const uint32_t i : candidates) {
             Sprite* s = owner->squares[i].get();
             if (s->getParent() != this || !s->isVisible() || s->getDisplayedOpacity() == 0) continue;
             GameMapSquares::Drift& d = owner->drifts[i];
@@ -92,6 +114,50 @@ public:
         submitGathered(renderer);
     }
 
+    // Files this layer's squares [first, last) in the cells their trips cross.
+    void buildGrid() {
+        columns = rows = 0;
+        cellStart.assign(1, 0);
+        cellSquares.clear();
+        if (first >= last) return;
+        auto trip = [&](size_t i) {
+            const GameMapSquares::Drift& d = owner->drifts[i];
+            return Rect(std::min(d.from.x, d.from.x + d.delta.x) - kGridSlack,
+                        std::min(d.from.y, d.from.y + d.delta.y) - kGridSlack, std::abs(d.delta.x) + 2 * kGridSlack,
+                        std::abs(d.delta.y) + 2 * kGridSlack);
+        };
+        Rect all = trip(first);
+        for (size_t i = first + 1; i < last; ++i) all = all.unionWithRect(trip(i));
+        gridX = all.getMinX();
+        gridY = all.getMinY();
+        columns = cellOf(all.size.width) + 1;
+        rows = cellOf(all.size.height) + 1;
+        const size_t cells = static_cast<size_t>(columns) * static_cast<size_t>(rows);
+        // Counted first, then filed: one array for all cells.
+        std::vector<uint32_t> count(cells + 1, 0);
+        auto eachCell = [&](size_t i, auto&& f) {
+            const Rect r = trip(i);
+            const int cx0 = cellOf(r.getMinX() - gridX), cx1 = std::min(columns - 1, cellOf(r.getMaxX() - gridX));
+            const int cy0 = cellOf(r.getMinY() - gridY), cy1 = std::min(rows - 1, cellOf(r.getMaxY() - gridY));
+            for (int cy = cy0; cy <= cy1; ++cy)
+                for (int cx = cx0; cx <= cx1; ++cx)
+                    f(static_cast<size_t>(cy) * static_cast<size_t>(columns) + static_cast<size_t>(cx));
+        };
+        for (size_t i = first; i < last; ++i) eachCell(i, [&](size_t c) { ++count[c + 1]; });
+        for (size_t c = 0; c < cells; ++c) count[c + 1] += count[c];
+        cellStart = count;
+        cellSquares.resize(cellStart[cells]);
+        for (size_t i = first; i < last; ++i)
+            eachCell(i, [&](size_t c) { cellSquares[count[c]++] = static_cast<uint32_t>(i); });
+    }
+
+    // Clamped: a far or huge visible area must not overflow the int.
+    static int cellOf(float offset) {
+        const float v = offset / kGridCell;
+        if (!(v > -1.f)) return -1;
+        return v < 1e6f ? static_cast<int>(std::floor(v)) : 1000000;
+    }
+
     // Not retained: the owner is the parent and clears this when it goes.
     GameMapSquares* owner = nullptr;
     // The owner's squares [first, last) are this layer's.
@@ -101,6 +167,12 @@ public:
     // The picture's even middle, if it has one.
     PictureMiddle middle;
     std::vector<Quad> cut;
+    // The grid: cell (cx, cy) at (gridX, gridY) + kGridCell * (cx, cy) holds
+    // cellSquares[cellStart[c], cellStart[c + 1]), c = cy * columns + cx.
+    float gridX = 0, gridY = 0;
+    int columns = 0, rows = 0;
+    std::vector<uint32_t> cellStart, cellSquares;
+    std::vector<uint32_t> candidates;  // of one visit
 };
 
 std::vector<Vec2> createRandPointsInRect(const Size& area, const Size& cell, const Size& item) {
@@ -188,6 +260,7 @@ bool GameMapSquares::initWithMap(GameMap* followed) {
             sprite->setPosition(d.from);
         }
         batch->last = squares.size();
+        batch->buildGrid();
     }
     Node::setOpacity(0);
     scheduleUpdate();
