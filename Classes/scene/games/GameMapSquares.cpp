@@ -60,23 +60,23 @@ public:
         if (cull) local = world.invert().applyRect(area);
         const float minX = local.getMinX() - reach, maxX = local.getMaxX() + reach;
         const float minY = local.getMinY() - reach, maxY = local.getMaxY() + reach;
-        // Only the squares of the cells in view, in the list's order.
-        candidates.clear();
-        if (cull) {
+        // Only the squares of the cells in view, in the list's order: marked
+        // cell by cell (a square may lie in several), then taken in order.
+        const bool gridded = cull && columns > 0;
+        if (gridded) {
             const int cx0 = std::max(0, cellOf(minX - 1.f - gridX)), cx1 = std::min(columns - 1, cellOf(maxX + 1.f - gridX));
             const int cy0 = std::max(0, cellOf(minY - 1.f - gridY)), cy1 = std::min(rows - 1, cellOf(maxY + 1.f - gridY));
             for (int cy = cy0; cy <= cy1; ++cy)
                 for (int cx = cx0; cx <= cx1; ++cx) {
                     const size_t c = static_cast<size_t>(cy) * static_cast<size_t>(columns) + static_cast<size_t>(cx);
-                    candidates.insert(candidates.end(), cellSquares.begin() + cellStart[c],
-                                      cellSquares.begin() + cellStart[c + 1]);
+                    for (uint32_t k = cellStart[c]; k < cellStart[c + 1]; ++k) marked[cellSquares[k] - first] = 1;
                 }
-            std::sort(candidates.begin(), candidates.end());
-            candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-        } else {
-            for (size_t i = first; i < last; ++i) candidates.push_back(static_cast<uint32_t>(i));
         }
-        for (const uint32_t i : candidates) {
+        for (size_t i = first; i < last; ++i) {
+            if (gridded) {
+                if (!marked[i - first]) continue;
+                marked[i - first] = 0;
+            }
             Sprite* s = owner->squares[i].get();
             if (s->getParent() != this || !s->isVisible() || s->getDisplayedOpacity() == 0) continue;
             GameMapSquares::Drift& d = owner->drifts[i];
@@ -119,6 +119,7 @@ public:
         columns = rows = 0;
         cellStart.assign(1, 0);
         cellSquares.clear();
+        marked.assign(last - first, 0);
         if (first >= last) return;
         auto trip = [&](size_t i) {
             const GameMapSquares::Drift& d = owner->drifts[i];
@@ -172,7 +173,7 @@ public:
     float gridX = 0, gridY = 0;
     int columns = 0, rows = 0;
     std::vector<uint32_t> cellStart, cellSquares;
-    std::vector<uint32_t> candidates;  // of one visit
+    std::vector<uint8_t> marked;  // per square of the layer, within one visit
 };
 
 std::vector<Vec2> createRandPointsInRect(const Size& area, const Size& cell, const Size& item) {
