@@ -77,8 +77,6 @@ public:
                 if (!marked[i - first]) continue;
                 marked[i - first] = 0;
             }
-            Sprite* s = owner->squares[i].get();
-            if (s->getParent() != this || !s->isVisible() || s->getDisplayedOpacity() == 0) continue;
             GameMapSquares::Drift& d = owner->drifts[i];
             if (cull) {
                 // Cheap test first: the whole trip, from its start out along the drift.
@@ -88,30 +86,76 @@ public:
             }
             const Vec2 p = GameMapSquares::driftedPosition(d, owner->clock);
             if (cull && (p.x < minX || p.x > maxX || p.y < minY || p.y > maxY)) continue;
+            // The sprite last: reading thousands of them costs more than the rest.
+            Sprite* s = owner->squares[i].get();
+            if (s->getParent() != this || !s->isVisible() || s->getDisplayedOpacity() == 0) continue;
             s->setPosition(p);
-            gather(s, world);
-        }
-        if (middle.area.size.width > 0) {
-            // The picture's even middle apart: left out when see-through (a
-            // software rasteriser would blend every one of those pixels),
-            // else drawn from its one texel, which needs no filtering.
-            cut.clear();
-            Quad parts[5];
-            for (const Quad& q : _quads) {
-                if (splitAroundMiddle(q, middle.area, parts) == 1) {
-                    cut.push_back(q);
-                    continue;
+            if (fitsPieces(s)) {
+                // The layer's pieces scaled and moved to the place: no
+                // quad to make and cut for every square every frame.
+                const Color4B color = premultipliedColor(s->getDisplayedColor(), s->getDisplayedOpacity());
+                const float k = s->getScaleX();
+                for (const Quad& piece : pieces) {
+                    _quads.push_back(piece);
+                    Quad& q = _quads.back();
+                    for (V2F_C4B_T2F* v : {&q.bl, &q.br, &q.tl, &q.tr}) {
+                        v->pos = world.apply(Vec2(p.x + k * v->pos.x, p.y + k * v->pos.y));
+                        v->color = color;
+                    }
                 }
-                cut.insert(cut.end(), parts, parts + 4);
-                if (!middle.clear) {
-                    Quad& m = parts[4];
-                    m.bl.uv = m.br.uv = m.tl.uv = m.tr.uv = middle.texel;
-                    cut.push_back(m);
-                }
+            } else {
+                const size_t from = _quads.size();
+                gather(s, world);
+                cutFrom(from);
             }
-            _quads.swap(cut);
         }
         submitGathered(renderer);
+    }
+
+    // The quads from `from` on, each cut around the picture's even middle:
+    // the middle left out when see-through (a software rasteriser would
+    // blend every one of those pixels), else drawn from its one texel,
+    // which needs no filtering.
+    void cutFrom(size_t from) {
+        if (middle.area.size.width <= 0) return;
+        cut.assign(_quads.begin() + static_cast<long>(from), _quads.end());
+        _quads.resize(from);
+        Quad parts[5];
+        for (const Quad& q : cut) {
+            if (splitAroundMiddle(q, middle.area, parts) == 1) {
+                _quads.push_back(q);
+                continue;
+            }
+            _quads.insert(_quads.end(), parts, parts + 4);
+            if (!middle.clear) {
+                Quad& m = parts[4];
+                m.bl.uv = m.br.uv = m.tl.uv = m.tr.uv = middle.texel;
+                _quads.push_back(m);
+            }
+        }
+    }
+
+    // The pieces of a square at scale 1 around its anchor, cut as cutFrom
+    // cuts, from the layer's first square: every square has its picture.
+    void makePieces(const Sprite* s) {
+        pieces.clear();
+        Quad q = s->getLocalQuad();
+        pieceAnchor = s->getAnchorPointInPoints();
+        pieceRect = s->getTextureRect();
+        for (V2F_C4B_T2F* v : {&q.bl, &q.br, &q.tl, &q.tr}) v->pos = v->pos - pieceAnchor;
+        _quads.swap(pieces);
+        const size_t from = _quads.size();
+        _quads.push_back(q);
+        cutFrom(from);
+        _quads.swap(pieces);
+    }
+
+    // Whether `s` is drawn as the pieces are: upright, evenly scaled, no
+    // children, its picture and anchor those the pieces were made from.
+    bool fitsPieces(const Sprite* s) const {
+        return !pieces.empty() && s->getRotation() == 0 && s->getScaleX() == s->getScaleY() &&
+               s->getChildrenCount() == 0 && !s->isFlippedX() && !s->isFlippedY() &&
+               s->getAnchorPointInPoints() == pieceAnchor && s->getTextureRect() == pieceRect;
     }
 
     // Files this layer's squares [first, last) in the cells their trips cross.
@@ -168,6 +212,10 @@ public:
     // The picture's even middle, if it has one.
     PictureMiddle middle;
     std::vector<Quad> cut;
+    // The squares' pieces at scale 1 around the anchor (see makePieces).
+    std::vector<Quad> pieces;
+    Vec2 pieceAnchor;
+    Rect pieceRect;
     // The grid: cell (cx, cy) at (gridX, gridY) + kGridCell * (cx, cy) holds
     // cellSquares[cellStart[c], cellStart[c + 1]), c = cy * columns + cx.
     float gridX = 0, gridY = 0;
@@ -262,6 +310,7 @@ bool GameMapSquares::initWithMap(GameMap* followed) {
         }
         batch->last = squares.size();
         batch->buildGrid();
+        if (batch->first < batch->last) batch->makePieces(squares[batch->first].get());
     }
     Node::setOpacity(0);
     scheduleUpdate();
