@@ -128,7 +128,9 @@ public:
             for (size_t n = 0; n < own->getChildrenCount(); ++n, ++k) {
                 const Sprite* s = sq->getSquares()[k].get();
                 Sprite* copy = Sprite::createWithTexture(own->getTexture());
-                copy->setScale(s->getScale());
+                copy->setScaleX(s->getScaleX());
+                copy->setScaleY(s->getScaleY());
+                copy->setRotation(s->getRotation());
                 copy->setOpacity(s->getOpacity());
                 copy->setPosition(sq->getSquarePosition(k));
                 plain->addChild(copy);
@@ -167,6 +169,13 @@ TEST_P(SquaresLook, LayersDrawWhatPlainSpritesWould) {
     scene->addChild(screen);
     GameMap* map = screen->createGameBackground(true, true);
     GameMapSquares* sq = map->getGameMapSquares();
+    // A few squares turned or stretched, which the layers cannot draw as
+    // they draw the rest.
+    for (size_t k = 0; k < sq->getSquares().size(); k += 7) {
+        Sprite* s = sq->getSquares()[k].get();
+        if (k % 2) s->setRotation(30.f);
+        else s->setScaleX(s->getScaleX() * 0.8f);
+    }
     struct Case {
         Vec2 move;
         float seconds;  // of drift before the picture
