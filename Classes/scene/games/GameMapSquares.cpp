@@ -31,6 +31,12 @@ constexpr float kGridCell = 256.f;
 // A trip's start creeps by float rounding over its round trips; a grid cell
 // takes its squares this much wider, which rounding takes days to reach.
 constexpr float kGridSlack = 4.f;
+// Smallest flat middle, in pixels a side, worth cutting out of a square:
+// under Mesa's rasteriser the small squares' middles (about 40 pixels)
+// cost about as much drawn filtered as from their texel, and the four extra
+// quads of the cut cost the drawing thread a quarter of the squares' share;
+// middles of about 70 pixels are cheaper cut.
+constexpr float kMinCutSide = 56.f;
 }  // namespace
 
 // One layer's batch: draws the squares of its share of the owner's list that
@@ -60,6 +66,8 @@ public:
         if (cull) local = world.invert().applyRect(area);
         const float minX = local.getMinX() - reach, maxX = local.getMaxX() + reach;
         const float minY = local.getMinY() - reach, maxY = local.getMaxY() + reach;
+        // Pixels a layer unit covers (the root of the area's scale).
+        const float worldScale = std::sqrt(std::abs(world.a * world.d - world.b * world.c));
         // Only the squares of the cells in view, in the list's order: marked
         // cell by cell (a square may lie in several), then taken in order.
         const bool gridded = cull && columns > 0;
@@ -95,7 +103,8 @@ public:
                 // quad to make and cut for every square every frame.
                 const Color4B color = premultipliedColor(s->getDisplayedColor(), s->getDisplayedOpacity());
                 const float k = s->getScaleX();
-                for (const Quad& piece : pieces) {
+                const bool cutIt = middle.clear || k * middleSide * worldScale >= kMinCutSide;
+                for (const Quad& piece : cutIt ? pieces : whole) {
                     _quads.push_back(piece);
                     Quad& q = _quads.back();
                     for (V2F_C4B_T2F* v : {&q.bl, &q.br, &q.tl, &q.tr}) {
@@ -135,7 +144,7 @@ public:
         }
     }
 
-    // The pieces of a square at scale 1 around its anchor, cut as cutFrom
+    // A square at scale 1 around its anchor, whole and in the pieces cutFrom
     // cuts, from the layer's first square: every square has its picture.
     void makePieces(const Sprite* s) {
         pieces.clear();
@@ -143,11 +152,18 @@ public:
         pieceAnchor = s->getAnchorPointInPoints();
         pieceRect = s->getTextureRect();
         for (V2F_C4B_T2F* v : {&q.bl, &q.br, &q.tl, &q.tr}) v->pos = v->pos - pieceAnchor;
+        whole.assign(1, q);
         _quads.swap(pieces);
         const size_t from = _quads.size();
         _quads.push_back(q);
         cutFrom(from);
         _quads.swap(pieces);
+        // The middle is the last piece of five.
+        middleSide = 0;
+        if (pieces.size() == 5) {
+            const Quad& m = pieces.back();
+            middleSide = std::min(std::abs(m.tr.pos.x - m.bl.pos.x), std::abs(m.tr.pos.y - m.bl.pos.y));
+        }
     }
 
     // Whether `s` is drawn as the pieces are: upright, evenly scaled, no
@@ -212,8 +228,10 @@ public:
     // The picture's even middle, if it has one.
     PictureMiddle middle;
     std::vector<Quad> cut;
-    // The squares' pieces at scale 1 around the anchor (see makePieces).
-    std::vector<Quad> pieces;
+    // A square at scale 1 around the anchor, cut and whole (see makePieces),
+    // and the side of its flat middle, if drawn.
+    std::vector<Quad> pieces, whole;
+    float middleSide = 0;
     Vec2 pieceAnchor;
     Rect pieceRect;
     // The grid: cell (cx, cy) at (gridX, gridY) + kGridCell * (cx, cy) holds
