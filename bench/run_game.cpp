@@ -5,8 +5,9 @@
 // memory is its own. A side plays runs until its runs together last at
 // least 10 s of wall time (and at least three), so that one run's few
 // milliseconds of noise do not make the figure. Reported per side: game
-// seconds per wall second over the run as min / median / max of the runs,
-// the largest peak resident memory, and the resident memory at 10 s and
+// seconds per wall second over the run and the game thread's CPU time per
+// frame (what the frames cost the CPU when a GPU draws them), each as
+// min / median / max of the runs, the largest peak resident memory, and the resident memory at 10 s and
 // 55 s of the run (flat when nothing grows per target). The last two lines
 // are the headline figures.
 #include <sys/resource.h>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -33,10 +35,19 @@ namespace {
 
 struct Figures {
     double gameSeconds = 0, wallSeconds = 0, runGameSeconds = 0, runWallSeconds = 0;
+    // CPU time of the game's own thread over the run: with a GPU doing the
+    // drawing, what the frames cost the CPU.
+    double runThreadSeconds = 0;
     long peakKb = 0, rssAt10Kb = 0, rssAt55Kb = 0;
     int kills = 0;
     bool ok = false;
 };
+
+double threadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
 
 long residentKb() {
     long pages = 0, resident = 0;
@@ -71,7 +82,7 @@ Figures playOnce(bool render) {
     using wall = std::chrono::steady_clock;
     const auto begin = wall::now();
     wall::time_point runBegin{};
-    double runStartGame = -1;
+    double runStartGame = -1, runStartThread = 0;
     long frames = 0;
     RunDriver* driver = RunDriver::getInstance();
     while (!d->isEndRequested() && frames < 120 * 60) {
@@ -81,12 +92,14 @@ Figures playOnce(bool render) {
         if (runStartGame < 0 && driver->isRunInProgress()) {
             runStartGame = t;
             runBegin = wall::now();
+            runStartThread = threadSeconds();
         }
         if (runStartGame >= 0 && fig.rssAt10Kb == 0 && t - runStartGame >= 10) fig.rssAt10Kb = residentKb();
         if (runStartGame >= 0 && fig.rssAt55Kb == 0 && t - runStartGame >= 55) fig.rssAt55Kb = residentKb();
         if (runStartGame >= 0 && fig.runWallSeconds == 0 && driver->getRunsReported() > 0) {
             fig.runGameSeconds = t - runStartGame;
             fig.runWallSeconds = std::chrono::duration<double>(wall::now() - runBegin).count();
+            fig.runThreadSeconds = threadSeconds() - runStartThread;
         }
     }
     fig.gameSeconds = frames * dt;
@@ -134,8 +147,18 @@ struct Side {
     bool ok = false;
     double measuredWall = 0;
     double minRate = 0, medianRate = 0, maxRate = 0;
+    // The game thread's CPU per 1/60 s frame of the run, in ms.
+    double minFrameMs = 0, medianFrameMs = 0, maxFrameMs = 0;
     long peakKb = 0;
 };
+
+void spread(std::vector<double> v, double& lo, double& mid, double& hi) {
+    std::sort(v.begin(), v.end());
+    lo = v.front();
+    hi = v.back();
+    const size_t n = v.size();
+    mid = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
 
 Side playSide(bool render) {
     Side side;
@@ -145,16 +168,14 @@ Side playSide(bool render) {
         side.runs.push_back(f);
         side.measuredWall += f.runWallSeconds;
     }
-    std::vector<double> rates;
+    std::vector<double> rates, frameMs;
     for (const Figures& f : side.runs) {
         rates.push_back(f.runGameSeconds / f.runWallSeconds);
+        frameMs.push_back(f.runThreadSeconds * 1000 / (f.runGameSeconds * 60));
         side.peakKb = std::max(side.peakKb, f.peakKb);
     }
-    std::sort(rates.begin(), rates.end());
-    side.minRate = rates.front();
-    side.maxRate = rates.back();
-    const size_t n = rates.size();
-    side.medianRate = n % 2 ? rates[n / 2] : (rates[n / 2 - 1] + rates[n / 2]) / 2;
+    spread(rates, side.minRate, side.medianRate, side.maxRate);
+    spread(frameMs, side.minFrameMs, side.medianFrameMs, side.maxFrameMs);
     side.ok = true;
     return side;
 }
@@ -184,8 +205,10 @@ int main() {
             std::printf("main run, %s: failed\n", what);
             return;
         }
-        std::printf("main run, %s: %.1fx real time (min %.1f, max %.1f over %zu runs), peak memory %.1f MB\n", what,
-                    s.medianRate, s.minRate, s.maxRate, s.runs.size(), s.peakKb / 1024.0);
+        std::printf("main run, %s: %.1fx real time (min %.1f, max %.1f over %zu runs), game thread %.3f ms CPU "
+                    "per frame (min %.3f, max %.3f), peak memory %.1f MB\n",
+                    what, s.medianRate, s.minRate, s.maxRate, s.runs.size(), s.medianFrameMs, s.minFrameMs,
+                    s.maxFrameMs, s.peakKb / 1024.0);
     };
     headline("no-render", plain);
     headline("offscreen 1920x1080", drawn);

@@ -25,6 +25,18 @@ constexpr int kBatchCapacity = 29;
 // As the engine's repeating actions: a round trip ends a microsecond early
 // rather than a frame late.
 constexpr double kEndSlack = 1e-6;
+// Side of a cell of a layer's grid of squares, in layer units: a screen
+// spans a few cells, a square's trip one to three.
+constexpr float kGridCell = 256.f;
+// A trip's start creeps by float rounding over its round trips; a grid cell
+// takes its squares this much wider, which rounding takes days to reach.
+constexpr float kGridSlack = 4.f;
+// Smallest flat middle, in pixels a side, worth cutting out of a square:
+// under Mesa's rasteriser the small squares' middles (about 40 pixels)
+// cost about as much drawn filtered as from their texel, and the four extra
+// quads of the cut cost the drawing thread a quarter of the squares' share;
+// middles of about 70 pixels are cheaper cut.
+constexpr float kMinCutSide = 56.f;
 }  // namespace
 
 // One layer's batch: draws the squares of its share of the owner's list that
@@ -54,9 +66,25 @@ public:
         if (cull) local = world.invert().applyRect(area);
         const float minX = local.getMinX() - reach, maxX = local.getMaxX() + reach;
         const float minY = local.getMinY() - reach, maxY = local.getMaxY() + reach;
+        // Pixels a layer unit covers (the root of the area's scale).
+        const float worldScale = std::sqrt(std::abs(world.a * world.d - world.b * world.c));
+        // Only the squares of the cells in view, in the list's order: marked
+        // cell by cell (a square may lie in several), then taken in order.
+        const bool gridded = cull && columns > 0;
+        if (gridded) {
+            const int cx0 = std::max(0, cellOf(minX - 1.f - gridX)), cx1 = std::min(columns - 1, cellOf(maxX + 1.f - gridX));
+            const int cy0 = std::max(0, cellOf(minY - 1.f - gridY)), cy1 = std::min(rows - 1, cellOf(maxY + 1.f - gridY));
+            for (int cy = cy0; cy <= cy1; ++cy)
+                for (int cx = cx0; cx <= cx1; ++cx) {
+                    const size_t c = static_cast<size_t>(cy) * static_cast<size_t>(columns) + static_cast<size_t>(cx);
+                    for (uint32_t k = cellStart[c]; k < cellStart[c + 1]; ++k) marked[cellSquares[k] - first] = 1;
+                }
+        }
         for (size_t i = first; i < last; ++i) {
-            Sprite* s = owner->squares[i].get();
-            if (s->getParent() != this || !s->isVisible() || s->getDisplayedOpacity() == 0) continue;
+            if (gridded) {
+                if (!marked[i - first]) continue;
+                marked[i - first] = 0;
+            }
             GameMapSquares::Drift& d = owner->drifts[i];
             if (cull) {
                 // Cheap test first: the whole trip, from its start out along the drift.
@@ -66,30 +94,129 @@ public:
             }
             const Vec2 p = GameMapSquares::driftedPosition(d, owner->clock);
             if (cull && (p.x < minX || p.x > maxX || p.y < minY || p.y > maxY)) continue;
+            // The sprite last: reading thousands of them costs more than the rest.
+            Sprite* s = owner->squares[i].get();
+            if (s->getParent() != this || !s->isVisible() || s->getDisplayedOpacity() == 0) continue;
             s->setPosition(p);
-            gather(s, world);
-        }
-        if (middle.area.size.width > 0) {
-            // The picture's even middle apart: left out when see-through (a
-            // software rasteriser would blend every one of those pixels),
-            // else drawn from its one texel, which needs no filtering.
-            cut.clear();
-            Quad parts[5];
-            for (const Quad& q : _quads) {
-                if (splitAroundMiddle(q, middle.area, parts) == 1) {
-                    cut.push_back(q);
-                    continue;
+            if (fitsPieces(s)) {
+                // The layer's pieces scaled and moved to the place: no
+                // quad to make and cut for every square every frame.
+                const Color4B color = premultipliedColor(s->getDisplayedColor(), s->getDisplayedOpacity());
+                const float k = s->getScaleX();
+                const bool cutIt = middle.clear || k * middleSide * worldScale >= kMinCutSide;
+                for (const Quad& piece : cutIt ? pieces : whole) {
+                    _quads.push_back(piece);
+                    Quad& q = _quads.back();
+                    for (V2F_C4B_T2F* v : {&q.bl, &q.br, &q.tl, &q.tr}) {
+                        v->pos = world.apply(Vec2(p.x + k * v->pos.x, p.y + k * v->pos.y));
+                        v->color = color;
+                    }
                 }
-                cut.insert(cut.end(), parts, parts + 4);
-                if (!middle.clear) {
-                    Quad& m = parts[4];
-                    m.bl.uv = m.br.uv = m.tl.uv = m.tr.uv = middle.texel;
-                    cut.push_back(m);
-                }
+            } else {
+                const size_t from = _quads.size();
+                gather(s, world);
+                cutFrom(from);
             }
-            _quads.swap(cut);
         }
         submitGathered(renderer);
+    }
+
+    // The quads from `from` on, each cut around the picture's even middle:
+    // the middle left out when see-through (a software rasteriser would
+    // blend every one of those pixels), else drawn from its one texel,
+    // which needs no filtering.
+    void cutFrom(size_t from) {
+        if (middle.area.size.width <= 0) return;
+        cut.assign(_quads.begin() + static_cast<long>(from), _quads.end());
+        _quads.resize(from);
+        Quad parts[5];
+        for (const Quad& q : cut) {
+            if (splitAroundMiddle(q, middle.area, parts) == 1) {
+                _quads.push_back(q);
+                continue;
+            }
+            _quads.insert(_quads.end(), parts, parts + 4);
+            if (!middle.clear) {
+                Quad& m = parts[4];
+                m.bl.uv = m.br.uv = m.tl.uv = m.tr.uv = middle.texel;
+                _quads.push_back(m);
+            }
+        }
+    }
+
+    // A square at scale 1 around its anchor, whole and in the pieces cutFrom
+    // cuts, from the layer's first square: every square has its picture.
+    void makePieces(const Sprite* s) {
+        pieces.clear();
+        Quad q = s->getLocalQuad();
+        pieceAnchor = s->getAnchorPointInPoints();
+        pieceRect = s->getTextureRect();
+        for (V2F_C4B_T2F* v : {&q.bl, &q.br, &q.tl, &q.tr}) v->pos = v->pos - pieceAnchor;
+        whole.assign(1, q);
+        _quads.swap(pieces);
+        const size_t from = _quads.size();
+        _quads.push_back(q);
+        cutFrom(from);
+        _quads.swap(pieces);
+        // The middle is the last piece of five.
+        middleSide = 0;
+        if (pieces.size() == 5) {
+            const Quad& m = pieces.back();
+            middleSide = std::min(std::abs(m.tr.pos.x - m.bl.pos.x), std::abs(m.tr.pos.y - m.bl.pos.y));
+        }
+    }
+
+    // Whether `s` is drawn as the pieces are: upright, evenly scaled, no
+    // children, its picture and anchor those the pieces were made from.
+    bool fitsPieces(const Sprite* s) const {
+        return !pieces.empty() && s->getRotation() == 0 && s->getScaleX() == s->getScaleY() &&
+               s->getChildrenCount() == 0 && !s->isFlippedX() && !s->isFlippedY() &&
+               s->getAnchorPointInPoints() == pieceAnchor && s->getTextureRect() == pieceRect;
+    }
+
+    // Files this layer's squares [first, last) in the cells their trips cross.
+    void buildGrid() {
+        columns = rows = 0;
+        cellStart.assign(1, 0);
+        cellSquares.clear();
+        marked.assign(last - first, 0);
+        if (first >= last) return;
+        auto trip = [&](size_t i) {
+            const GameMapSquares::Drift& d = owner->drifts[i];
+            return Rect(std::min(d.from.x, d.from.x + d.delta.x) - kGridSlack,
+                        std::min(d.from.y, d.from.y + d.delta.y) - kGridSlack, std::abs(d.delta.x) + 2 * kGridSlack,
+                        std::abs(d.delta.y) + 2 * kGridSlack);
+        };
+        Rect all = trip(first);
+        for (size_t i = first + 1; i < last; ++i) all = all.unionWithRect(trip(i));
+        gridX = all.getMinX();
+        gridY = all.getMinY();
+        columns = cellOf(all.size.width) + 1;
+        rows = cellOf(all.size.height) + 1;
+        const size_t cells = static_cast<size_t>(columns) * static_cast<size_t>(rows);
+        // Counted first, then filed: one array for all cells.
+        std::vector<uint32_t> count(cells + 1, 0);
+        auto eachCell = [&](size_t i, auto&& f) {
+            const Rect r = trip(i);
+            const int cx0 = cellOf(r.getMinX() - gridX), cx1 = std::min(columns - 1, cellOf(r.getMaxX() - gridX));
+            const int cy0 = cellOf(r.getMinY() - gridY), cy1 = std::min(rows - 1, cellOf(r.getMaxY() - gridY));
+            for (int cy = cy0; cy <= cy1; ++cy)
+                for (int cx = cx0; cx <= cx1; ++cx)
+                    f(static_cast<size_t>(cy) * static_cast<size_t>(columns) + static_cast<size_t>(cx));
+        };
+        for (size_t i = first; i < last; ++i) eachCell(i, [&](size_t c) { ++count[c + 1]; });
+        for (size_t c = 0; c < cells; ++c) count[c + 1] += count[c];
+        cellStart = count;
+        cellSquares.resize(cellStart[cells]);
+        for (size_t i = first; i < last; ++i)
+            eachCell(i, [&](size_t c) { cellSquares[count[c]++] = static_cast<uint32_t>(i); });
+    }
+
+    // Clamped: a far or huge visible area must not overflow the int.
+    static int cellOf(float offset) {
+        const float v = offset / kGridCell;
+        if (!(v > -1.f)) return -1;
+        return v < 1e6f ? static_cast<int>(std::floor(v)) : 1000000;
     }
 
     // Not retained: the owner is the parent and clears this when it goes.
@@ -101,6 +228,18 @@ public:
     // The picture's even middle, if it has one.
     PictureMiddle middle;
     std::vector<Quad> cut;
+    // A square at scale 1 around the anchor, cut and whole (see makePieces),
+    // and the side of its flat middle, if drawn.
+    std::vector<Quad> pieces, whole;
+    float middleSide = 0;
+    Vec2 pieceAnchor;
+    Rect pieceRect;
+    // The grid: cell (cx, cy) at (gridX, gridY) + kGridCell * (cx, cy) holds
+    // cellSquares[cellStart[c], cellStart[c + 1]), c = cy * columns + cx.
+    float gridX = 0, gridY = 0;
+    int columns = 0, rows = 0;
+    std::vector<uint32_t> cellStart, cellSquares;
+    std::vector<uint8_t> marked;  // per square of the layer, within one visit
 };
 
 std::vector<Vec2> createRandPointsInRect(const Size& area, const Size& cell, const Size& item) {
@@ -188,6 +327,8 @@ bool GameMapSquares::initWithMap(GameMap* followed) {
             sprite->setPosition(d.from);
         }
         batch->last = squares.size();
+        batch->buildGrid();
+        if (batch->first < batch->last) batch->makePieces(squares[batch->first].get());
     }
     Node::setOpacity(0);
     scheduleUpdate();

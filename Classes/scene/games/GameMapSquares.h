@@ -5,7 +5,8 @@
 // There are thousands of squares and only a few hundred on screen, so their
 // drift is not one action per square: each square's place is worked out from
 // the layer's clock when its layer is drawn, and only for the squares in
-// view (the sprites of the others keep their last drawn place). A square
+// view, found through a grid of cells each layer keeps of its squares (the
+// sprites of the others keep their last drawn place). A square
 // moves out along its drift and back, over and over, with the same float
 // steps a repeat-forever sequence of two moves takes. Likewise the fades are
 // one action on this node, whose opacity is the squares' opacity.

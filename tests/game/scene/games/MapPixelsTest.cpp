@@ -1,14 +1,19 @@
 // The squares show on the style's background, by day and by night.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "MapFixture.h"
+#include "engine/render/FrameDrawer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screenshots.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatchNode.h"
 #include "scene/BaseLayer.h"
 #include "scene/games/GameMap.h"
 #include "scene/games/GameMapSquares.h"
+#include "support/Looks.h"
 
 using namespace eng;
 
@@ -107,6 +112,112 @@ TEST_P(PixelsTest, SquaresInViewAreDrawnWhereTheyHaveDrifted) {
         EXPECT_LE(inView, stats.quads);
     }
 }
+
+// The squares as plain sprites of plain batches, every one of them whole at
+// its drifted place: the straightforward drawing the layers' own must look
+// like, however they pick and cut what they send.
+class PlainSquares {
+public:
+    explicit PlainSquares(GameMapSquares* sq) : squares(sq) {
+        size_t k = 0;
+        for (int layer = 1; layer <= GameMapSquares::LayerCount; ++layer) {
+            SpriteBatchNode* own = sq->getLayerNode(layer);
+            SpriteBatchNode* plain = SpriteBatchNode::createWithTexture(own->getTexture(), 29);
+            plain->setPosition(own->getPosition());
+            sq->addChild(plain, own->getLocalZOrder());
+            for (size_t n = 0; n < own->getChildrenCount(); ++n, ++k) {
+                const Sprite* s = sq->getSquares()[k].get();
+                Sprite* copy = Sprite::createWithTexture(own->getTexture());
+                copy->setScaleX(s->getScaleX());
+                copy->setScaleY(s->getScaleY());
+                copy->setRotation(s->getRotation());
+                copy->setOpacity(s->getOpacity());
+                copy->setPosition(sq->getSquarePosition(k));
+                plain->addChild(copy);
+            }
+            batches.push_back(plain);
+            own->setVisible(false);
+        }
+    }
+    ~PlainSquares() {
+        for (int layer = 1; layer <= GameMapSquares::LayerCount; ++layer) squares->getLayerNode(layer)->setVisible(true);
+        for (SpriteBatchNode* b : batches) b->removeFromParent();
+    }
+
+private:
+    GameMapSquares* squares;
+    std::vector<SpriteBatchNode*> batches;
+};
+
+class SquaresLook : public gametest::LookTest<MapTest> {
+protected:
+    // The current frame drawn again, without a step of time.
+    Image* redraw() {
+        drawSceneFrame(scene);
+        Image* img = readViewPixels(view);
+        if (img) img->retain();
+        held.push_back(img);
+        return img;
+    }
+};
+
+// Wherever the map has gone and however long the squares have drifted, the
+// layers draw what drawing every square whole would, but for rounding.
+TEST_P(SquaresLook, LayersDrawWhatPlainSpritesWould) {
+    const Color3B bg = look().night ? Color3B(0, 0, 0) : Color3B(244, 244, 244);
+    Screen* screen = Screen::create();
+    scene->addChild(screen);
+    GameMap* map = screen->createGameBackground(true, true);
+    GameMapSquares* sq = map->getGameMapSquares();
+    // A few squares turned or stretched, which the layers cannot draw as
+    // they draw the rest.
+    for (size_t k = 0; k < sq->getSquares().size(); k += 7) {
+        Sprite* s = sq->getSquares()[k].get();
+        if (k % 2) s->setRotation(30.f);
+        else s->setScaleX(s->getScaleX() * 0.8f);
+    }
+    struct Case {
+        Vec2 move;
+        float seconds;  // of drift before the picture
+    };
+    // Past a whole round trip too (the slowest take 30 s), and far enough
+    // for every layer to have crossed many cells.
+    const Case cases[] = {{{0, 0}, 0.5f}, {{-2500, 1200}, 7.f}, {{4000, -2000}, 31.f}, {{-900, -300}, 0.25f},
+                          {{-1300, 700}, 13.f}};
+    for (const Case& c : cases) {
+        map->moveBy(c.move);
+        // Long steps: the drift follows the clock, not the number of frames.
+        for (float t = 0; t < c.seconds; t += 0.25f) step(0.25f);
+        Image* own = redraw();
+        ASSERT_NE(own, nullptr);
+        Image* plain = nullptr;
+        {
+            PlainSquares reference(sq);
+            plain = redraw();
+        }
+        ASSERT_NE(plain, nullptr);
+        if (const char* dir = std::getenv("VEYRANT_MAP_SHOTS")) {
+            own->saveToFile(std::string(dir) + "/squares_" + look().tag() + ".png");
+            plain->saveToFile(std::string(dir) + "/plain_" + look().tag() + ".png");
+        }
+        // Guards the comparison: the squares are there to be compared.
+        EXPECT_GT(shareOff(plain, bg), 0.1) << "after moving by " << c.move.x << "," << c.move.y;
+        int worst = 0;
+        long off = 0;
+        for (int y = 0; y < own->getHeight(); ++y)
+            for (int x = 0; x < own->getWidth(); ++x) {
+                const Color4B a = own->getPixel(x, y), b = plain->getPixel(x, y);
+                const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+                worst = std::max(worst, d);
+                if (d > 2) ++off;
+            }
+        RecordProperty("worst", std::to_string(worst));
+        EXPECT_LE(worst, 6) << "after moving by " << c.move.x << "," << c.move.y;
+        EXPECT_LT(off, own->getWidth() * own->getHeight() / 2000) << "after moving by " << c.move.x << "," << c.move.y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, SquaresLook, gametest::allLooks(), gametest::lookName);
 
 INSTANTIATE_TEST_SUITE_P(Styles, PixelsTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Night" : "Day"; });
