@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "AppDelegate.h"
-#include "RunSetup.h"
+#include "boot/AppDelegate.h"
+#include "devtools/RunSetup.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/runtime/Frame.h"

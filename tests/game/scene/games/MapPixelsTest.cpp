@@ -149,7 +149,7 @@ private:
     std::vector<SpriteBatchNode*> batches;
 };
 
-class SquaresLook : public gametest::LookTest<MapTest> {
+class SquaresLookTest : public gametest::LookTest<MapTest> {
 protected:
     // The current frame drawn again, without a step of time.
     Image* redraw() {
@@ -163,7 +163,7 @@ protected:
 
 // Wherever the map has gone and however long the squares have drifted, the
 // layers draw what drawing every square whole would, but for rounding.
-TEST_P(SquaresLook, LayersDrawWhatPlainSpritesWould) {
+TEST_P(SquaresLookTest, LayersDrawWhatPlainSpritesWould) {
     const Color3B bg = look().night ? Color3B(0, 0, 0) : Color3B(244, 244, 244);
     Screen* screen = Screen::create();
     scene->addChild(screen);
@@ -217,7 +217,7 @@ TEST_P(SquaresLook, LayersDrawWhatPlainSpritesWould) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, SquaresLook, gametest::allLooks(), gametest::lookName);
+INSTANTIATE_TEST_SUITE_P(Looks, SquaresLookTest, gametest::allLooks(), gametest::lookName);
 
 INSTANTIATE_TEST_SUITE_P(Styles, PixelsTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Night" : "Day"; });
