@@ -164,6 +164,10 @@ private:
     Acceleration _acc;
 };
 
+// The custom event an input backend sends for the second trigger of a
+// device with one pointer (a mouse's right button); no touch is made.
+constexpr const char* kSecondaryFireEvent = "input_secondary_fire";
+
 class EventCustom : public Event {
 public:
     explicit EventCustom(const std::string& name) : Event(Type::CUSTOM), _name(name) {}

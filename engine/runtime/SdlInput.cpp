@@ -10,14 +10,15 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/GLView.h"
+#include "engine/core/InputTap.h"
 #include "engine/core/Scheduler.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/GLViewOffscreen.h"
+#include "engine/runtime/GLViewSDL.h"
 
 namespace eng {
 
 namespace {
-
-EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
 
 KeyCode keyCodeFor(SDL_Keycode k) {
     switch (k) {
@@ -65,11 +66,17 @@ float approach(float v, float target, float step) {
 SdlInput* SdlInput::getInstance() {
     static SdlInput* s = [] {
         auto* in = new SdlInput();
-        Director::getInstance()->getScheduler()->scheduleUpdate(in, -1000, false, [in](float dt) { in->update(dt); });
+        Director::getInstance()->getScheduler()->scheduleUpdate(in, InputTap::kBackendUpdatePriority, false, [in](float dt) {
+            in->_inUpdate = true;
+            in->update(dt);
+            in->_inUpdate = false;
+        });
         return in;
     }();
     return s;
 }
+
+void SdlInput::deliver(Event* event) { InputTap::getInstance()->deliver(event, _inUpdate); }
 
 // --- coordinates and touches --------------------------------------------------------
 
@@ -93,7 +100,7 @@ void SdlInput::dispatchTouch(EventTouch::EventCode code, Touch* t) {
     EventTouch ev;
     ev.setEventCode(code);
     ev.setTouches({t});
-    dispatcher()->dispatchEvent(&ev);
+    deliver(&ev);
 }
 
 void SdlInput::touchBegan(int id, const Vec2& p, RefPtr<Touch>& slot) {
@@ -142,7 +149,7 @@ bool SdlInput::handleEvent(const SDL_Event& e, GLView* view) {
             if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_RIGHT) {
                 // A mouse has one pointer: the right button is the desktop's second trigger.
                 EventCustom ev(kSecondaryFireEvent);
-                dispatcher()->dispatchEvent(&ev);
+                deliver(&ev);
                 return true;
             }
             if (e.type != SDL_MOUSEMOTION && e.button.button != SDL_BUTTON_LEFT) return false;
@@ -157,7 +164,7 @@ bool SdlInput::handleEvent(const SDL_Event& e, GLView* view) {
                 // No button held: the pointer only hovers.
                 EventMouse ev(EventMouse::MouseEventType::MOVE);
                 ev.setLocation(p);
-                dispatcher()->dispatchEvent(&ev);
+                deliver(&ev);
                 return true;
             }
             if (e.type == SDL_MOUSEBUTTONDOWN) {
@@ -190,7 +197,7 @@ bool SdlInput::handleEvent(const SDL_Event& e, GLView* view) {
             ev.setLocation(windowToDesign(v, e.wheel.windowID, static_cast<float>(e.wheel.mouseX),
                                           static_cast<float>(e.wheel.mouseY)));
             ev.setScrollData(dx, dy);
-            dispatcher()->dispatchEvent(&ev);
+            deliver(&ev);
             return true;
         }
 
@@ -290,7 +297,7 @@ bool SdlInput::handleEvent(const SDL_Event& e, GLView* view) {
                 case SDL_WINDOWEVENT_SHOWN: enterForeground(); return true;
                 case SDL_WINDOWEVENT_LEAVE: {
                     EventMouse ev(EventMouse::MouseEventType::LEAVE);
-                    dispatcher()->dispatchEvent(&ev);
+                    deliver(&ev);
                     return true;
                 }
                 default: return false;
@@ -313,7 +320,7 @@ void SdlInput::handleKey(int sdlKey, bool pressed, bool repeat) {
     const int arrow = arrowIndex(sdlKey);
     if (arrow >= 0) _keys[arrow] = pressed;
     EventKeyboard ev(keyCodeFor(sdlKey), pressed);
-    dispatcher()->dispatchEvent(&ev);
+    deliver(&ev);
 }
 
 // --- acceleration ------------------------------------------------------------------------
@@ -347,7 +354,7 @@ void SdlInput::emitAcceleration(double x, double y, double z) {
     a.timestamp = Clock::getInstance()->now();
     _lastEmit = a.timestamp;
     EventAcceleration ev(a);
-    dispatcher()->dispatchEvent(&ev);
+    deliver(&ev);
 }
 
 void SdlInput::update(float dt) {
@@ -494,6 +501,20 @@ void SdlInput::reset() {
     _tiltX = _tiltY = 0;
     _keyEmitWait = 0;
     _lastEmit = -1e9;
+}
+
+// --- the views' accelerometer switch -----------------------------------------------------
+
+// A run asks its view for tilt and nothing more; the input layer, made here
+// if it is not yet, follows the switch from its next update on.
+void GLViewSDL::setAccelerometerEnabled(bool enabled) {
+    GLView::setAccelerometerEnabled(enabled);
+    SdlInput::getInstance();
+}
+
+void GLViewOffscreen::setAccelerometerEnabled(bool enabled) {
+    GLView::setAccelerometerEnabled(enabled);
+    SdlInput::getInstance();
 }
 
 }  // namespace eng
