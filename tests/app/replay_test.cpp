@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -148,3 +149,153 @@ TEST(Replay, TheReplayEndsWhereTheRecordedSessionEnded) {
 }
 
 }  // namespace
+
+namespace {
+
+// Replaces the first line starting with `head` (the whole line) by `with`.
+std::string replaceLine(const std::string& text, const std::string& head, const std::string& with) {
+    std::istringstream in(text);
+    std::string out;
+    bool done = false;
+    for (std::string line; std::getline(in, line);) {
+        if (!done && line.rfind(head, 0) == 0) {
+            out += with + "\n";
+            done = true;
+        } else {
+            out += line + "\n";
+        }
+    }
+    return out;
+}
+
+std::string firstLines(const std::string& text, int n) {
+    std::istringstream in(text);
+    std::string out;
+    std::string line;
+    for (int i = 0; i < n && std::getline(in, line); ++i) out += line + "\n";
+    return out;
+}
+
+struct BadFile {
+    const char* what;
+    std::string (*make)(const std::string& good);
+    const char* message;
+};
+
+const BadFile kBadFiles[] = {
+    {"another version", [](const std::string& g) { return replaceLine(g, "version ", "version 0.0.0-other"); },
+     "the replay was recorded by veyrant 0.0.0-other; this is veyrant "},
+    {"an empty file", [](const std::string&) { return std::string(); }, "the file is empty"},
+    {"another kind of file", [](const std::string&) { return std::string("PNG\nnot a replay\n"); },
+     "not a veyrant replay file"},
+    {"another format", [](const std::string& g) { return replaceLine(g, "veyrant-replay", "veyrant-replay 7"); },
+     "replay format 7 is not the one this build reads"},
+    {"cut before its end line", [](const std::string& g) { return g.substr(0, g.rfind("end\n")); },
+     "the file is truncated: the end line is missing"},
+    {"cut after its mode", [](const std::string& g) { return firstLines(g, 4); },
+     "the file is truncated: the look is missing"},
+    {"events promised, none there", [](const std::string& g) { return replaceLine(g.substr(0, g.rfind("end\n")), "events ", "events 3"); },
+     "the file is truncated: an event is missing"},
+    {"a seed that is not a number", [](const std::string& g) { return replaceLine(g, "seed ", "seed abc 00000000330e"); },
+     "line 3: the seed is not a whole number: 'abc'"},
+    {"a rank beyond six", [](const std::string& g) { return replaceLine(g, "mode ", "mode JiChu 9 1"); },
+     "line 4: the rank 9 is outside 0..6"},
+    {"a frame time that is not a number",
+     [](const std::string& g) { return replaceLine(g, "times ", "times 1\nt 0 nan"); },
+     "the frame time is not a number: 'nan'"},
+    {"an unknown event", [](const std::string& g) { return replaceLine(g, "events ", "events 1\ne 1 0 jump 3"); },
+     "unknown event kind 'jump'"},
+    {"an event past the last frame",
+     [](const std::string& g) { return replaceLine(g, "events ", "events 1\ne 999999 0 key 6 1"); },
+     "the frame 999999 is outside 0..59"},
+    {"a touch with no fingers",
+     [](const std::string& g) { return replaceLine(g, "events ", "events 1\ne 3 0 touch 0 0"); },
+     "the number of touches 0 is outside 1..10"},
+    {"events out of order",
+     [](const std::string& g) { return replaceLine(g, "events ", "events 2\ne 9 0 key 6 1\ne 4 0 key 6 0"); },
+     "events out of order"},
+    {"an absurd number of events", [](const std::string& g) { return replaceLine(g, "events ", "events 99999999999"); },
+     "the number of events 99999999999 is outside 0..20000000"},
+    {"an absurd number of frames", [](const std::string& g) { return replaceLine(g, "frames ", "frames 999999999999"); },
+     "the number of frames 999999999999 is outside"},
+    {"an absurd number of settings",
+     [](const std::string& g) { return replaceLine(g, "settings ", "settings 4000000000"); },
+     "the number of settings 4000000000 is outside"},
+    {"an absurd window", [](const std::string& g) { return replaceLine(g, "window ", "window 1920 99999999"); },
+     "the height 99999999 is outside 0..16384"},
+    {"text after the end", [](const std::string& g) { return g + "e 1 0 key 6 1\n"; }, "text after the end line"},
+};
+
+}  // namespace
+
+TEST(Replay, FilesThatAreNotAWholeReplayOfThisBuildAreRefused) {
+    const TempDir dir("veyrant-replay");
+    const std::string good = dir / "good.vreplay";
+    const Outcome rec = run("--no-render --mode JiChu --seed 2 --frames 60 --data-dir " + quoted(dir / "data") +
+                            " --record " + quoted(good));
+    ASSERT_EQ(rec.status, 0) << rec.err;
+    const std::string text = slurp(good);
+    ASSERT_NE(text.find("\nframes 60\n"), std::string::npos) << text;
+    // The good file itself plays.
+    const Outcome ok = run("--no-render --replay " + quoted(good));
+    ASSERT_EQ(ok.status, 0) << ok.err;
+    for (const BadFile& b : kBadFiles) {
+        SCOPED_TRACE(b.what);
+        const std::string made = b.make(text);
+        ASSERT_NE(made, text);
+        const std::string path = dir.write("bad.vreplay", made);
+        const Outcome o = run("--no-render --replay " + quoted(path));
+        EXPECT_EQ(o.status, 2);
+        EXPECT_NE(o.err.find("veyrant: --replay: " + path + ": "), std::string::npos) << o.err;
+        EXPECT_NE(o.err.find(b.message), std::string::npos) << o.err;
+        EXPECT_TRUE(testsupport::figureLines(o.out).empty()) << o.out;
+    }
+    const Outcome missing = run("--no-render --replay " + quoted(dir / "none.vreplay"));
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("cannot open " + (dir / "none.vreplay")), std::string::npos) << missing.err;
+}
+
+// The last run of each mode is kept in the data folder, one file a mode,
+// each playing back to its own run's line; the replay carries the stored
+// settings the session started from.
+TEST(Replay, TheLastRunOfEachModeIsKeptAndPlaysBack) {
+    const TempDir dir("veyrant-replay");
+    const std::string data = dir / "data";
+    auto play = [&](const std::string& mode, const std::string& seed) {
+        const Outcome o = run("--no-render --autoplay --mode " + mode + " --rank 2 --seed " + seed +
+                              " --seconds 200 --data-dir " + quoted(data));
+        EXPECT_EQ(o.status, 0) << o.err;
+        return onlyLine(o);
+    };
+    play("JiChu", "3");
+    const std::string yali = play("Yali", "5");
+    const std::string jichu = play("JiChu", "4");
+    std::vector<std::string> kept;
+    for (const auto& e : std::filesystem::directory_iterator(data + "/replays")) kept.push_back(e.path().filename());
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"JiChu.vreplay", "Yali.vreplay"}));
+    EXPECT_EQ(onlyLine(run("--no-render --replay " + quoted(data + "/replays/Yali.vreplay"))), yali);
+    EXPECT_EQ(onlyLine(run("--headless --replay " + quoted(data + "/replays/JiChu.vreplay") + " --screenshot-dir " +
+                           quoted(dir / "shots"))),
+              jichu);
+    // The third session started from what the first two stored.
+    const std::string text = slurp(data + "/replays/JiChu.vreplay");
+    replay::Recording r;
+    std::string error;
+    ASSERT_TRUE(replay::read(text, versionOf(text), &r, &error)) << error;
+    EXPECT_FALSE(r.settings.empty());
+    EXPECT_EQ(r.seed, 4);
+}
+
+// A replay that cannot be kept is a log line; the run and its figures go on.
+TEST(Replay, AReplayThatCannotBeKeptIsALogLine) {
+    const TempDir dir("veyrant-replay");
+    const std::string data = dir / "data";
+    dir.write("data/replays", "a file where the folder would go");
+    const Outcome o = run("--no-render --autoplay --mode SpeedBall --rank 1 --seed 8 --seconds 200 --data-dir " +
+                          quoted(data));
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(testsupport::figureLines(o.out).size(), 1u);
+    EXPECT_NE(slurp(data + "/veyrant.log").find("replay: the run of SpeedBall could not be kept: cannot write"),
+              std::string::npos);
+}
