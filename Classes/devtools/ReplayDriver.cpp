@@ -40,6 +40,16 @@ bool ReplayDriver::load(const std::string& path, std::string* error) {
         if (error) *error = path + ": " + why;
         return false;
     }
+    EnemyModeType type = Main;
+    if (!_rec.mode.empty() && !RunSetup::modeFromName(_rec.mode, type)) {
+        if (error) *error = path + ": unknown mode '" + _rec.mode + "' (" + RunSetup::validModeNames() + ")";
+        return false;
+    }
+    const std::string& l = _rec.language;
+    if (!l.empty() && l != "en" && l != "zh" && l != "ja" && l != "zh_TW") {
+        if (error) *error = path + ": unknown language '" + l + "' (en, zh, ja, zh_TW)";
+        return false;
+    }
     _playing = true;
     return true;
 }
@@ -262,6 +272,16 @@ void ReplayDriver::inject(const InputRecord& r) {
             break;
         }
         case InputRecord::Kind::Custom: {
+            // The recorded session went to the background or came back: the frames stood still.
+            Application* app = Application::getInstance();
+            if (r.name == kEnterBackgroundEvent) {
+                if (app) app->applicationDidEnterBackground();
+                break;
+            }
+            if (r.name == kEnterForegroundEvent) {
+                if (app) app->applicationWillEnterForeground();
+                break;
+            }
             EventCustom ev(r.name);
             tap->inject(&ev);
             break;

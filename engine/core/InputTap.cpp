@@ -30,6 +30,15 @@ void InputTap::deliver(Event* event, bool inUpdate) {
     dispatcher()->dispatchEvent(event);
 }
 
+void InputTap::deliverLifecycle(bool toBackground, const std::function<void()>& apply) {
+    if (_feed) return;
+    if (_watcher) {
+        EventCustom ev(toBackground ? kEnterBackgroundEvent : kEnterForegroundEvent);
+        _watcher(ev, _frame, _inFrame ? Point::BeforeUpdates : Point::BetweenFrames);
+    }
+    if (apply) apply();
+}
+
 void InputTap::inject(Event* event) {
     if (event) dispatcher()->dispatchEvent(event);
 }

@@ -42,6 +42,11 @@ public:
     // A backend's event: watched and dispatched; dropped while a feed plays.
     // `inUpdate` says the backend sends it from its scheduled update.
     void deliver(Event* event, bool inUpdate = false);
+    // The application going to the background (or back): `apply` does it.
+    // Watched as a kEnterBackgroundEvent (kEnterForegroundEvent) custom
+    // event and not dispatched; dropped while a feed plays, which then says
+    // when the recorded session went and came back.
+    void deliverLifecycle(bool toBackground, const std::function<void()>& apply);
     // The feed's events go straight to the dispatcher.
     void inject(Event* event);
 

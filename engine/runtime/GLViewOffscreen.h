@@ -16,8 +16,6 @@ public:
     ~GLViewOffscreen() override;
 
     bool isOpenGLReady() const override { return _context != nullptr; }
-    // The input layer follows the switch from its first update on: it must exist.
-    void setAccelerometerEnabled(bool enabled) override;
     bool isOffscreen() const override { return true; }
     // Makes the context current and binds the frame's framebuffer.
     void makeCurrent() override;

@@ -24,8 +24,6 @@ public:
     void makeCurrent() override;
     void swapBuffers() override;
     void pollEvents() override;
-    // The input layer follows the switch from its first update on: it must exist.
-    void setAccelerometerEnabled(bool enabled) override;
     void end() override;
     SDL_Window* getWindow() const { return _window; }
     // Window and context go; the view draws nothing after.

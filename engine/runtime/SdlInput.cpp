@@ -13,8 +13,6 @@
 #include "engine/core/InputTap.h"
 #include "engine/core/Scheduler.h"
 #include "engine/runtime/Application.h"
-#include "engine/runtime/GLViewOffscreen.h"
-#include "engine/runtime/GLViewSDL.h"
 
 namespace eng {
 
@@ -482,15 +480,19 @@ void SdlInput::enterBackground() {
     cancelAllTouches();
     for (bool& k : _keys) k = false;
     _tiltX = _tiltY = 0;
-    if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
-    else log("input: went to the background with no application to tell");
+    InputTap::getInstance()->deliverLifecycle(true, [] {
+        if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
+        else log("input: went to the background with no application to tell");
+    });
 }
 
 void SdlInput::enterForeground() {
     if (!_inBackground) return;
     _inBackground = false;
-    if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
-    else log("input: came back to the foreground with no application to tell");
+    InputTap::getInstance()->deliverLifecycle(false, [] {
+        if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
+        else log("input: came back to the foreground with no application to tell");
+    });
 }
 
 void SdlInput::reset() {
@@ -501,20 +503,6 @@ void SdlInput::reset() {
     _tiltX = _tiltY = 0;
     _keyEmitWait = 0;
     _lastEmit = -1e9;
-}
-
-// --- the views' accelerometer switch -----------------------------------------------------
-
-// A run asks its view for tilt and nothing more; the input layer, made here
-// if it is not yet, follows the switch from its next update on.
-void GLViewSDL::setAccelerometerEnabled(bool enabled) {
-    GLView::setAccelerometerEnabled(enabled);
-    SdlInput::getInstance();
-}
-
-void GLViewOffscreen::setAccelerometerEnabled(bool enabled) {
-    GLView::setAccelerometerEnabled(enabled);
-    SdlInput::getInstance();
 }
 
 }  // namespace eng

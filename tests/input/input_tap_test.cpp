@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,12 +16,34 @@
 #include "engine/core/InputTap.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Frame.h"
 #include "engine/runtime/SdlInput.h"
 
 using namespace eng;
 
 namespace {
+
+// The game's hooks: the frame loop stops in the background.
+struct TestApp : Application {
+    int background = 0, foreground = 0;
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override {
+        ++background;
+        Director::getInstance()->stopAnimation();
+    }
+    void applicationWillEnterForeground() override {
+        ++foreground;
+        Director::getInstance()->startAnimation();
+    }
+};
+
+SDL_Event focus(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
 
 SDL_Event keyEvent(Uint32 type, SDL_Keycode k) {
     SDL_Event e{};
@@ -52,6 +75,7 @@ struct Seen {
 struct Tap : ::testing::Test {
     Director* director = Director::getInstance();
     InputTap* tap = InputTap::getInstance();
+    TestApp app;
     SdlInput* input = nullptr;
     GLView* view = nullptr;
     std::vector<std::string> heard;
@@ -122,6 +146,11 @@ struct Tap : ::testing::Test {
         for (int i = 0; i < 4; ++i) frame();
         send(keyEvent(SDL_KEYUP, SDLK_RIGHT));
         frame();
+        // The window loses the focus for two frames: they stand still.
+        send(focus(SDL_WINDOWEVENT_FOCUS_LOST));
+        frame();
+        frame();
+        send(focus(SDL_WINDOWEVENT_FOCUS_GAINED));
         frame();
     }
 };
@@ -151,6 +180,8 @@ TEST_F(Tap, AFeedDeliversWhatWasSeenAtTheSamePointsAndLiveInputIsDropped) {
     heard.clear();
     play();
     const std::vector<std::string> live = heard;
+    EXPECT_EQ(app.background, 1);
+    EXPECT_EQ(app.foreground, 1);
     tap->setWatcher(nullptr);
     ASSERT_FALSE(seen.empty());
     bool between = false, inUpdates = false;
@@ -176,6 +207,10 @@ TEST_F(Tap, AFeedDeliversWhatWasSeenAtTheSamePointsAndLiveInputIsDropped) {
             } else if (s.type == Event::Type::ACCELERATION) {
                 EventAcceleration ev(s.tilt);
                 tap->inject(&ev);
+            } else if (s.name == kEnterBackgroundEvent) {
+                app.applicationDidEnterBackground();
+            } else if (s.name == kEnterForegroundEvent) {
+                app.applicationWillEnterForeground();
             } else if (s.type == Event::Type::CUSTOM) {
                 EventCustom ev(s.name);
                 tap->inject(&ev);
@@ -186,6 +221,9 @@ TEST_F(Tap, AFeedDeliversWhatWasSeenAtTheSamePointsAndLiveInputIsDropped) {
     heard.clear();
     play();
     EXPECT_EQ(next, seen.size());
+    // Once by the feed; the live focus changes were dropped.
+    EXPECT_EQ(app.background, 2);
+    EXPECT_EQ(app.foreground, 2);
     // Frame numbers shift by the frames in between; the rest is the same.
     std::vector<std::string> fed;
     for (const std::string& h : heard) {
@@ -193,9 +231,16 @@ TEST_F(Tap, AFeedDeliversWhatWasSeenAtTheSamePointsAndLiveInputIsDropped) {
         fed.push_back(std::to_string(std::stol(h.substr(0, space)) - offset) + h.substr(space));
     }
     EXPECT_EQ(fed, live);
-    // Each frame asks at its three points, in order.
-    ASSERT_GE(points.size(), 3u);
-    for (size_t i = 0; i < points.size(); ++i) EXPECT_EQ(points[i].second, static_cast<int>(i % 3)) << i;
+    // Each frame asks at its points in order; the two frames in the
+    // background run no updates, so they have no point among them.
+    std::map<long, std::string> byFrame;
+    for (const auto& p : points) byFrame[p.first] += std::to_string(p.second);
+    int still = 0;
+    for (const auto& f : byFrame) {
+        EXPECT_TRUE(f.second == "012" || f.second == "02") << "frame " << f.first << ": " << f.second;
+        still += f.second == "02";
+    }
+    EXPECT_EQ(still, 2);
 
     // Without the feed, live input counts again.
     tap->setFeed(nullptr);
