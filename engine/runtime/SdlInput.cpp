@@ -64,7 +64,8 @@ float approach(float v, float target, float step) {
 SdlInput* SdlInput::getInstance() {
     static SdlInput* s = [] {
         auto* in = new SdlInput();
-        Director::getInstance()->getScheduler()->scheduleUpdate(in, InputTap::kBackendUpdatePriority, false, [in](float dt) {
+        Scheduler* scheduler = Director::getInstance()->getScheduler();
+        scheduler->scheduleUpdate(in, InputTap::kBackendUpdatePriority, false, [in](float dt) {
             in->_inUpdate = true;
             in->update(dt);
             in->_inUpdate = false;

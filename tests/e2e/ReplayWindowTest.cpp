@@ -116,4 +116,30 @@ TEST(ReplayWindow, AWindowRunPlayedByMouseReplaysHeadlessToItsFigures) {
     EXPECT_EQ(testsupport::figureLines(replayed), recorded);
 }
 
+// The auto-player in a window: its shots land on the wall clock's frames,
+// which the recording keeps; headless, the replay hits the same targets.
+TEST(ReplayWindow, AnAutoPlayedWindowRunReplaysOnItsRecordedFrameLengths) {
+    ASSERT_TRUE(onPath("Xvfb")) << "Xvfb is not installed";
+    const TempDir dir("veyrant-replay-window");
+    testsupport::Xvfb screen(1280, 720);
+    ASSERT_FALSE(screen.display().empty()) << "Xvfb did not start";
+    const std::string file = dir / "window.vreplay";
+    int status = 0;
+    const std::string played = sh("env DISPLAY=" + screen.display() + " timeout 180 '" + VEYRANT_BINARY +
+                                      "' --autoplay --mode SpeedBall --rank 3 --seed 4 --window 800x450 --seconds 30 "
+                                      "--data-dir '" + (dir / "data") + "' --record '" + file + "' 2>/dev/null",
+                                  &status);
+    ASSERT_EQ(status, 0) << played;
+    const std::vector<std::string> recorded = testsupport::figureLines(played);
+    ASSERT_EQ(recorded.size(), 1u) << played;
+    EXPECT_EQ(recorded[0].find(" hits=0 "), std::string::npos) << recorded[0];
+    const std::string text = slurp(file);
+    EXPECT_NE(text.find("\nt 1 "), std::string::npos) << "wall-clock frame lengths recorded";
+    const std::string replayed = sh("'" + std::string(VEYRANT_BINARY) + "' --headless --replay '" + file +
+                                        "' --screenshot-dir '" + (dir / "shots") + "' 2>/dev/null",
+                                    &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(testsupport::figureLines(replayed), recorded);
+}
+
 }  // namespace
