@@ -156,7 +156,8 @@ void ReplayDriver::watch(const Event& event, long frame, int point) {
         log("replay: input before the first frame is not recorded");
         return;
     }
-    if (static_cast<long>(_rec.events.size()) >= replay::kMaxEvents) {
+    const long limit = _recordPath.empty() ? kKeptEventLimit : replay::kMaxEvents;
+    if (static_cast<long>(_rec.events.size()) >= limit) {
         stopRecording("the session has more input than a replay holds");
         return;
     }

@@ -16,6 +16,10 @@ class ReplayDriver {
 public:
     static ReplayDriver* getInstance();
 
+    // A session recorded only for the kept replays stops recording after
+    // this many input events (about 65 MB in memory); --record goes on to
+    // the file's own bound.
+    static constexpr long kKeptEventLimit = 500000;
     // At most this many kept replays (one per mode).
     static constexpr const char* kKeptFolder = "replays";
     static constexpr const char* kExtension = ".vreplay";

@@ -303,3 +303,28 @@ TEST(Replay, AReplayThatCannotBeKeptIsALogLine) {
     EXPECT_NE(slurp(data + "/veyrant.log").find("replay: the run of SpeedBall could not be kept: cannot write"),
               std::string::npos);
 }
+
+// --replay takes the session's options from its file: the run's own options
+// beside it are refused, as --record is for what it cannot record.
+TEST(Replay, TheCommandLineRefusesRunOptionsBesideAReplay) {
+    struct Case {
+        const char* args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--replay x.vreplay --mode JiChu", "--replay takes the session's options from its file"},
+        {"--replay x.vreplay --seed 3", "--replay takes the session's options from its file"},
+        {"--replay x.vreplay --autoplay", "--replay takes the session's options from its file"},
+        {"--replay x.vreplay --seconds 5", "--replay takes the session's options from its file"},
+        {"--replay x.vreplay --record y.vreplay", "--replay takes the session's options from its file"},
+        {"--record y.vreplay --tour", "--record records the game, not the tour"},
+        {"--record", "--record needs a file"},
+        {"--replay", "--replay needs a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome o = run(std::string("--no-render ") + c.args);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+    }
+}
