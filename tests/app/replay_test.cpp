@@ -302,6 +302,14 @@ TEST(Replay, AReplayThatCannotBeKeptIsALogLine) {
     EXPECT_EQ(testsupport::figureLines(o.out).size(), 1u);
     EXPECT_NE(slurp(data + "/veyrant.log").find("replay: the run of SpeedBall could not be kept: cannot write"),
               std::string::npos);
+    // A file asked for on the command line that cannot be written: the run
+    // still ends with its figures, the exit status and stderr say so.
+    const Outcome rec = run("--no-render --autoplay --mode SpeedBall --rank 1 --seed 8 --seconds 200 --data-dir " +
+                            quoted(data) + " --record " + quoted(dir / "no/such/folder/run.vreplay"));
+    EXPECT_EQ(rec.status, 1);
+    EXPECT_EQ(testsupport::figureLines(rec.out), testsupport::figureLines(o.out));
+    EXPECT_NE(rec.err.find("veyrant: --record: cannot write " + (dir / "no/such/folder/run.vreplay")), std::string::npos)
+        << rec.err;
 }
 
 // --replay takes the session's options from its file: the run's own options
