@@ -312,7 +312,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "veyrant: --replay: %s\n", error.c_str());
             return 2;
         }
-        replays->applyTo(options);
+        if (!replays->applyTo(options, &error)) {
+            std::fprintf(stderr, "veyrant: --replay: %s\n", error.c_str());
+            return 1;
+        }
     }
     eng::setLogHeader(runHeader(argc, argv));
     if (!options.demo.empty()) {

@@ -54,8 +54,8 @@ bool ReplayDriver::load(const std::string& path, std::string* error) {
     return true;
 }
 
-void ReplayDriver::applyTo(AppOptions& o) {
-    if (!_playing) return;
+bool ReplayDriver::applyTo(AppOptions& o, std::string* error) {
+    if (!_playing) return true;
     o.mode = _rec.mode;
     o.rank = _rec.rank > 0 ? _rec.rank : -1;
     o.autoplay = _rec.autoplay;
@@ -75,16 +75,16 @@ void ReplayDriver::applyTo(AppOptions& o) {
     if (_rec.style.empty()) unsetenv("VEYRANT_STYLE");
     else setenv("VEYRANT_STYLE", _rec.style.c_str(), 1);
     if (o.dataDir.empty()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "veyrant-replay-XXXXXX").string();
-        if (mkdtemp(pattern.data())) {
-            _tempData = pattern;
-            o.dataDir = pattern;
-        } else {
-            // Then the settings live in memory: the store cannot open a folder that is not there.
-            o.dataDir = pattern;
-            log("replay: no temporary folder for the replay's settings; they stay in memory");
+        std::error_code ec;
+        std::string pattern = (std::filesystem::temp_directory_path(ec) / "veyrant-replay-XXXXXX").string();
+        if (ec || !mkdtemp(pattern.data())) {
+            if (error) *error = "no temporary folder for the replay's settings could be made (give one with --data-dir)";
+            return false;
         }
+        _tempData = pattern;
+        o.dataDir = pattern;
     }
+    return true;
 }
 
 void ReplayDriver::launching(const AppOptions& o) {

@@ -34,8 +34,9 @@ public:
     bool isPlaying() const { return _playing; }
     // The options of the recorded session, with the replay's own drawing,
     // screenshot and data-folder choices (a fresh temporary folder when none
-    // was given: the player's own store is not touched).
-    void applyTo(eng::AppOptions& options);
+    // was given: the player's own store is not touched). False, with the
+    // message, when no such folder can be made.
+    bool applyTo(eng::AppOptions& options, std::string* error);
 
     // The app is set up (writable folder, seed, view) and about to boot.
     void launching(const eng::AppOptions& options);
