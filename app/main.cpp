@@ -13,6 +13,7 @@
 #include "devtools/RunSetup.h"
 #include "Demos.h"
 #include "boot/GameBoot.h"
+#include "devtools/ReplayDriver.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -46,6 +47,10 @@ void usage() {
         "  --window WxH           window size in pixels, sides 64 to 16384 (default: fits the desktop)\n"
         "  --fullscreen           fullscreen window\n"
         "  --verbose              debug lines in the log too (same as VEYRANT_LOG=debug)\n"
+        "  --record FILE          write the session (options, seed, settings, frame times and\n"
+        "                         every input event) to FILE when it ends\n"
+        "  --replay FILE          play a recorded session again (with --headless, --no-render or in\n"
+        "                         a window), on a temporary store unless --data-dir is given\n"
         "  --demo NAME            engine demo scene (");
     bool first = true;
     for (auto& kv : demoRegistry()) {
@@ -110,8 +115,13 @@ void reportMissedScreenshot(const eng::AppOptions& o) {
                      end, o.screenshotAt);
 }
 
+// What the command line asks of the recorder and the player.
+struct ReplayFiles {
+    std::string record, replay;
+};
+
 // Returns 0 on success, 2 on a bad command line (message printed).
-int parseArgs(int argc, char** argv, eng::AppOptions& o) {
+int parseArgs(int argc, char** argv, eng::AppOptions& o, ReplayFiles& files) {
     bool windowGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -202,6 +212,8 @@ int parseArgs(int argc, char** argv, eng::AppOptions& o) {
             o.screenshotAt = num;
         }
         else if (a == "--verbose") eng::setLogLevel(eng::LogLevel::Debug);
+        else if (a == "--record") { const char* v = need("a file"); if (!v) return 2; files.record = v; }
+        else if (a == "--replay") { const char* v = need("a file"); if (!v) return 2; files.replay = v; }
         else if (a == "--demo") { const char* v = need("a demo name"); if (!v) return 2; o.demo = v; }
         else if (a == "--window") {
             const char* v = need("WxH");
@@ -228,6 +240,19 @@ int parseArgs(int argc, char** argv, eng::AppOptions& o) {
             return 2;
         }
     }
+    if (!files.replay.empty() && (!o.mode.empty() || o.seed >= 0 || o.rank >= 0 || o.autoplay || o.tour ||
+                                  !o.demo.empty() || o.frames > 0 || o.seconds > 0 || !o.language.empty() ||
+                                  windowGiven || o.fullscreen || !files.record.empty())) {
+        std::fprintf(stderr,
+                     "veyrant: --replay takes the session's options from its file; it goes with --headless, "
+                     "--no-render, --data-dir, --res-dir, --screenshot-dir, --screenshot-at, --stats and "
+                     "--verbose only\n");
+        return 2;
+    }
+    if (!files.record.empty() && (o.tour || !o.demo.empty())) {
+        std::fprintf(stderr, "veyrant: --record records the game, not %s\n", o.tour ? "the tour" : "a demo");
+        return 2;
+    }
     if (o.headless && o.noRender) o.headless = false;  // no drawing wins
     o.fitWindowToDesktop = !windowGiven && !o.fullscreen;
     return 0;
@@ -251,14 +276,47 @@ private:
     DemoFactory _factory;
 };
 
+// The game, with the recorder or the player around it.
+class GameApp : public AppDelegate {
+public:
+    bool applicationDidFinishLaunching() override {
+        ReplayDriver* replays = ReplayDriver::getInstance();
+        replays->launching(getOptions());
+        if (!AppDelegate::applicationDidFinishLaunching()) return false;
+        // The recorded frames end a replay where its session ended, also
+        // when that session went on after a run.
+        if (replays->isPlaying()) RunDriver::getInstance()->quitAfterRun = false;
+        return true;
+    }
+    void applicationWillTerminate() override {
+        AppDelegate::applicationWillTerminate();
+        if (!ReplayDriver::getInstance()->finishing()) setExitStatus(1);
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     eng::AppOptions options;
     eng::setLogLevel(eng::logLevelFromEnvironment(eng::LogLevel::Info));
-    int rc = parseArgs(argc, argv, options);
+    ReplayFiles files;
+    int rc = parseArgs(argc, argv, options, files);
     if (rc == 1) return 0;
     if (rc != 0) return rc;
+    ReplayDriver* replays = ReplayDriver::getInstance();
+    replays->setVersion(VEYRANT_VERSION);
+    replays->setRecordPath(files.record);
+    if (!files.replay.empty()) {
+        std::string error;
+        if (!replays->load(files.replay, &error)) {
+            std::fprintf(stderr, "veyrant: --replay: %s\n", error.c_str());
+            return 2;
+        }
+        if (!replays->applyTo(options, &error)) {
+            std::fprintf(stderr, "veyrant: --replay: %s\n", error.c_str());
+            return 1;
+        }
+    }
     eng::setLogHeader(runHeader(argc, argv));
     if (!options.demo.empty()) {
         auto it = demoRegistry().find(options.demo);
@@ -272,8 +330,9 @@ int main(int argc, char** argv) {
         reportMissedScreenshot(options);
         return rc;
     }
-    AppDelegate app;
+    GameApp app;
     rc = app.run(options);
+    replays->finished();
     reportMissedScreenshot(options);
     return rc;
 }

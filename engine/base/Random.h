@@ -5,6 +5,9 @@ namespace eng {
 
 void seedRandom(long seed);
 long getRandomSeed();
+// The generator's 48-bit state, to carry a run's draws over to another process.
+unsigned long long getRandomState();
+void setRandomState(unsigned long long state);
 // Float in [0, 1): lrand48() / 2^31.
 float random01();
 // Integer in [0, n) as the remainder of lrand48() by n; 0 when n <= 0.

@@ -164,6 +164,15 @@ private:
     Acceleration _acc;
 };
 
+// The custom event an input backend sends for the second trigger of a
+// device with one pointer (a mouse's right button); no touch is made.
+constexpr const char* kSecondaryFireEvent = "input_secondary_fire";
+// What the input tap's watcher sees when the application goes to the
+// background or comes back (a window losing and gaining focus): not
+// dispatched, but part of a session's input all the same.
+constexpr const char* kEnterBackgroundEvent = "app_enter_background";
+constexpr const char* kEnterForegroundEvent = "app_enter_foreground";
+
 class EventCustom : public Event {
 public:
     explicit EventCustom(const std::string& name) : Event(Type::CUSTOM), _name(name) {}

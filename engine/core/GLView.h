@@ -51,7 +51,12 @@ public:
     virtual void setViewName(const std::string& n) { _viewName = n; }
     const std::string& getViewName() const { return _viewName; }
     // Turn the accelerometer source on or off (game's request).
-    virtual void setAccelerometerEnabled(bool e) { _accelerometerEnabled = e; }
+    virtual void setAccelerometerEnabled(bool e) {
+        _accelerometerEnabled = e;
+        if (onAccelerometerSwitched) onAccelerometerSwitched(e);
+    }
+    // Set by whoever made the view: the input layer behind the switch.
+    std::function<void(bool)> onAccelerometerSwitched;
     bool isAccelerometerEnabled() const { return _accelerometerEnabled; }
     // Called by subclasses when the window was resized.
     std::function<void(float, float)> onFrameResized;

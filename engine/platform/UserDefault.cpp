@@ -250,6 +250,25 @@ bool UserDefault::readRaw(const char* key, std::string* out) {
     return found;
 }
 
+std::vector<std::pair<std::string, std::string>> UserDefault::getAllEntries() {
+    std::vector<std::pair<std::string, std::string>> entries;
+    if (!_db) return entries;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(_db, "SELECT key, value FROM data ORDER BY key", -1, &st, nullptr) != SQLITE_OK) {
+        log("UserDefault: listing the settings failed: %s", sqlite3_errmsg(_db));
+        return entries;
+    }
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const unsigned char* k = sqlite3_column_text(st, 0);
+        const unsigned char* v = sqlite3_column_text(st, 1);
+        entries.emplace_back(k ? reinterpret_cast<const char*>(k) : "", v ? reinterpret_cast<const char*>(v) : "");
+    }
+    if (rc != SQLITE_DONE) log("UserDefault: listing the settings failed: %s", sqlite3_errmsg(_db));
+    sqlite3_finalize(st);
+    return entries;
+}
+
 void UserDefault::writeRaw(const char* key, const std::string& value) {
     if (!key) {
         log("UserDefault: write without a key ignored");

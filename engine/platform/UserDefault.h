@@ -6,6 +6,8 @@
 // folder in its place, another process holding it) stays where it is, and the
 // settings live in memory for this run, starting from what could be read.
 #include <string>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 
@@ -30,6 +32,9 @@ public:
     void setStringForKey(const char* key, const std::string& value);
     void deleteValueForKey(const char* key);
     bool hasKey(const char* key);
+    // Every stored key with its value as stored, in key order (a copy of the
+    // settings a run starts from; setStringForKey puts each one back).
+    std::vector<std::pair<std::string, std::string>> getAllEntries();
     // Writes are durable when they return (in a batch, when it commits);
     // flush checkpoints the journal.
     void flush();

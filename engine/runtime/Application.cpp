@@ -146,7 +146,7 @@ bool stepLoop(LoopState& s, const AppOptions& options, bool pace) {
         dt = static_cast<float>(std::min(now - s.last, 0.25));
         s.last = now;
     }
-    runFrame(dt);
+    dt = runFrame(dt);
     // Game time stands still while the frame loop is stopped (background).
     if (d->isAnimating()) {
         ++s.frames;

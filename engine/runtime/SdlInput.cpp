@@ -10,14 +10,13 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/GLView.h"
+#include "engine/core/InputTap.h"
 #include "engine/core/Scheduler.h"
 #include "engine/runtime/Application.h"
 
 namespace eng {
 
 namespace {
-
-EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
 
 KeyCode keyCodeFor(SDL_Keycode k) {
     switch (k) {
@@ -65,11 +64,18 @@ float approach(float v, float target, float step) {
 SdlInput* SdlInput::getInstance() {
     static SdlInput* s = [] {
         auto* in = new SdlInput();
-        Director::getInstance()->getScheduler()->scheduleUpdate(in, -1000, false, [in](float dt) { in->update(dt); });
+        Scheduler* scheduler = Director::getInstance()->getScheduler();
+        scheduler->scheduleUpdate(in, InputTap::kBackendUpdatePriority, false, [in](float dt) {
+            in->_inUpdate = true;
+            in->update(dt);
+            in->_inUpdate = false;
+        });
         return in;
     }();
     return s;
 }
+
+void SdlInput::deliver(Event* event) { InputTap::getInstance()->deliver(event, _inUpdate); }
 
 // --- coordinates and touches --------------------------------------------------------
 
@@ -93,7 +99,7 @@ void SdlInput::dispatchTouch(EventTouch::EventCode code, Touch* t) {
     EventTouch ev;
     ev.setEventCode(code);
     ev.setTouches({t});
-    dispatcher()->dispatchEvent(&ev);
+    deliver(&ev);
 }
 
 void SdlInput::touchBegan(int id, const Vec2& p, RefPtr<Touch>& slot) {
@@ -142,7 +148,7 @@ bool SdlInput::handleEvent(const SDL_Event& e, GLView* view) {
             if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_RIGHT) {
                 // A mouse has one pointer: the right button is the desktop's second trigger.
                 EventCustom ev(kSecondaryFireEvent);
-                dispatcher()->dispatchEvent(&ev);
+                deliver(&ev);
                 return true;
             }
             if (e.type != SDL_MOUSEMOTION && e.button.button != SDL_BUTTON_LEFT) return false;
@@ -157,7 +163,7 @@ bool SdlInput::handleEvent(const SDL_Event& e, GLView* view) {
                 // No button held: the pointer only hovers.
                 EventMouse ev(EventMouse::MouseEventType::MOVE);
                 ev.setLocation(p);
-                dispatcher()->dispatchEvent(&ev);
+                deliver(&ev);
                 return true;
             }
             if (e.type == SDL_MOUSEBUTTONDOWN) {
@@ -190,7 +196,7 @@ bool SdlInput::handleEvent(const SDL_Event& e, GLView* view) {
             ev.setLocation(windowToDesign(v, e.wheel.windowID, static_cast<float>(e.wheel.mouseX),
                                           static_cast<float>(e.wheel.mouseY)));
             ev.setScrollData(dx, dy);
-            dispatcher()->dispatchEvent(&ev);
+            deliver(&ev);
             return true;
         }
 
@@ -290,7 +296,7 @@ bool SdlInput::handleEvent(const SDL_Event& e, GLView* view) {
                 case SDL_WINDOWEVENT_SHOWN: enterForeground(); return true;
                 case SDL_WINDOWEVENT_LEAVE: {
                     EventMouse ev(EventMouse::MouseEventType::LEAVE);
-                    dispatcher()->dispatchEvent(&ev);
+                    deliver(&ev);
                     return true;
                 }
                 default: return false;
@@ -313,7 +319,7 @@ void SdlInput::handleKey(int sdlKey, bool pressed, bool repeat) {
     const int arrow = arrowIndex(sdlKey);
     if (arrow >= 0) _keys[arrow] = pressed;
     EventKeyboard ev(keyCodeFor(sdlKey), pressed);
-    dispatcher()->dispatchEvent(&ev);
+    deliver(&ev);
 }
 
 // --- acceleration ------------------------------------------------------------------------
@@ -347,7 +353,7 @@ void SdlInput::emitAcceleration(double x, double y, double z) {
     a.timestamp = Clock::getInstance()->now();
     _lastEmit = a.timestamp;
     EventAcceleration ev(a);
-    dispatcher()->dispatchEvent(&ev);
+    deliver(&ev);
 }
 
 void SdlInput::update(float dt) {
@@ -475,15 +481,19 @@ void SdlInput::enterBackground() {
     cancelAllTouches();
     for (bool& k : _keys) k = false;
     _tiltX = _tiltY = 0;
-    if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
-    else log("input: went to the background with no application to tell");
+    InputTap::getInstance()->deliverLifecycle(true, [] {
+        if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
+        else log("input: went to the background with no application to tell");
+    });
 }
 
 void SdlInput::enterForeground() {
     if (!_inBackground) return;
     _inBackground = false;
-    if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
-    else log("input: came back to the foreground with no application to tell");
+    InputTap::getInstance()->deliverLifecycle(false, [] {
+        if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
+        else log("input: came back to the foreground with no application to tell");
+    });
 }
 
 void SdlInput::reset() {

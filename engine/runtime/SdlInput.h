@@ -54,7 +54,7 @@ public:
     static constexpr float kKeyTiltRampSeconds = 0.25f;
     static constexpr int kMaxFingers = 10;
     // Custom event sent when the right mouse button goes down (no touch is made).
-    static constexpr const char* kSecondaryFireEvent = "input_secondary_fire";
+    static constexpr const char* kSecondaryFireEvent = eng::kSecondaryFireEvent;
 
 private:
     SdlInput() = default;
@@ -75,6 +75,9 @@ private:
     void controllerAdded(int deviceIndex);
     void controllerRemoved(int32_t instanceId);
 
+    // Hands an event to the input tap (from update() when _inUpdate).
+    void deliver(Event* event);
+    bool _inUpdate = false;
     bool _accelerometerEnabled = false;
     bool _inBackground = false;
     float _tiltX = 0, _tiltY = 0;

@@ -8,6 +8,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/GLViewOffscreen.h"
 #include "engine/runtime/GLViewSDL.h"
+#include "engine/runtime/SdlInput.h"
 #include "engine/render/FrameDrawer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -27,7 +28,7 @@ static void destroyContextOf(GLView* view) {
     else if (auto* s = dynamic_cast<GLViewSDL*>(view)) s->destroyContext();
 }
 
-GLView* createGLViewForOptions(const AppOptions& options) {
+static GLView* makeViewForOptions(const AppOptions& options) {
     const int w = options.windowWidth > 0 ? options.windowWidth : 1920;
     const int h = options.windowHeight > 0 ? options.windowHeight : 1080;
     if (options.noRender) {
@@ -63,6 +64,14 @@ GLView* createGLViewForOptions(const AppOptions& options) {
     d->setRenderer(r.get());
     liveRenderer() = std::move(r);
     d->setDrawFunction(drawSceneFrame);
+    return view;
+}
+
+GLView* createGLViewForOptions(const AppOptions& options) {
+    GLView* view = makeViewForOptions(options);
+    // A run asks its view for tilt and nothing more; the input layer, made
+    // here if it is not yet, follows the switch from its next update on.
+    if (view) view->onAccelerometerSwitched = [](bool) { SdlInput::getInstance(); };
     return view;
 }
 

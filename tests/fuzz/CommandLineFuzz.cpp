@@ -19,8 +19,9 @@ VEYRANT_FUZZ_TARGET(command_line) {
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     eng::AppOptions options;
+    ReplayFiles files;
     const eng::LogLevel level = eng::getLogLevel();
-    const int rc = parseArgs(static_cast<int>(args.size()), argv.data(), options);
+    const int rc = parseArgs(static_cast<int>(args.size()), argv.data(), options, files);
     eng::setLogLevel(level);
     if (rc != 0 && rc != 1 && rc != 2) fuzz::fail("the parser returned a code main does not know");
     if (rc == 0) {

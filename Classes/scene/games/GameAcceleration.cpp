@@ -6,7 +6,6 @@
 #include "engine/core/EventListener.h"
 #include "engine/core/GLView.h"
 #include "data/UserData.h"
-#include "engine/runtime/SdlInput.h"
 #include "scene/games/GameMap.h"
 
 using namespace eng;
@@ -21,10 +20,8 @@ GameAcceleration* GameAcceleration::create(MapSource playMap) {
 bool GameAcceleration::init() {
     if (!Node::init()) return false;
     // The phone's or gamepad's sensor, else the arrow keys, start feeding
-    // readings. The input layer follows the view's switch once it exists;
-    // make sure it does, also without a window (headless runs poll nothing).
+    // readings: the view's switch starts the input layer behind it.
     if (GLView* view = Director::getInstance()->getOpenGLView()) view->setAccelerometerEnabled(true);
-    SdlInput::getInstance();
     return true;
 }
 

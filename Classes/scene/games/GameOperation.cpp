@@ -8,7 +8,6 @@
 #include "engine/core/EventListener.h"
 #include "data/NewShootPointData.h"
 #include "data/UserData.h"
-#include "engine/runtime/SdlInput.h"
 #include "scene/games/AimNode.h"
 #include "scene/games/GameData.h"
 #include "scene/games/GameMap.h"
@@ -128,7 +127,7 @@ void GameOperation::onEnter() {
         if (code == KeyCode::KEY_SPACE) fireSecondTrigger();
     };
     ed->addEventListenerWithSceneGraphPriority(keys, this);
-    auto* right = EventListenerCustom::create(SdlInput::kSecondaryFireEvent, [this](EventCustom*) { fireSecondTrigger(); });
+    auto* right = EventListenerCustom::create(kSecondaryFireEvent, [this](EventCustom*) { fireSecondTrigger(); });
     ed->addEventListenerWithSceneGraphPriority(right, this);
 }
 
