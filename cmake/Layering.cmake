@@ -18,12 +18,14 @@ set(VEYRANT_FORBIDDEN_INCLUDES
   "game_scene|boot/GameBoot.h"
   "game_scene|devtools/RunSetup.h"
   "game_boot|devtools/Tour.h"
+  "game_scene|engine/runtime/SdlInput.h"
   "engine_ui|engine/audio/AudioEngine.h")
 # library|header: allowed, and must build.
 set(VEYRANT_ALLOWED_INCLUDES
   "game_view|view/RvLabel.h"
   "game_scene|view/RvLabel.h"
   "game_devtools|scene/games/GameLayerBase.h"
+  "game_boot|engine/runtime/Application.h"
   "engine_ui|engine/core/Node.h")
 
 set(VEYRANT_LAYERING_DIR ${CMAKE_BINARY_DIR}/layering)
