@@ -90,7 +90,7 @@ bench: build
 	echo "== headlines"; \
 	for b in $(BUILD)/bench/bench_*; do [ -f "$$b.out" ] || continue; \
 	  case "$$b" in *.out) continue;; *run_game) n=2;; *) n=1;; esac; \
-	  tail -n $$n "$$b.out" | sed "s|^|$$(basename $$b): |"; done
+	  tail -n $$n "$$b.out" | sed -e 's/\x1b\[[0-9;]*m//g' -e "s|^|$$(basename $$b): |"; done
 
 contact-sheet: build
 	./$(BUILD)/tools/assetgen/assetgen --out $(BUILD) --contact-sheet $(BUILD)/contact_sheet.png
