@@ -17,10 +17,6 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 
-#ifndef VEYRANT_VERSION
-#define VEYRANT_VERSION "0.1.0"
-#endif
-
 namespace {
 
 void usage() {
@@ -46,6 +42,7 @@ void usage() {
         "  --window WxH           window size in pixels, sides 64 to 16384 (default: fits the desktop)\n"
         "  --fullscreen           fullscreen window\n"
         "  --verbose              debug lines in the log too (same as VEYRANT_LOG=debug)\n"
+        "  --version              print the version and quit\n"
         "  --demo NAME            engine demo scene (");
     bool first = true;
     for (auto& kv : demoRegistry()) {
@@ -221,6 +218,9 @@ int parseArgs(int argc, char** argv, eng::AppOptions& o) {
             windowGiven = true;
         } else if (a == "--help" || a == "-h") {
             usage();
+            return 1;
+        } else if (a == "--version") {
+            std::printf("veyrant %s\n", VEYRANT_VERSION);
             return 1;
         } else {
             std::fprintf(stderr, "veyrant: unknown option '%s'\n", a.c_str());
