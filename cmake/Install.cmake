@@ -26,8 +26,12 @@ a main mode with levels, combos and a fever bar, and twelve training drills with
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
-# The runtime libraries' packages, from the binary's own links.
+# The runtime libraries' packages, from the binary's own links, after the
+# GL ES and EGL libraries that libepoxy opens at run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libegl1, libgles2")
+# Japanese and traditional Chinese texts are drawn with an installed font that has their glyphs.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-wqy-microhei)
 # The binary is built with debug information; the package does not need it.
 set(CPACK_STRIP_FILES ON)
 include(CPack)
