@@ -6,13 +6,15 @@
 # make fuzz  - every fuzz target under libFuzzer (clang, ASan + UBSan) for FUZZ_SECONDS each
 # make check-asan / check-tsan - the suite (TSan: its threaded parts) under the sanitizers
 # make soak  - the long kill loop and input storm, then SOAK_MINUTES of every mode in turn
+# make install PREFIX=DIR - the game, its resources, menu entry, icon and metadata under DIR (/usr/local)
+# make deb   - a Debian package of the same in $(BUILD)/
 BUILD ?= build
 JOBS ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
 PACKAGES := $(shell sed -e 's/\#.*//' deps/packages.txt)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build game run test bench contact-sheet clean web web-serve web-test web-bench fuzz check-asan check-tsan soak
+.PHONY: all deps configure build game install deb run test bench contact-sheet clean web web-serve web-test web-bench fuzz check-asan check-tsan soak
 
 all: build
 
@@ -34,6 +36,14 @@ build: configure
 # Only the game and its resources: tests and benchmarks are not needed to play.
 game: configure
 	cmake --build $(BUILD) --target veyrant -j$(JOBS)
+
+PREFIX ?= /usr/local
+install: game
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+deb: game
+	cd $(BUILD) && cpack -G DEB
+	@ls $(BUILD)/veyrant_*.deb
 
 run: game
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \

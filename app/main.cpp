@@ -18,10 +18,6 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 
-#ifndef VEYRANT_VERSION
-#define VEYRANT_VERSION "0.1.0"
-#endif
-
 namespace {
 
 void usage() {
@@ -51,6 +47,7 @@ void usage() {
         "                         every input event) to FILE when it ends\n"
         "  --replay FILE          play a recorded session again (with --headless, --no-render or in\n"
         "                         a window), on a temporary store unless --data-dir is given\n"
+        "  --version              print the version and quit\n"
         "  --demo NAME            engine demo scene (");
     bool first = true;
     for (auto& kv : demoRegistry()) {
@@ -233,6 +230,9 @@ int parseArgs(int argc, char** argv, eng::AppOptions& o, ReplayFiles& files) {
             windowGiven = true;
         } else if (a == "--help" || a == "-h") {
             usage();
+            return 1;
+        } else if (a == "--version") {
+            std::printf("veyrant %s\n", VEYRANT_VERSION);
             return 1;
         } else {
             std::fprintf(stderr, "veyrant: unknown option '%s'\n", a.c_str());

@@ -91,7 +91,15 @@ std::string FileUtils::defaultResourceRoot() {
     if (n > 0) {
         std::string exe(buf, static_cast<size_t>(n));
         size_t slash = exe.rfind('/');
-        if (slash != std::string::npos) return absoluteFolder(exe.substr(0, slash));
+        if (slash != std::string::npos) {
+            const std::string folder = absoluteFolder(exe.substr(0, slash));
+            // A build folder holds res/ beside the binary; an installed binary
+            // finds its resources under the prefix (VEYRANT_INSTALLED_RES_DIR is
+            // relative to its folder), wherever that was moved.
+            const std::string installed = absoluteFolder(folder + VEYRANT_INSTALLED_RES_DIR);
+            if (!statIs(folder + "res", S_IFDIR) && statIs(installed + "res", S_IFDIR)) return installed;
+            return folder;
+        }
     }
     log("FileUtils: cannot find the executable's folder, using the current folder");
     return absoluteFolder(currentDir());

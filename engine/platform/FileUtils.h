@@ -13,7 +13,8 @@ public:
     static FileUtils* getInstance();
 
     // Folder the relative search paths hang off (default: $VEYRANT_RES_ROOT,
-    // else the folder of the executable, where the build puts res/ and fonts/).
+    // else the folder of the executable, where the build puts res/ and fonts/,
+    // unless only ../share/veyrant beside it has res/, as once installed).
     // An empty dir restores that default.
     void setResourceRoot(const std::string& dir);
     const std::string& getResourceRoot() const { return _root; }

@@ -322,9 +322,47 @@ CanvasPtr drawSpark(const Variant&) {
     return c;
 }
 
+// The desktop's application icon, one picture per size: a ringed target
+// under a crosshair on a dark rounded tile. Small sizes drop the inner rings
+// and keep the lines at least a pixel wide so the shape stays readable.
+CanvasPtr drawAppIcon(int size) {
+    auto c = std::make_unique<Canvas>(size, size);
+    cairo_t* cr = c->cr();
+    const double s = size, m = s / 2;
+    roundRectPath(cr, s * 0.04, s * 0.04, s * 0.92, s * 0.92, s * 0.2);
+    verticalGradientFill(cr, s * 0.04, s * 0.96, rgb(44, 52, 70), rgb(18, 21, 30));
+    const bool small = size < 32;
+    const double rings[] = {0.34, 0.26, 0.18, 0.1};
+    const RGBA colours[] = {accent::red, accent::white, accent::red, accent::gold};
+    for (int i = 0; i < 4; ++i) {
+        if (small && (i == 1 || i == 2)) continue;
+        fillCircle(cr, m, m, s * rings[i], colours[i]);
+    }
+    const double lw = std::max(1.0, std::round(s / 24)), gap = s * 0.12, reach = s * 0.42;
+    setColour(cr, accent::teal);
+    cairo_set_line_width(cr, lw);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    // Odd widths sit on pixel centres so the lines stay sharp.
+    const double mid = static_cast<int>(lw) % 2 ? std::floor(m) + 0.5 : std::round(m);
+    for (int side = -1; side <= 1; side += 2) {
+        cairo_move_to(cr, mid + side * gap, mid);
+        cairo_line_to(cr, mid + side * reach, mid);
+        cairo_move_to(cr, mid, mid + side * gap);
+        cairo_line_to(cr, mid, mid + side * reach);
+    }
+    cairo_stroke(cr);
+    return c;
+}
+
 }  // namespace
 
 void addScreenArt(Catalog& c) {
+    // Installed under share/icons; not loaded by the game itself.
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
+        const std::string dim = std::to_string(size);
+        c.addCommon("Application icon", "icons/hicolor/" + dim + "x" + dim + "/apps", "veyrant.png",
+                    [size](const Variant&) { return drawAppIcon(size); });
+    }
     c.addLanguage("Title and screens", "title.png", drawTitle);
     c.addCommon("Title and screens", "res/home", "title_nihongdeng.png", drawNeonStrip);
     c.addStyle("Title and screens", "loading.png", drawLoading);
