@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "MainRun.h"
 #include "boot/AppDelegate.h"
 #include "devtools/RunSetup.h"
 #include "engine/core/Director.h"
@@ -52,18 +53,7 @@ GameMapSquares* findSquares(eng::Node* n) {
 }  // namespace
 
 int main() {
-    namespace fs = std::filesystem;
-    std::string tmpl = (fs::temp_directory_path() / "veyrant-bench-XXXXXX").string();
-    const std::string dir = mkdtemp(tmpl.data());
-    eng::AppOptions o;
-    o.headless = true;
-    o.windowWidth = 1920;
-    o.windowHeight = 1080;
-    o.mode = "Main";
-    o.autoplay = true;
-    o.seed = 9;
-    o.dataDir = dir;
-    o.resRoot = VEYRANT_RES_ROOT;
+    const eng::AppOptions o = benchMainRun(true);
     AppDelegate app;
     if (!app.setUp(o) || !app.applicationDidFinishLaunching()) {
         std::printf("background squares: the game did not start\n");
@@ -109,7 +99,7 @@ int main() {
     squares->setVisible(true);
     app.tearDown();
     std::error_code ec;
-    fs::remove_all(dir, ec);
+    std::filesystem::remove_all(o.dataDir, ec);
     if (with[0].size() < 100) {
         std::printf("background squares: the run ended after %zu frame pairs\n", with[0].size());
         return 1;

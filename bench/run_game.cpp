@@ -23,6 +23,7 @@
 #include <vector>
 #include <algorithm>
 
+#include "MainRun.h"
 #include "boot/AppDelegate.h"
 #include "devtools/RunSetup.h"
 #include "engine/base/Clock.h"
@@ -60,19 +61,7 @@ long residentKb() {
 
 Figures playOnce(bool render) {
     Figures fig;
-    namespace fs = std::filesystem;
-    std::string tmpl = (fs::temp_directory_path() / "veyrant-bench-XXXXXX").string();
-    const std::string dir = mkdtemp(tmpl.data());
-    eng::AppOptions o;
-    o.headless = render;
-    o.noRender = !render;
-    o.windowWidth = 1920;
-    o.windowHeight = 1080;
-    o.mode = "Main";
-    o.autoplay = true;
-    o.seed = 9;
-    o.dataDir = dir;
-    o.resRoot = VEYRANT_RES_ROOT;
+    const eng::AppOptions o = benchMainRun(render);
     AppDelegate app;
     if (!app.setUp(o) || !app.applicationDidFinishLaunching()) return fig;
     // Saving pictures is not what is measured (and would litter the current folder).
@@ -111,7 +100,7 @@ Figures playOnce(bool render) {
     getrusage(RUSAGE_SELF, &ru);
     fig.peakKb = ru.ru_maxrss;
     std::error_code ec;
-    fs::remove_all(dir, ec);
+    std::filesystem::remove_all(o.dataDir, ec);
     return fig;
 }
 

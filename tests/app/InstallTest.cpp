@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Command.h"
 #include "support/LogLines.h"
 #include "support/TempDir.h"
 
@@ -19,23 +20,10 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::figureLines;
 
-struct Shell {
-    int status = -1;
-    std::string out;
-};
+using Shell = testsupport::CommandResult;
 
 // Runs a shell command; its standard output and exit status.
-Shell sh(const std::string& cmd) {
-    Shell r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+Shell sh(const std::string& cmd) { return testsupport::runCommand(cmd); }
 
 std::string q(const std::string& s) { return "'" + s + "'"; }
 

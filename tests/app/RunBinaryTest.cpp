@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "devtools/RunSetup.h"
+#include "support/Command.h"
 #include "support/LogLines.h"
 #include "support/TempDir.h"
 
@@ -39,13 +40,11 @@ Result runGame(const std::vector<std::string>& args, const std::string& dataDir 
     std::string cmd = std::string("'") + VEYRANT_BINARY + "' --data-dir '" + dir + "'";
     for (const std::string& a : args) cmd += " '" + a + "'";
     cmd += " 2>'" + dir + "/stderr.txt'";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
+    const testsupport::CommandResult run = testsupport::runCommand(cmd);
+    r.status = run.status;
+    r.out = run.out;
     char buf[4096];
     size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     if (FILE* e = fopen((dir + "/stderr.txt").c_str(), "r")) {
         while ((n = fread(buf, 1, sizeof buf, e)) > 0) r.err.append(buf, n);
         fclose(e);

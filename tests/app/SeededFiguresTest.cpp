@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Command.h"
 #include "support/LogLines.h"
 #include "support/TempDir.h"
 
@@ -40,14 +41,7 @@ std::string play(const Case& c) {
     const std::string cmd = std::string("'") + VEYRANT_BINARY + "' --no-render --autoplay --mode " + c.mode +
                             " --rank " + c.rank + " --seed " + c.seed + " --seconds 200 --data-dir '" +
                             data.path() + "' 2>/dev/null";
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        pclose(p);
-    }
-    const std::vector<std::string> lines = testsupport::figureLines(out);
+    const std::vector<std::string> lines = testsupport::figureLines(testsupport::runCommand(cmd).out);
     return lines.size() == 1 ? lines[0] : "(" + std::to_string(lines.size()) + " figures lines)";
 }
 

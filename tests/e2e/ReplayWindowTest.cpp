@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Command.h"
 #include "support/LogLines.h"
 #include "support/TempDir.h"
 #include "support/Xvfb.h"
@@ -33,15 +34,9 @@ std::string slurp(const std::string& path) {
 
 // A shell command's output and exit status.
 std::string sh(const std::string& cmd, int* status = nullptr) {
-    std::string out;
-    if (FILE* p = popen((cmd + " 2>&1").c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        const int rc = pclose(p);
-        if (status) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    }
-    return out;
+    const testsupport::CommandResult r = testsupport::runCommand(cmd + " 2>&1");
+    if (status) *status = r.status;
+    return r.out;
 }
 
 bool onPath(const std::string& tool) { return sh("command -v " + tool + " >/dev/null && echo yes") == "yes\n"; }

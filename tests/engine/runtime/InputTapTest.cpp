@@ -19,24 +19,12 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Frame.h"
 #include "engine/runtime/SdlInput.h"
+#include "RuntimeApp.h"
 
 using namespace eng;
 
 namespace {
 
-// The game's hooks: the frame loop stops in the background.
-struct TestApp : Application {
-    int background = 0, foreground = 0;
-    bool applicationDidFinishLaunching() override { return true; }
-    void applicationDidEnterBackground() override {
-        ++background;
-        Director::getInstance()->stopAnimation();
-    }
-    void applicationWillEnterForeground() override {
-        ++foreground;
-        Director::getInstance()->startAnimation();
-    }
-};
 
 SDL_Event focus(Uint8 what) {
     SDL_Event e{};
