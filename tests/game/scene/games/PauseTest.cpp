@@ -85,15 +85,28 @@ struct FrozenCase {
     double before;    // seconds played before the pause
     double pausedFor;  // seconds of the manual clock under the board
     double after;     // seconds played after it
+    bool underAttack = false;  // an attack lands 0.3 s before the pause
 };
 
-class PausedRunTest : public PauseTest, public ::testing::WithParamInterface<FrozenCase> {};
+class PausedRunTest : public PauseTest, public ::testing::WithParamInterface<FrozenCase> {
+protected:
+    void playUntilThePause(GameLayerBase* run, const FrozenCase& c) {
+        if (!c.underAttack) {
+            harness->advance(c.before);
+            return;
+        }
+        harness->advance(c.before - 0.3);
+        run->onEnemyAttacked();
+        harness->advance(0.3);
+        ASSERT_TRUE(run->getUnderAttack());
+    }
+};
 
 TEST_P(PausedRunTest, StandsStillAndGoesOnAsTheUnpausedRunOfTheSameSeed) {
     const FrozenCase& c = GetParam();
     GameLayerBase* run = startRun(c.mode, 3);
     ASSERT_NE(run, nullptr);
-    harness->advance(c.before);
+    playUntilThePause(run, c);
     back();
     ASSERT_TRUE(run->getPaused());
     ASSERT_NE(harness->find<PauseBoard>(), nullptr);
@@ -115,7 +128,7 @@ TEST_P(PausedRunTest, StandsStillAndGoesOnAsTheUnpausedRunOfTheSameSeed) {
     restart();
     GameLayerBase* plain = startRun(c.mode, 3);
     ASSERT_NE(plain, nullptr);
-    harness->advance(c.before);
+    playUntilThePause(plain, c);
     harness->frames(2);
     harness->advance(c.after);
     EXPECT_EQ(moment(plain), resumed);
@@ -124,7 +137,7 @@ TEST_P(PausedRunTest, StandsStillAndGoesOnAsTheUnpausedRunOfTheSameSeed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, PausedRunTest,
-    ::testing::Values(FrozenCase{"Main", Main, 12, 7, 10}, FrozenCase{"Counterattack", Fangshoufanji, 6, 5, 6},
+    ::testing::Values(FrozenCase{"Main", Main, 12, 7, 10}, FrozenCase{"MainDuringAnAttack", Main, 6, 4, 3, true}, FrozenCase{"Counterattack", Fangshoufanji, 6, 5, 6},
                       FrozenCase{"Obstacles", Zhangaiwu, 5, 5, 5},
                       FrozenCase{"Cars", Saoche, 5, 5, 5}, FrozenCase{"MovingTargets", Yidong, 5, 4, 5},
                       FrozenCase{"SensitivityTest", Sensivity, 4, 5, 4}),
