@@ -109,6 +109,7 @@ public:
     // A fresh run of the same mode and rank; nothing of this one is stored.
     void restartRun();
     bool getPaused() const { return pauseBoard != nullptr; }
+    bool isPaused() const override { return getPaused(); }
     PauseBoard* getPauseBoard() const { return pauseBoard; }
 
 private:

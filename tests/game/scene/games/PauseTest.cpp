@@ -18,6 +18,7 @@
 #include "scene/TrainingModeLayer.h"
 #include "scene/games/Enemy/EnemyCreator.h"
 #include "scene/games/Enemy/EnemyNode.h"
+#include "scene/games/AimNode.h"
 #include "scene/games/GameLayerBase.h"
 #include "scene/games/GameMap.h"
 #include "view/RvTextButton.h"
@@ -175,12 +176,24 @@ TEST_F(PauseTest, TheBoardsButtonsWorkByMouseAndByArrowsAndEnter) {
     EXPECT_FALSE(run->getPaused());
     EXPECT_EQ(runLayer(), run);
 
-    // Space under the board fires nothing.
+    // Space, a right click or a shot button under the board fire nothing, and the crosshair stays still.
     back();
     const int shots = run->getRunState().shots;
+    const std::string paused = moment(run);
+    const float aimScale = run->getAimNode()->getScale();
     autoPlay(false);
     harness->key(SDLK_SPACE);
+    SDL_Event right{};
+    right.type = SDL_MOUSEBUTTONDOWN;
+    right.button.button = SDL_BUTTON_RIGHT;
+    right.button.state = SDL_PRESSED;
+    SdlInput::getInstance()->handleEvent(right, Director::getInstance()->getOpenGLView());
+    harness->frames(1);
+    run->getAimNode()->shoot();
+    harness->frames(1);
     EXPECT_EQ(run->getRunState().shots, shots);
+    EXPECT_EQ(moment(run), paused);
+    EXPECT_EQ(run->getAimNode()->getScale(), aimScale);
     EXPECT_TRUE(run->getPaused());
 
     // A click on leave goes back to the selection.
