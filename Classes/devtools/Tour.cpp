@@ -18,6 +18,7 @@
 #include "scene/GameOverLayer.h"
 #include "scene/GameSettingLayer.h"
 #include "scene/HomeLayer.h"
+#include "scene/PauseBoard.h"
 #include "scene/TrainingGameOverLayer.h"
 #include "scene/TrainingModeLayer.h"
 #include "scene/games/GameData.h"
@@ -262,6 +263,15 @@ void Tour::build() {
         }));
     add("drill run", screen(Game, 8.f));
     add("drill run shot", act([this] { shot("training_run"); }));
+    add("pause board", act([this] { backKey(); }));
+    add("pause board wait", pause(0.5f));
+    add("pause board shot", act([this] {
+            if (top<PauseBoard>())
+                shot("pause_board");
+            else
+                finish("no pause board over the run");
+        }));
+    add("pause board resume", act([this] { backKey(); }));
     add("drill result", screen(TrainingGameOver, 3.f));
     add("drill result shot", act([this] { shot("training_result"); }));
     add("drill result mark", mark());

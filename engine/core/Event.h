@@ -111,6 +111,7 @@ enum class KeyCode : int {
     KEY_UP_ARROW = 28,
     KEY_DOWN_ARROW = 29,
     KEY_ENTER = 164,
+    KEY_R = 141,
     KEY_OTHER = 1000,
 };
 

@@ -32,6 +32,7 @@ KeyCode keyCodeFor(SDL_Keycode k) {
         case SDLK_KP_ENTER: return KeyCode::KEY_ENTER;
         case SDLK_BACKSPACE: return KeyCode::KEY_BACKSPACE;
         case SDLK_TAB: return KeyCode::KEY_TAB;
+        case SDLK_r: return KeyCode::KEY_R;
         case SDLK_PAGEUP: return KeyCode::KEY_PG_UP;
         case SDLK_PAGEDOWN: return KeyCode::KEY_PG_DOWN;
         case SDLK_PAUSE: return KeyCode::KEY_PAUSE;

@@ -50,6 +50,7 @@ bool AimNode::init() {
 }
 
 void AimNode::shoot() {
+    if (context && context->isPaused()) return;
     MusicManager::getInstance()->playEffect(kShotEffect);
 
     stopActionByTag(kRecoilTag);

@@ -22,6 +22,8 @@ public:
         virtual GameMap* getGameMap() = 0;
         // The run whose events the crosshair shows.
         virtual RunSessionPtr getRunSession() = 0;
+        // A paused run takes no shot, not even its sound and recoil.
+        virtual bool isPaused() const { return false; }
     };
 
     // Without a context the crosshair only recoils and sounds.

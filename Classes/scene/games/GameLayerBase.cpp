@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "scene/GameEvents.h"
+#include "scene/PauseBoard.h"
 #include "scene/SceneRouter.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/NotificationCenter.h"
 #include "engine/core/Scene.h"
 #include "data/GlobalData.h"
 #include "data/UserData.h"
@@ -17,6 +19,7 @@
 #include "effect/MusicManager.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsContact.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "platform/PlatformUtil.h"
 #include "scene/RunResultStore.h"
 #include "scene/games/AIPlayer.h"
@@ -39,6 +42,7 @@
 #include "util/ActionPlayerNode.h"
 #include "util/PhysicsUtil.h"
 #include "util/Util.h"
+#include "view/GameNotifications.h"
 #include "view/RvScaleButton.h"
 
 using namespace eng;
@@ -327,8 +331,9 @@ void GameLayerBase::showEndMark(int endType) {
 }
 
 void GameLayerBase::shootAt(const Vec2& worldPoint) {
+    if (pauseBoard) return;
     const EnemyCreator::HitResult hit = enemyCreator ? enemyCreator->shootAt(worldPoint) : EnemyCreator::HitResult{};
-    session->rules.shot(session->state, hit.outcome, Util::getMicroSecond(), session->events);
+    session->rules.shot(session->state, hit.outcome, Util::getMicroSecond() - pausedMs, session->events);
     GameData::getInstance()->fillCounters(session->state);
 }
 
@@ -446,9 +451,13 @@ void GameLayerBase::onEnter() {
     auto* contact = EventListenerPhysicsContact::create();
     contact->onContactSeparate = [this](PhysicsContact& c) { eventContactSeparate(c); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(contact, this);
+    // A window that loses focus or an app sent to the background pauses the run.
+    NotificationCenter::getInstance()->addObserver(this, [this](Ref*) { pauseRun(); },
+                                                   GameNotification::EnterBackground);
 }
 
 void GameLayerBase::onExit() {
+    NotificationCenter::getInstance()->removeAllObservers(this);
     // Left without a game over: the figures were never computed, none are printed.
     if (runStarted && !gameOverDone) GameEvents::post(GameEventKind::RunLeft, this);
     // Off the stage the run is over for the parts that ask.
@@ -463,5 +472,58 @@ void GameLayerBase::onEnterTransitionDidFinish() {
 }
 
 void GameLayerBase::onKeyReleased(KeyCode code, Event*) {
-    if (code == KeyCode::KEY_BACK) leaveRun();
+    if (code == KeyCode::KEY_BACK || code == KeyCode::KEY_PAUSE) {
+        if (gameStopped)
+            leaveRun();
+        else
+            pauseRun();
+    } else if (code == KeyCode::KEY_R) {
+        restartRun();
+    }
+}
+
+void GameLayerBase::pauseRun() {
+    if (pauseBoard || leaving || gameStopped || !*onStage) return;
+    Scene* scene = getScene();
+    if (!scene) return;
+    pauseBoard = PauseBoard::create([this](PauseBoard::Choice c) {
+        if (c == PauseBoard::Resume)
+            resumeRun();
+        else if (c == PauseBoard::Restart)
+            restartRun();
+        else
+            leaveRun();
+    });
+    if (!pauseBoard) {
+        log("*pause: the pause board could not be made; the run goes on");
+        return;
+    }
+    for (Node* n : scene->getChildren()) PauseBoard::freeze(n);
+    if (PhysicsWorld* world = scene->getPhysicsWorld()) {
+        physicsSpeed = world->getSpeed();
+        world->setSpeed(0);
+    }
+    pausedAtMs = Util::getMicroSecond();
+    scene->addChild(pauseBoard, 2000);
+}
+
+void GameLayerBase::resumeRun() {
+    if (!pauseBoard) return;
+    Scene* scene = getScene();
+    RefPtr<PauseBoard> board(pauseBoard);
+    pauseBoard->removeFromParent();
+    pauseBoard = nullptr;
+    if (!scene) return;
+    for (Node* n : scene->getChildren()) PauseBoard::thaw(n);
+    if (PhysicsWorld* world = scene->getPhysicsWorld()) world->setSpeed(physicsSpeed);
+    const int stood = Util::getMicroSecond() - pausedAtMs;
+    pausedMs += stood;
+    if (enemyCreator)
+        for (const auto& e : enemyCreator->getEnemyNodes()) e->shiftBornTime(stood);
+}
+
+void GameLayerBase::restartRun() {
+    if (leaving || gameOverDone) return;
+    leaving = true;
+    sceneRouter()->gotoScene(Game);
 }

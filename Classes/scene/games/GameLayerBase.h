@@ -29,6 +29,7 @@ class GuideNode;
 class GameAcceleration;
 class GameSensitivityNode;
 class AIPlayer;
+class PauseBoard;
 
 class GameLayerBase : public SceneBaseLayer,
                       public AimNode::Context,
@@ -97,8 +98,19 @@ public:
     void onEnter() override;
     void onExit() override;
     void onEnterTransitionDidFinish() override;
-    // Escape / the device's back key leaves the run like the back button.
+    // Escape / the device's back key opens the pause board (leaves while the
+    // end mark shows, as the back button does); R restarts.
     void onKeyReleased(eng::KeyCode code, eng::Event* event) override;
+
+    // The run and everything on its scene stand still under the pause board
+    // until it is resumed; its clock, spawns and actions go on where they were.
+    void pauseRun();
+    void resumeRun();
+    // A fresh run of the same mode and rank; nothing of this one is stored.
+    void restartRun();
+    bool getPaused() const { return pauseBoard != nullptr; }
+    bool isPaused() const override { return getPaused(); }
+    PauseBoard* getPauseBoard() const { return pauseBoard; }
 
 private:
     void initGameMap();
@@ -141,6 +153,10 @@ private:
     GameAcceleration* gameAcceleration = nullptr;
     GameSensitivityNode* sensitivityNode = nullptr;
     AIPlayer* aiPlayer = nullptr;
+    PauseBoard* pauseBoard = nullptr;  // a child of the scene while the run is paused
+    float physicsSpeed = 1.f;
+    int pausedAtMs = 0;
+    int pausedMs = 0;  // wall-clock time spent paused, kept out of the hit times
     bool leaving = false;
     bool runStarted = false;
     float runSeconds = 0;

@@ -1,4 +1,4 @@
-// A run left before its game over, by the back button, the back key or by
+// A run left before its game over, by the back button, the pause board the back key opens or by
 // quitting the app, stores no figures: no best, no history, no rank, no
 // GuideDone, no leaderboard score; the next launch shows what the one before showed.
 #include <cstdlib>
@@ -81,7 +81,11 @@ TEST_P(LeftRunsTest, StoreNoFiguresAndTheNextLaunchShowsTheSame) {
             tapNode(run->getBackButton());
             break;
         case Leave::BackKey:
+            // The back key opens the pause board; its Leave (up from Resume, Enter) goes.
             back();
+            ASSERT_TRUE(run->getPaused());
+            harness->key(SDLK_UP);
+            harness->key(SDLK_RETURN);
             break;
         case Leave::Quit:
             quit();
@@ -178,6 +182,8 @@ TEST_F(StoredTest, TheSensitivityTestLeftByTheBackKeyStoresOnlyThatItWasTried) {
     harness->advance(10.0);
     ASSERT_GT(GameData::getInstance()->shotCount, 0);
     back();
+    harness->key(SDLK_UP);
+    harness->key(SDLK_RETURN);
     ASSERT_TRUE(waitFor([this] { return screen<HomeLayer>() != nullptr; }, 1.0));
     EXPECT_EQ(screen<HomeLayer>()->getSensitivityMarker(), nullptr);
     restart();

@@ -51,6 +51,8 @@ public:
         std::function<void()> attackLanded;
     };
     void setHooks(const Hooks& h) { hooks = h; }
+    // A paused run: the time it stood still is not the player's reaction time.
+    void shiftBornTime(int ms) { bornTime += ms; }
 
     void addHP(int n);
     void refreshHPUI();

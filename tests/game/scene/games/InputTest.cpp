@@ -257,12 +257,14 @@ TEST_F(SessionTest, InputAtAnyMomentOfARun) {
         const char* what;
         std::function<void(SessionTest&)> reach;
         SceneType afterBack;
+        // Escape opens the pause board, whose Leave then goes.
+        bool pauses = true;
     };
     const Size win = Director::getInstance()->getWinSize();
     const Vec2 left(win.width * 0.25f, win.height * 0.5f), right(win.width * 0.75f, win.height * 0.5f);
     const Moment moments[] = {
         // The screen takes no input while it animates in: the back key is lost, the run goes on.
-        {"entry animation", [](SessionTest& t) { t.h().frames(3); }, Game},
+        {"entry animation", [](SessionTest& t) { t.h().frames(3); }, Game, false},
         {"ready countdown", [](SessionTest& t) { t.h().advance(1.5); }, Home},
         {"running", [](SessionTest& t) { ASSERT_TRUE(t.untilStarted()); }, Home},
         {"attack landing",
@@ -278,7 +280,7 @@ TEST_F(SessionTest, InputAtAnyMomentOfARun) {
              run()->onTimeOver();
              t.h().advance(1);
          },
-         Home},
+         Home, false},
         {"exit animation after game over",
          [](SessionTest& t) {
              ASSERT_TRUE(t.untilStarted());
@@ -286,7 +288,7 @@ TEST_F(SessionTest, InputAtAnyMomentOfARun) {
              t.until([] { return run()->getGameOver(); }, 3);
              ASSERT_TRUE(run()->getGameOver());
          },
-         GameOver},
+         GameOver, false},
     };
     for (const Moment& m : moments) {
         SCOPED_TRACE(m.what);
@@ -299,7 +301,14 @@ TEST_F(SessionTest, InputAtAnyMomentOfARun) {
         rightClick();
         h().tilt(0.3f, 0.1f, -0.9f);
         h().frames(2);
-        h().key(SDLK_ESCAPE);
+        if (m.pauses) {
+            h().key(SDLK_ESCAPE);
+            ASSERT_TRUE(run() && run()->getPaused());
+            h().key(SDLK_UP);
+            h().key(SDLK_RETURN);
+        } else {
+            h().key(SDLK_ESCAPE);
+        }
         until([&] { return sceneType() == m.afterBack; }, 3);
         EXPECT_EQ(sceneType(), m.afterBack);
         h().advance(3);  // whatever was pending (marks, calls) finds no run to end
@@ -333,6 +342,12 @@ TEST_F(SessionTest, BackgroundFreezesARun) {
     EXPECT_EQ(GameData::getInstance()->shotCount, 0);
     windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     EXPECT_TRUE(Director::getInstance()->isAnimating());
+    // Back in front, the run waits on its pause board until resumed.
+    ASSERT_TRUE(run()->getPaused());
+    h().advance(2);
+    EXPECT_EQ(clock->getCurrentTime(), left);
+    h().key(SDLK_ESCAPE);
+    ASSERT_FALSE(run()->getPaused());
     h().advance(1.05);
     EXPECT_EQ(clock->getCurrentTime(), left - 1);
     EXPECT_FALSE(run()->getGameStopped());

@@ -139,7 +139,7 @@ TEST_F(SessionTest, BackButtonLeavesWithoutFigures) {
     targetAtCrosshair();
     run()->getAimNode()->shoot();
     GameData::getInstance()->playTime = 12345;
-    h().key(SDLK_ESCAPE);
+    leaveByKeys();
     h().frames(1);
     EXPECT_EQ(sceneType(), TrainingMode);
     EXPECT_EQ(run(), nullptr);
@@ -151,10 +151,10 @@ TEST_F(SessionTest, BackButtonLeavesWithoutFigures) {
     // Main mode and the sensitivity test go home.
     startRun(Main, 1);
     h().advance(1);
-    h().key(SDLK_ESCAPE);
+    leaveByKeys();
     EXPECT_EQ(sceneType(), Home);
     startRun(Sensivity, 3);
-    h().key(SDLK_ESCAPE);
+    leaveByKeys();
     EXPECT_EQ(sceneType(), Home);
 }
 

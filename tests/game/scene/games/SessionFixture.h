@@ -90,6 +90,13 @@ public:
         c->removeAllEnemys();
         return eng::RefPtr<EnemyNode>(c->createEnemyWithPoint(c->convertToNodeSpace(centre() + offset), false));
     }
+    // Escape opens the pause board over a run; its Leave (the arrow up from
+    // Resume, then Enter) leaves as the back button does.
+    void leaveByKeys() {
+        h().key(SDLK_ESCAPE);
+        h().key(SDLK_UP);
+        h().key(SDLK_RETURN);
+    }
     // The desktop's right mouse button (the second trigger).
     static void rightClick() {
         SDL_Event e{};
