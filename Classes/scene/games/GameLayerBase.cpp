@@ -451,9 +451,12 @@ void GameLayerBase::onEnter() {
     auto* contact = EventListenerPhysicsContact::create();
     contact->onContactSeparate = [this](PhysicsContact& c) { eventContactSeparate(c); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(contact, this);
-    // A window that loses focus or an app sent to the background pauses the run.
+#ifndef __ANDROID__
+    // A window that loses focus pauses the run (the phone's run freezes in the
+    // background and goes on when it comes back, as it always has).
     NotificationCenter::getInstance()->addObserver(this, [this](Ref*) { pauseRun(); },
                                                    GameNotification::EnterBackground);
+#endif
 }
 
 void GameLayerBase::onExit() {
@@ -472,6 +475,14 @@ void GameLayerBase::onEnterTransitionDidFinish() {
 }
 
 void GameLayerBase::onKeyReleased(KeyCode code, Event*) {
+#ifdef __ANDROID__
+    // On the phone the back key leaves the run, as the back button does; the
+    // pause menu is the desktop's (Escape, Pause, a window losing focus).
+    if (code == KeyCode::KEY_BACK) {
+        leaveRun();
+        return;
+    }
+#endif
     if (code == KeyCode::KEY_BACK || code == KeyCode::KEY_PAUSE) {
         if (gameStopped)
             leaveRun();
