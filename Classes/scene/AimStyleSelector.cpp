@@ -44,7 +44,7 @@ bool AimStyleSelector::init() {
         if (CrosshairBoard* board = CrosshairBoard::create()) board->runEnter();
     }, 35, Size(299, 94));
     if (optionsButton) {
-        optionsButton->setPosition(0, -230);
+        optionsButton->setPosition(0, -300);
         menu->addChild(optionsButton);
     }
     return true;
