@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "data/GlobalData.h"
 #include "data/LanguageService.h"
 #include "engine/core/Director.h"
 #include "engine/core/Event.h"
@@ -51,14 +52,26 @@ bool CrosshairBoard::init() {
     const eng::Size win = Director::getInstance()->getWinSize();
     const Color4B textColor = GameSettingLayer::getTextColor();
     // The play field behind, so the preview looks as it will in a run.
-    createGameBackground(true, false);
+    createGameBackground(true, true);
 
     RvLabel* title = RvLabel::create(text("准星与界面"), 60, eng::Size::ZERO, TextHAlignment::CENTER,
                                      TextVAlignment::CENTER, RvLabel::getLanguageFontName());
     if (title) {
         title->setTextColor(textColor);
         title->setPosition(win.width * 0.5f, win.height - 90);
-        addChild(title);
+        addChild(title, 1);
+    }
+
+    // The rows on a calm panel of the style's ground; the field shows beside them.
+    const bool night = GlobalData::getInstance()->getNight();
+    const Color4B ground = night ? Color4B(0, 0, 0, 215) : Color4B(244, 244, 244, 215);
+    if (LayerColor* panel = LayerColor::create(ground, 940, kRowCount * kRowHeight + 60)) {
+        panel->setPosition(rowPosition(kRowCount - 1) - Vec2(60, kRowHeight * 0.5f + 30));
+        addChild(panel);
+    }
+    if (LayerColor* band = LayerColor::create(ground, win.width, 150)) {
+        band->setPosition(0, win.height - 165);
+        addChild(band);
     }
 
     highlight = LayerColor::create(Color4B(textColor.r, textColor.g, textColor.b, 50), 860, kRowHeight - 8);
