@@ -43,7 +43,8 @@ bool ScoreNode::init() {
         feverScoreLabel->setString("0");
         feverScoreLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
         feverScoreLabel->setVisible(false);
-        if (options.hudOpacity != 100) feverScoreLabel->setOpacity(options.hud(255));
+        feverOpacity = options.hud(255);
+        if (feverOpacity != 255) feverScoreLabel->setOpacity(feverOpacity);
         addChild(feverScoreLabel);
     }
     currentScore = 0;
@@ -67,6 +68,7 @@ void ScoreNode::update(float) {
 void ScoreNode::setOpacity(uint8_t opacity) {
     GLNode::setOpacity(opacity);
     if (scoreLabel) scoreLabel->setOpacity(static_cast<uint8_t>(opacity * plainOpacity / 255));
+    if (feverScoreLabel) feverScoreLabel->setOpacity(static_cast<uint8_t>(opacity * feverOpacity / 255));
 }
 
 void ScoreNode::addScore(int n) {

@@ -85,6 +85,13 @@ TEST_P(HudOptionsTest, ScoreClockAndBarFollowTheOptions) {
     EXPECT_EQ(score->getOpacity(), (c.night && !bright ? 180 : 255) * c.hudOpacity / 100);
     EXPECT_EQ(clock->getOpacity(), (c.night && !bright ? 190 : 255) * c.hudOpacity / 100);
     EXPECT_EQ(layer->getFeverEnergyBar()->getEnergyProgress()->getOpacity(), 255 * c.hudOpacity / 100);
+    // A fade over the score node keeps each digit set at its share.
+    if (eng::Label* fever = layer->getScoreNode()->getFeverScoreLabel()) {
+        EXPECT_EQ(fever->getOpacity(), 255 * c.hudOpacity / 100);
+        layer->getScoreNode()->setOpacity(255);
+        EXPECT_EQ(fever->getOpacity(), 255 * c.hudOpacity / 100);
+        EXPECT_EQ(score->getOpacity(), (c.night && !bright ? 180 : 255) * c.hudOpacity / 100);
+    }
     if (!c.night || c.hudOpacity != 100) return;
     // By night the grey digits sit dim on the dark field; made bright they
     // stand well clear of it.
