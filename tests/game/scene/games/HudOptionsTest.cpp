@@ -9,7 +9,9 @@
 #include "engine/render/Image.h"
 #include "engine/render/Label.h"
 #include "scene/CrosshairOptions.h"
+#include "engine/render/Sprite.h"
 #include "scene/games/EnergyProgress.h"
+#include "scene/games/LifeNode.h"
 
 using namespace displaystest;
 using eng::Rect;
@@ -85,6 +87,13 @@ TEST_P(HudOptionsTest, ScoreClockAndBarFollowTheOptions) {
     EXPECT_EQ(score->getOpacity(), (c.night && !bright ? 180 : 255) * c.hudOpacity / 100);
     EXPECT_EQ(clock->getOpacity(), (c.night && !bright ? 190 : 255) * c.hudOpacity / 100);
     EXPECT_EQ(layer->getFeverEnergyBar()->getEnergyProgress()->getOpacity(), 255 * c.hudOpacity / 100);
+    // Hearts made now read the same options.
+    LifeNode* lives = LifeNode::create(nullptr);
+    ASSERT_NE(lives, nullptr);
+    EXPECT_FALSE(lives->getFullHearts().empty());
+    for (eng::Sprite* heart : lives->getFullHearts()) {
+        EXPECT_EQ(heart->getOpacity(), 255 * c.hudOpacity / 100);
+    }
     // A fade over the score node keeps each digit set at its share.
     if (eng::Label* fever = layer->getScoreNode()->getFeverScoreLabel()) {
         EXPECT_EQ(fever->getOpacity(), 255 * c.hudOpacity / 100);
