@@ -15,6 +15,8 @@
 #include "scene/AskShareBoard.h"
 #include "engine/render/Screenshots.h"
 #include "scene/AchievementChart.h"
+#include "scene/AimStyleSelector.h"
+#include "scene/CrosshairBoard.h"
 #include "scene/GameOverLayer.h"
 #include "scene/GameSettingLayer.h"
 #include "scene/HomeLayer.h"
@@ -23,6 +25,7 @@
 #include "scene/TrainingModeLayer.h"
 #include "scene/games/GameData.h"
 #include "view/RecycleScrollLayer.h"
+#include "view/RvTextButton.h"
 #include "view/RvCheckBox.h"
 #include "view/RvScaleButton.h"
 
@@ -228,6 +231,18 @@ void Tour::build() {
     add("controls", homeButton("btn_operation.png"));
     add("controls wait", pause(1.f));
     add("controls shot", act([this] { shot("control_settings"); }));
+    add("crosshair options", tap([]() -> Node* {
+        GameSettingLayer* settings = top<GameSettingLayer>();
+        AimStyleSelector* aim = settings ? settings->getAimStyleSelector() : nullptr;
+        return aim ? aim->getOptionsButton() : nullptr;
+    }));
+    add("crosshair options wait", pause(1.f));
+    add("crosshair options shot", act([this] { shot("crosshair_options"); }));
+    add("crosshair options close", tap([]() -> Node* {
+        CrosshairBoard* board = top<CrosshairBoard>();
+        return board ? board->getOkButton() : nullptr;
+    }));
+    add("crosshair options closed", pause(0.5f));
     add("controls close", closeBoard);
     add("controls closed", pause(0.5f));
     add("credits", homeButton("btn_info.png"));

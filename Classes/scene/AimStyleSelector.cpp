@@ -7,6 +7,7 @@
 #include "data/UserData.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Menu.h"
+#include "scene/CrosshairBoard.h"
 #include "view/RvTextButton.h"
 
 using namespace eng;
@@ -38,6 +39,13 @@ bool AimStyleSelector::init() {
     if (switchButton) {
         switchButton->setPosition(0, -120);
         menu->addChild(switchButton);
+    }
+    optionsButton = RvTextButton::create(LanguageService::getInstance()->getText("调整"), [](Ref*) {
+        if (CrosshairBoard* board = CrosshairBoard::create()) board->runEnter();
+    }, 35, Size(299, 94));
+    if (optionsButton) {
+        optionsButton->setPosition(0, -300);
+        menu->addChild(optionsButton);
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The crosshair switch: a board with a preview of the stored crosshair
-// picture and a button that steps through the eight pictures.
+// picture, a button that steps through the eight pictures and one that
+// opens the crosshair and HUD options.
 #include "engine/core/Node.h"
 
 namespace eng {
@@ -23,10 +24,12 @@ public:
     int getCurrentStyle() const { return currentStyle; }
     eng::Sprite* getPreviewSprite() const { return previewSprite; }
     RvTextButton* getSwitchButton() const { return switchButton; }
+    RvTextButton* getOptionsButton() const { return optionsButton; }
 
 protected:
     int currentStyle = 0;
     eng::Sprite* previewSprite = nullptr;
 
     RvTextButton* switchButton = nullptr;
+    RvTextButton* optionsButton = nullptr;
 };

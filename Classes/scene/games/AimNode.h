@@ -6,8 +6,10 @@
 #include "view/GLNode.h"
 
 namespace eng {
+class DrawNode;
 class Sprite;
 }
+struct CrosshairOptions;
 class GameMap;
 
 class AimNode : public GLNode {
@@ -36,6 +38,8 @@ public:
     void move(const eng::Vec2& delta);
 
     eng::Sprite* getAimSprite() const { return aimSprite; }
+    // The drawn arms and dot of the player's options; null when there are none.
+    eng::DrawNode* getShapes() const { return shapes; }
 
     static constexpr int kRecoilTag = 1;
     static constexpr float kEdgeMargin = 75.f;
@@ -45,10 +49,12 @@ public:
 private:
     void onRunEvent(const RunEvent& e);
     void showBulletMark();
+    void drawOptions(const CrosshairOptions& options);
 
     Context* context = nullptr;
     // Kept so the crosshair can leave the events after its run's layer has gone.
     RunSessionPtr session;
     int subscription = 0;
     eng::Sprite* aimSprite = nullptr;  // child
+    eng::DrawNode* shapes = nullptr;   // child
 };

@@ -5,6 +5,7 @@
 #include "data/GlobalData.h"
 #include "effect/MusicManager.h"
 #include "engine/render/Label.h"
+#include "scene/CrosshairOptions.h"
 #include "view/RvLabel.h"
 
 using namespace eng;
@@ -36,10 +37,14 @@ bool DownTimeNode::init() {
                                 "en_content.ttf");
     if (!timeLabel) return false;
     timeLabel->setAnchorPoint(Vec2(1.f, 0.5f));
-    timeLabel->setTextColor(global->getNight() ? Color4B(148, 151, 152, 255) : Color4B(102, 102, 102, 255));
+    const CrosshairOptions options = CrosshairOptions::load();
+    const bool bright = global->getNight() && options.highContrast;
+    timeLabel->setTextColor(bright ? Color4B::WHITE
+                            : global->getNight() ? Color4B(148, 151, 152, 255)
+                                                 : Color4B(102, 102, 102, 255));
     // Fainter than this the grey digits all but vanish into the style's
     // background, and the last seconds are what the player looks up for.
-    timeLabel->setOpacity(global->getNight() ? kNightLabelOpacity : 255);
+    timeLabel->setOpacity(options.hud(global->getNight() && !bright ? kNightLabelOpacity : 255));
     addChild(timeLabel);
     subscription = session->events.subscribe([this](const RunEvent& e) {
         if (e.type == RunEventType::Tick) refreshLabel();

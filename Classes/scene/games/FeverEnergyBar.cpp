@@ -5,6 +5,7 @@
 #include "effect/MusicManager.h"
 #include "effect/RepeatSoundPlayer.h"
 #include "engine/render/ProgressTimer.h"
+#include "scene/CrosshairOptions.h"
 #include "scene/games/EnergyProgress.h"
 #include "util/ActionPlayerNode.h"
 
@@ -39,6 +40,11 @@ bool FeverEnergyBar::init() {
     const Size win = Director::getInstance()->getWinSize();
     const float h = progress->getEnergyTimer()->getContentSize().height;
     progress->setPosition(win.width * 0.5f, win.height - 35 - h / 2);
+    const CrosshairOptions options = CrosshairOptions::load();
+    if (options.hudOpacity != 100) {
+        progress->setCascadeOpacityEnabled(true);
+        progress->setOpacity(options.hud(255));
+    }
     addChild(progress);
     if (appear) appear->moveNodes[MoveTypeTop].push_back(ActionNodeInfo{progress, 0, false});
     subscription = session->events.subscribe([this](const RunEvent& e) { onRunEvent(e); });

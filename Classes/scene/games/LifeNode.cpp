@@ -4,6 +4,7 @@
 #include "effect/MusicManager.h"
 #include "engine/render/Sprite.h"
 #include "data/GlobalData.h"
+#include "scene/CrosshairOptions.h"
 
 using namespace eng;
 
@@ -27,6 +28,7 @@ bool LifeNode::init() {
     if (!Node::init()) return false;
     maxLifeNumber = session->rules.getConfig().lives;
     const Size win = Director::getInstance()->getWinSize();
+    const CrosshairOptions options = CrosshairOptions::load();
     for (int i = 0; i < maxLifeNumber; ++i) {
         Sprite* empty = Sprite::create("hp_02.png");
         Sprite* full = Sprite::create("hp_01.png");
@@ -34,6 +36,10 @@ bool LifeNode::init() {
         const Vec2 p(win.width - 50 - w / 2 - (maxLifeNumber - 1) * 65.f + i * 65.f, win.height - 140);
         empty->setPosition(p);
         full->setPosition(p);
+        if (options.hudOpacity != 100) {
+            empty->setOpacity(options.hud(255));
+            full->setOpacity(options.hud(255));
+        }
         addChild(empty, 0);
         addChild(full, 1);
         emptyHearts.push_back(empty);

@@ -4,6 +4,7 @@
 
 #include "data/GlobalData.h"
 #include "engine/render/Label.h"
+#include "scene/CrosshairOptions.h"
 #include "view/RvLabel.h"
 
 using namespace eng;
@@ -24,11 +25,15 @@ bool ScoreNode::init() {
     scoreLabel = RvLabel::create("0", 80, Size::ZERO, TextHAlignment::CENTER, TextVAlignment::CENTER,
                                  "en_content.ttf");
     if (!scoreLabel) return false;
-    scoreLabel->setTextColor(GlobalData::getInstance()->getNight() ? Color4B(148, 151, 152, 255)
-                                                                   : Color4B(102, 102, 102, 255));
+    const CrosshairOptions options = CrosshairOptions::load();
+    const bool night = GlobalData::getInstance()->getNight();
+    const bool bright = night && options.highContrast;
+    scoreLabel->setTextColor(bright ? Color4B::WHITE
+                             : night ? Color4B(148, 151, 152, 255)
+                                     : Color4B(102, 102, 102, 255));
     // Half-hidden grey is lost on the light day background; by night it
     // keeps its softer look.
-    plainOpacity = GlobalData::getInstance()->getNight() ? 180 : 255;
+    plainOpacity = options.hud(night && !bright ? 180 : 255);
     scoreLabel->setOpacity(plainOpacity);
     scoreLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
     addChild(scoreLabel);
@@ -38,6 +43,8 @@ bool ScoreNode::init() {
         feverScoreLabel->setString("0");
         feverScoreLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
         feverScoreLabel->setVisible(false);
+        feverOpacity = options.hud(255);
+        if (feverOpacity != 255) feverScoreLabel->setOpacity(feverOpacity);
         addChild(feverScoreLabel);
     }
     currentScore = 0;
@@ -61,6 +68,7 @@ void ScoreNode::update(float) {
 void ScoreNode::setOpacity(uint8_t opacity) {
     GLNode::setOpacity(opacity);
     if (scoreLabel) scoreLabel->setOpacity(static_cast<uint8_t>(opacity * plainOpacity / 255));
+    if (feverScoreLabel) feverScoreLabel->setOpacity(static_cast<uint8_t>(opacity * feverOpacity / 255));
 }
 
 void ScoreNode::addScore(int n) {

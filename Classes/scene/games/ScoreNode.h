@@ -39,4 +39,6 @@ private:
     eng::Label* feverScoreLabel = nullptr;  // child; null when "fever_score.png" is missing
     int currentScore = 0;
     uint8_t plainOpacity = 255;
+    // The player's HUD share for the fever digits.
+    uint8_t feverOpacity = 255;
 };
