@@ -10,16 +10,15 @@
 #include <string>
 
 #include "boot/AppDelegate.h"
+#include "boot/Version.h"
+#include "devtools/RunHistory.h"
 #include "devtools/RunSetup.h"
 #include "Demos.h"
 #include "boot/GameBoot.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
-
-#ifndef VEYRANT_VERSION
-#define VEYRANT_VERSION "0.1.0"
-#endif
+#include "engine/platform/FileUtils.h"
 
 namespace {
 
@@ -46,6 +45,8 @@ void usage() {
         "  --window WxH           window size in pixels, sides 64 to 16384 (default: fits the desktop)\n"
         "  --fullscreen           fullscreen window\n"
         "  --verbose              debug lines in the log too (same as VEYRANT_LOG=debug)\n"
+        "  --history              print the runs kept in the data folder by mode, then exit\n"
+        "  --export FILE          write every run kept to FILE (.csv or .json), then exit\n"
         "  --demo NAME            engine demo scene (");
     bool first = true;
     for (auto& kv : demoRegistry()) {
@@ -110,8 +111,17 @@ void reportMissedScreenshot(const eng::AppOptions& o) {
                      end, o.screenshotAt);
 }
 
-// Returns 0 on success, 2 on a bad command line (message printed).
-int parseArgs(int argc, char** argv, eng::AppOptions& o) {
+// What the run log tools were asked for; they run instead of the game.
+struct RunLogRequest {
+    bool history = false;
+    std::string exportFile;
+};
+
+// Returns 0 on success, 2 on a bad command line (message printed). The run
+// log tools' options go to `runLogTools` when given.
+int parseArgs(int argc, char** argv, eng::AppOptions& o, RunLogRequest* runLogTools = nullptr) {
+    RunLogRequest unused;
+    RunLogRequest& runLog = runLogTools ? *runLogTools : unused;
     bool windowGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -202,6 +212,8 @@ int parseArgs(int argc, char** argv, eng::AppOptions& o) {
             o.screenshotAt = num;
         }
         else if (a == "--verbose") eng::setLogLevel(eng::LogLevel::Debug);
+        else if (a == "--history") runLog.history = true;
+        else if (a == "--export") { const char* v = need("a file name"); if (!v) return 2; runLog.exportFile = v; }
         else if (a == "--demo") { const char* v = need("a demo name"); if (!v) return 2; o.demo = v; }
         else if (a == "--window") {
             const char* v = need("WxH");
@@ -255,10 +267,17 @@ private:
 
 int main(int argc, char** argv) {
     eng::AppOptions options;
+    RunLogRequest runLog;
     eng::setLogLevel(eng::logLevelFromEnvironment(eng::LogLevel::Info));
-    int rc = parseArgs(argc, argv, options);
+    int rc = parseArgs(argc, argv, options, &runLog);
     if (rc == 1) return 0;
     if (rc != 0) return rc;
+    if (runLog.history || !runLog.exportFile.empty()) {
+        if (!options.dataDir.empty()) eng::FileUtils::getInstance()->setWritablePath(options.dataDir);
+        if (runLog.history) rc = RunHistory::printHistory();
+        if (rc == 0 && !runLog.exportFile.empty()) rc = RunHistory::exportTo(runLog.exportFile);
+        return rc;
+    }
     eng::setLogHeader(runHeader(argc, argv));
     if (!options.demo.empty()) {
         auto it = demoRegistry().find(options.demo);

@@ -2,6 +2,7 @@
 // The figures of the current run: a filled copy of the run's state (the
 // counters as they change, the rest at game over) for the result screens.
 #include <memory>
+#include <vector>
 #include "util/Singleton.h"
 
 #include "run/RunResult.h"
@@ -26,6 +27,8 @@ public:
     int lifeCount = 2;
     float averageTime = 0.71f;
     float reactionTimeTotal = 0;
+    // Each kill's seconds from the target's birth to its blast, in kill order.
+    std::vector<float> reactionTimes;
     bool autoPlay = false;
     int missCount = 0;
     bool goalReached = false;
