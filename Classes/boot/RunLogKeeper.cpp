@@ -1,5 +1,6 @@
 #include "boot/RunLogKeeper.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "boot/Version.h"
@@ -34,7 +35,10 @@ RunRecord recordOf(const GameData& d, int rank) {
     r.combos = d.comboCount;
     r.playTime = d.playTime;
     r.averageTime = d.averageTime;
-    r.reactionTimes = d.reactionTimes;
+    // The run's blasts are its kills, in order, then the targets blown up as it stops.
+    const size_t kills = d.killCount > 0 ? static_cast<size_t>(d.killCount) : 0;
+    const size_t kept = std::min(kills, d.reactionTimes.size());
+    r.reactionTimes.assign(d.reactionTimes.begin(), d.reactionTimes.begin() + static_cast<long>(kept));
     return r;
 }
 

@@ -27,7 +27,8 @@ public:
     int lifeCount = 2;
     float averageTime = 0.71f;
     float reactionTimeTotal = 0;
-    // Each kill's seconds from the target's birth to its blast, in kill order.
+    // Each blasted target's seconds from birth to blast, in blast order: the
+    // kills, then the targets blown up when the run stops.
     std::vector<float> reactionTimes;
     bool autoPlay = false;
     int missCount = 0;
