@@ -10,6 +10,8 @@
 #include <string>
 
 #include "boot/AppDelegate.h"
+#include "boot/Version.h"
+#include "devtools/RunHistory.h"
 #include "devtools/RunSetup.h"
 #include "Demos.h"
 #include "boot/GameBoot.h"
@@ -17,6 +19,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/FileUtils.h"
 
 namespace {
 
@@ -48,6 +51,8 @@ void usage() {
         "  --replay FILE          play a recorded session again (with --headless, --no-render or in\n"
         "                         a window), on a temporary store unless --data-dir is given\n"
         "  --version              print the version and quit\n"
+        "  --history              print the runs kept in the data folder by mode, then exit\n"
+        "  --export FILE          write every run kept to FILE (.csv or .json), then exit\n"
         "  --demo NAME            engine demo scene (");
     bool first = true;
     for (auto& kv : demoRegistry()) {
@@ -117,8 +122,17 @@ struct ReplayFiles {
     std::string record, replay;
 };
 
-// Returns 0 on success, 2 on a bad command line (message printed).
-int parseArgs(int argc, char** argv, eng::AppOptions& o, ReplayFiles& files) {
+// What the run log tools were asked for; they run instead of the game.
+struct RunLogRequest {
+    bool history = false;
+    std::string exportFile;
+};
+
+// Returns 0 on success, 2 on a bad command line (message printed). The run
+// log tools' options go to `runLogTools` when given.
+int parseArgs(int argc, char** argv, eng::AppOptions& o, ReplayFiles& files, RunLogRequest* runLogTools = nullptr) {
+    RunLogRequest unused;
+    RunLogRequest& runLog = runLogTools ? *runLogTools : unused;
     bool windowGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -211,6 +225,8 @@ int parseArgs(int argc, char** argv, eng::AppOptions& o, ReplayFiles& files) {
         else if (a == "--verbose") eng::setLogLevel(eng::LogLevel::Debug);
         else if (a == "--record") { const char* v = need("a file"); if (!v) return 2; files.record = v; }
         else if (a == "--replay") { const char* v = need("a file"); if (!v) return 2; files.replay = v; }
+        else if (a == "--history") runLog.history = true;
+        else if (a == "--export") { const char* v = need("a file name"); if (!v) return 2; runLog.exportFile = v; }
         else if (a == "--demo") { const char* v = need("a demo name"); if (!v) return 2; o.demo = v; }
         else if (a == "--window") {
             const char* v = need("WxH");
@@ -298,11 +314,18 @@ public:
 
 int main(int argc, char** argv) {
     eng::AppOptions options;
+    RunLogRequest runLog;
     eng::setLogLevel(eng::logLevelFromEnvironment(eng::LogLevel::Info));
     ReplayFiles files;
-    int rc = parseArgs(argc, argv, options, files);
+    int rc = parseArgs(argc, argv, options, files, &runLog);
     if (rc == 1) return 0;
     if (rc != 0) return rc;
+    if (runLog.history || !runLog.exportFile.empty()) {
+        if (!options.dataDir.empty()) eng::FileUtils::getInstance()->setWritablePath(options.dataDir);
+        if (runLog.history) rc = RunHistory::printHistory();
+        if (rc == 0 && !runLog.exportFile.empty()) rc = RunHistory::exportTo(runLog.exportFile);
+        return rc;
+    }
     ReplayDriver* replays = ReplayDriver::getInstance();
     replays->setVersion(VEYRANT_VERSION);
     replays->setRecordPath(files.record);

@@ -9,6 +9,7 @@
 #include "data/RunModes.h"
 #include "scene/SceneManager.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/core/NotificationCenter.h"
@@ -116,6 +117,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     d->setAnimationInterval(1.0 / 60.0);
 
     applyRunOptions(getOptions());
+    // A run started from the command line is the seed's first: the same command line replays it.
+    runLog.start(RunSetup::directRun().requested ? std::optional<long>(eng::getRandomSeed()) : std::nullopt);
     PlatformUtil::getInstance();
     GameController::getInstance();
     SceneManager* manager = SceneManager::getInstance();

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "boot/RunLogKeeper.h"
 #include "engine/runtime/Application.h"
 
 struct BootOptions;
@@ -19,4 +20,5 @@ public:
 private:
     // A screen that names the missing resource folder and how to build it.
     void showMissingResources(const std::string& folder);
+    RunLogKeeper runLog;
 };

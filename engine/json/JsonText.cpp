@@ -115,13 +115,26 @@ std::optional<int> asInt(const Json::Value& v) {
     return std::nullopt;
 }
 
-std::string writeCompact(const Json::Value& v) {
+namespace {
+
+Json::StreamWriterBuilder compactWriter() {
     Json::StreamWriterBuilder b;
     b["indentation"] = "";
     b["emitUTF8"] = true;
     // A value read with comments keeps them; written on one line, a "//" one
     // would swallow the rest of the line.
     b["commentStyle"] = "None";
+    return b;
+}
+
+}  // namespace
+
+std::string writeCompact(const Json::Value& v) { return Json::writeString(compactWriter(), v); }
+
+std::string writeCompact(const Json::Value& v, int decimals) {
+    Json::StreamWriterBuilder b = compactWriter();
+    b["precision"] = decimals < 1 ? 1 : decimals > 17 ? 17 : decimals;
+    b["precisionType"] = "decimal";
     return Json::writeString(b, v);
 }
 

@@ -35,5 +35,9 @@ std::optional<int> asInt(const Json::Value& v);
 
 // One line, UTF-8 kept as is.
 std::string writeCompact(const Json::Value& v);
+// The same, with floating-point numbers rounded to at most `decimals` (1 to
+// 17) digits after the point, trailing zeros dropped: 0.71f as 0.71, not
+// 0.70999997854232788. Integers are written as they are.
+std::string writeCompact(const Json::Value& v, int decimals);
 
 }  // namespace eng::json

@@ -8,6 +8,7 @@ void GameData::clearData() {
     shotCount = 0;
     hitCount = 0;
     reactionTimeTotal = 0;
+    reactionTimes.clear();
     missCount = 0;
     goalReached = false;
     rankUp = false;
@@ -25,4 +26,5 @@ void GameData::fillCounters(const RunState& s) {
     comboStreak = s.streak;
     comboCount = s.combos;
     reactionTimeTotal = s.reactionTimeTotal;
+    reactionTimes = s.reactionTimes;
 }

@@ -2,6 +2,7 @@
 // The figures of the current run: a filled copy of the run's state (the
 // counters as they change, the rest at game over) for the result screens.
 #include <memory>
+#include <vector>
 #include "util/Singleton.h"
 
 #include "run/RunResult.h"
@@ -26,6 +27,9 @@ public:
     int lifeCount = 2;
     float averageTime = 0.71f;
     float reactionTimeTotal = 0;
+    // Each blasted target's seconds from birth to blast, in blast order: the
+    // kills, then the targets blown up when the run stops.
+    std::vector<float> reactionTimes;
     bool autoPlay = false;
     int missCount = 0;
     bool goalReached = false;

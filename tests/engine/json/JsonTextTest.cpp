@@ -133,6 +133,39 @@ TEST(JsonTextTest, FilesAndCompactWriting) {
     EXPECT_FALSE(deep);
 }
 
+// Floats cut to a number of decimals read back as the values rounded there;
+// integers and the rest of the document are untouched.
+TEST(JsonTextTest, CompactWritingWithDecimals) {
+    struct Case {
+        double value;
+        int decimals;
+        const char* text;
+    };
+    const Case cases[] = {
+        {static_cast<double>(0.71f), 3, "0.71"},
+        {static_cast<double>(0.7126f), 3, "0.713"},
+        {3.0, 3, "3.0"},
+        {-2.71828, 2, "-2.72"},
+        {12.5, 0, "12.5"},  // at least one decimal
+        {0.0004, 3, "0.0"},
+    };
+    for (const Case& c : cases) {
+        Json::Value v;
+        v["x"] = c.value;
+        v["n"] = 1234567;
+        v["s"] = "0.333333333";
+        const std::string line = eng::json::writeCompact(v, c.decimals);
+        EXPECT_EQ(line, std::string(R"({"n":1234567,"s":"0.333333333","x":)") + c.text + "}") << c.value;
+        eng::json::ReadResult back = eng::json::parse(line);
+        ASSERT_TRUE(back) << back.error;
+        EXPECT_EQ((*back.value)["n"].asInt(), 1234567);
+        EXPECT_EQ((*back.value)["x"].asDouble(), std::stod(c.text)) << line;
+    }
+    // Without decimals, every digit a double needs.
+    Json::Value v(static_cast<double>(0.71f));
+    EXPECT_EQ(eng::json::writeCompact(v), "0.70999997854232788");
+}
+
 // Whatever sits at the path, the reader answers with an error, never a throw.
 TEST(JsonTextTest, APathThatIsNoReadableFileIsAnError) {
     namespace fs = std::filesystem;

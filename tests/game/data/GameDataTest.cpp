@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "boot/GameState.h"
+#include "run/RunState.h"
 #include "scene/games/GameData.h"
 
 namespace {
@@ -50,6 +51,35 @@ TEST(GameDataTest, FirstValuesAndClear) {
     EXPECT_EQ(d->lifeCount, 0);
     EXPECT_FLOAT_EQ(d->averageTime, 1.25f);
     EXPECT_TRUE(d->autoPlay);
+    resetGameState();
+}
+
+// The run's counters as its rules have them, each kill's reaction time among them.
+TEST(GameDataTest, FillCopiesTheRunsCountersAndClearDropsThem) {
+    resetGameState();
+    GameData* d = GameData::getInstance();
+    RunState s;
+    s.kills = 3;
+    s.levelKills = 1;
+    s.shots = 5;
+    s.hits = 4;
+    s.misses = 1;
+    s.streak = 2;
+    s.combos = 1;
+    s.reactionTimeTotal = 1.75f;
+    s.reactionTimes = {0.5f, 0.75f, 0.5f};
+    d->fillCounters(s);
+    EXPECT_EQ(d->killCount, 3);
+    EXPECT_EQ(d->levelKillCount, 1);
+    EXPECT_EQ(d->shotCount, 5);
+    EXPECT_EQ(d->hitCount, 4);
+    EXPECT_EQ(d->missCount, 1);
+    EXPECT_EQ(d->comboStreak, 2);
+    EXPECT_EQ(d->comboCount, 1);
+    EXPECT_FLOAT_EQ(d->reactionTimeTotal, 1.75f);
+    EXPECT_EQ(d->reactionTimes, (std::vector<float>{0.5f, 0.75f, 0.5f}));
+    d->clearData();
+    EXPECT_TRUE(d->reactionTimes.empty());
     resetGameState();
 }
 
