@@ -31,7 +31,7 @@ const float kMaxUnitSteps = 100000;
 const EnemyModeType kPageModes[] = {Main,   JiChu,   Fangshoufanji, Yali,      Duilie,    Yidong,   Ganrao,
                                     Zhangaiwu, Saoche, ZenMode,     Boss,      Sensivity, SpeedBall};
 const int kModePages = static_cast<int>(sizeof(kPageModes) / sizeof(kPageModes[0]));
-const float kMedianWidth = 14;
+const float kMedianWidth = 16;
 const Color4B kMedianColor(120, 200, 255, 255);
 // Day points that still leave room for their run counts above them.
 const int kMaxCountedDays = 20;
@@ -169,9 +169,13 @@ void AchievementChart::onEnter() {
     // Before the dialog's own listeners, which keep the wheel from the screen below.
     EventDispatcher* ed = getEventDispatcher();
     auto* keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](KeyCode code, Event*) {
-        if (code == KeyCode::KEY_LEFT_ARROW || code == KeyCode::KEY_PG_UP) turnPage(-1);
-        if (code == KeyCode::KEY_RIGHT_ARROW || code == KeyCode::KEY_PG_DOWN) turnPage(1);
+    keys->onKeyReleased = [this](KeyCode code, Event* event) {
+        const bool back = code == KeyCode::KEY_LEFT_ARROW || code == KeyCode::KEY_PG_UP;
+        const bool forth = code == KeyCode::KEY_RIGHT_ARROW || code == KeyCode::KEY_PG_DOWN;
+        if (!back && !forth) return;
+        // The board is modal: the screen below never sees its page keys.
+        if (event) event->stopPropagation();
+        turnPage(back ? -1 : 1);
     };
     ed->addEventListenerWithSceneGraphPriority(keys, this);
     auto* mouse = EventListenerMouse::create();
@@ -256,7 +260,9 @@ Node* AchievementChart::drawModePage(EnemyModeType mode) {
         RvLabel* date = makeLabel(chart::dayText(days[i].day), 28);
         if (!date) continue;
         date->setAnchorPoint(Vec2(0.5f, 0.5f));
-        date->setPosition(Vec2(xs + i * dx, o.y + 125));
+        // Under its point, but the last day's date would run past the board's edge.
+        const float half = date->getContentSize().width / 2;
+        date->setPosition(Vec2(std::min(xs + i * dx, o.x + w - 30 - half), o.y + 125));
         node->addChild(date);
     }
 

@@ -59,7 +59,7 @@ protected:
             if (RunSetup::modeName(AchievementChart::pageMode(p)) == title) return p;
         return -1;
     }
-    // The points of the shown mode page: best (25 wide) and median (14 wide).
+    // The points of the shown mode page: best (25 wide) and median (16 wide).
     void points(AchievementChart* board, std::vector<Vec2>& best, std::vector<Vec2>& median) {
         for (Node* n : board->getModePage()->getChildren()) {
             if (!isPoint(n)) continue;
@@ -83,6 +83,13 @@ struct TurnCase {
 };
 
 TEST_F(ChartPagesTest, PagesTurnWithTheButtonsTheKeysAndTheWheel) {
+    // A screen below the board, listening for keys.
+    int keysBelow = 0;
+    Node* below = Node::create();
+    scene->addChild(below);
+    auto* listener = EventListenerKeyboard::create();
+    listener->onKeyReleased = [&keysBelow](KeyCode, Event*) { ++keysBelow; };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, below);
     AchievementChart* board = open();
     const int n = AchievementChart::pageCount();
     ASSERT_EQ(n, 14);  // the chart of the last runs, then the thirteen modes
@@ -131,6 +138,8 @@ TEST_F(ChartPagesTest, PagesTurnWithTheButtonsTheKeysAndTheWheel) {
         EXPECT_EQ(board->getNextButton()->getPosition(), nextAt);
     }
     EXPECT_EQ(board->getParent(), scene);  // no key closed it
+    // Only the keys that turn no page reach the screen below.
+    EXPECT_EQ(keysBelow, 2);
 }
 
 TEST_F(ChartPagesTest, TheFirstPageKeepsTheChartShownWhenComingBack) {
@@ -206,6 +215,14 @@ TEST_F(ChartPagesTest, AModePageDrawsTheBestAndMedianOfEachDay) {
                           "Best", "Median"})
         EXPECT_TRUE(has(t)) << t;
     EXPECT_FALSE(has("2027-01-03"));  // no run that day
+    // Every word of the page stays on the board.
+    for (Node* n : board->getModePage()->getChildren())
+        if (auto* l = dynamic_cast<RvLabel*>(n)) {
+            const Rect box = l->getBoundingBox();
+            EXPECT_GE(box.getMinX(), L) << l->getString();
+            EXPECT_LE(box.getMaxX(), L + 1300) << l->getString();
+            EXPECT_GE(box.getMinY(), B) << l->getString();
+        }
 
     // Zen draws its reaction times, the quicker higher, from the top of the band.
     board->showPage(pageOf("ZenMode"));
