@@ -35,7 +35,6 @@ const float kMedianWidth = 16;
 const Color4B kMedianColor(120, 200, 255, 255);
 // Day points that still leave room for their run counts above them.
 const int kMaxCountedDays = 20;
-const int kMaxDateLabels = 5;
 
 RvLabel* makeLabel(const std::string& text, float size) {
     return RvLabel::create(text, size, Size::ZERO, TextHAlignment::LEFT, TextVAlignment::TOP,
@@ -253,16 +252,31 @@ Node* AchievementChart::drawModePage(EnemyModeType mode) {
         }
     }
 
-    // Dates under the band: the first and last day and a few evenly between.
-    const size_t shown = std::min(n, static_cast<size_t>(kMaxDateLabels));
-    for (size_t k = 0; k < shown; ++k) {
-        const size_t i = shown > 1 ? k * (n - 1) / (shown - 1) : 0;
+    // Dates under the band: the first day, then every few days so the dates
+    // keep apart, and the last day in place of one too close to it.
+    auto dateLabel = [&](size_t i) {
         RvLabel* date = makeLabel(chart::dayText(days[i].day), 28);
+        if (date) date->setAnchorPoint(Vec2(0.5f, 0.5f));
+        return date;
+    };
+    RvLabel* sample = dateLabel(0);
+    const float width = sample ? sample->getContentSize().width : 160;
+    const float room = width + 30;
+    // Under its point, but the last day's date would run past the board's edge.
+    auto dateX = [&](size_t i) { return std::min(xs + i * dx, o.x + w - 30 - width / 2); };
+    const size_t every = dx > 0 ? std::max<size_t>(1, static_cast<size_t>(std::ceil(room / dx))) : 1;
+    std::vector<size_t> picks;
+    for (size_t i = 0; i < n; i += every) picks.push_back(i);
+    if (picks.back() != n - 1) {
+        if (dateX(n - 1) - dateX(picks.back()) >= room)
+            picks.push_back(n - 1);
+        else if (picks.size() > 1)
+            picks.back() = n - 1;
+    }
+    for (size_t i : picks) {
+        RvLabel* date = i == 0 && sample ? sample : dateLabel(i);
         if (!date) continue;
-        date->setAnchorPoint(Vec2(0.5f, 0.5f));
-        // Under its point, but the last day's date would run past the board's edge.
-        const float half = date->getContentSize().width / 2;
-        date->setPosition(Vec2(std::min(xs + i * dx, o.x + w - 30 - half), o.y + 125));
+        date->setPosition(Vec2(dateX(i), o.y + 125));
         node->addChild(date);
     }
 

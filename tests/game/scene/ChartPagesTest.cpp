@@ -237,4 +237,41 @@ TEST_F(ChartPagesTest, AModePageDrawsTheBestAndMedianOfEachDay) {
     EXPECT_NE(std::find(zen.begin(), zen.end(), "0.80s"), zen.end());
 }
 
+TEST_F(ChartPagesTest, DatesKeepApartHoweverManyDaysThereAre) {
+    for (int days : {1, 2, 3, 5, 6, 7, 9, 13, 20, 21, 40, 365}) {
+        SCOPED_TRACE(days);
+        std::vector<std::string> lines;
+        for (int d = 0; d < days; ++d) {
+            long long day = 0;
+            ASSERT_TRUE(chart::utcDayOf("2027-01-01T12:00:00Z", day));
+            lines.push_back(R"({"date":")" + chart::dayText(day + d) + R"(T12:00:00Z","mode":"Boss","score":)" +
+                            std::to_string(d % 50) + "}");
+        }
+        writeLog(lines);
+        RefPtr<AchievementChart> board(AchievementChart::create());
+        board->showPage(pageOf("Boss"));
+        std::vector<Rect> dates;
+        std::vector<std::string> texts;
+        for (Node* n : board->getModePage()->getChildren())
+            if (auto* l = dynamic_cast<RvLabel*>(n); l && l->getString().size() == 10 && l->getString()[4] == '-') {
+                dates.push_back(l->getBoundingBox());
+                texts.push_back(l->getString());
+            }
+        // The first day and the last always, at least two for two days or more.
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.front(), "2027-01-01");
+        long long first = 0;
+        chart::utcDayOf("2027-01-01T00:00:00Z", first);
+        EXPECT_EQ(texts.back(), chart::dayText(first + days - 1));
+        EXPECT_EQ(texts.size() >= 2, days >= 2);
+        for (size_t i = 0; i < dates.size(); ++i) {
+            EXPECT_GE(dates[i].getMinX(), L) << texts[i];
+            EXPECT_LE(dates[i].getMaxX(), L + 1300) << texts[i];
+            if (i > 0) {
+                EXPECT_LT(dates[i - 1].getMaxX(), dates[i].getMinX()) << texts[i - 1] << " / " << texts[i];
+            }
+        }
+    }
+}
+
 }  // namespace
