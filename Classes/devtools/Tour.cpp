@@ -17,6 +17,7 @@
 #include "scene/AchievementChart.h"
 #include "scene/AimStyleSelector.h"
 #include "scene/CrosshairBoard.h"
+#include "view/RvTextButton.h"
 #include "scene/GameOverLayer.h"
 #include "scene/GameSettingLayer.h"
 #include "scene/HomeLayer.h"
@@ -226,6 +227,12 @@ void Tour::build() {
     add("chart", homeButton("btn_chart.png"));
     add("chart wait", pause(1.f));
     add("chart shot", act([this] { shot("chart"); }));
+    add("chart next page", tap([]() -> Node* {
+            auto* board = dynamic_cast<AchievementChart*>(KelDialog::topOn(Director::getInstance()->getRunningScene()));
+            return board ? board->getNextButton() : nullptr;
+        }));
+    add("chart page wait", pause(0.5f));
+    add("chart page shot", act([this] { shot("chart_mode_page"); }));
     add("chart close", closeBoard);
     add("chart closed", pause(0.5f));
     add("controls", homeButton("btn_operation.png"));

@@ -17,6 +17,7 @@ struct RunFigures {
     int comboCount = 0;
     int playTime = 0;
     int missCount = 0;
+    int hitCount = 0;  // shots that struck a target
     float averageTime = 0;
     bool timeUp = false;  // the countdown ran out (not lost to an attack or a miss)
 };

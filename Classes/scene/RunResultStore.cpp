@@ -21,6 +21,7 @@ run::RunFigures figuresOfRun(bool training, bool timeUp) {
     f.comboCount = d->comboCount;
     f.playTime = d->playTime;
     f.missCount = d->missCount;
+    f.hitCount = d->hitCount;
     f.averageTime = d->averageTime;
     f.timeUp = timeUp;
     return f;

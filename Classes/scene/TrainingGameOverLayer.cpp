@@ -16,6 +16,11 @@
 
 using namespace eng;
 
+namespace {
+// Between the centres of the run's figures in their row.
+const float kFigureSpacing = 460;
+}  // namespace
+
 TrainingGameOverLayer* TrainingGameOverLayer::create() {
     return createWith<TrainingGameOverLayer>(&TrainingGameOverLayer::init);
 }
@@ -28,6 +33,7 @@ bool TrainingGameOverLayer::init() {
     initScore();
     initTrainingResult();
     initTrainingModeTargetInfo();
+    initRunFigures();
     initMenu(menuHeight, !result.verdict.rankUp);
     shareAction = [] { ShareText::shareInvitation(); };
     actionPlayer->runAppearAction([this] {
@@ -139,5 +145,35 @@ void TrainingGameOverLayer::showBestScore() {
         bestLabel->setString(bestWord + text);
     } else {
         bestLabel->setNumber(result.drillBestScore);
+    }
+}
+
+void TrainingGameOverLayer::initRunFigures() {
+    const Size win = Director::getInstance()->getWinSize();
+    const run::RunFigures& d = result.figures;
+    LanguageService* lang = LanguageService::getInstance();
+    char accuracy[16], reaction[24];
+    const int percent = d.shotCount > 0 ? static_cast<int>(100.0 * d.hitCount / d.shotCount) : 0;
+    std::snprintf(accuracy, sizeof accuracy, "%d%%", percent);
+    std::snprintf(reaction, sizeof reaction, "%.2fs", static_cast<double>(d.averageTime));
+    const std::string texts[FigureCount] = {
+        lang->getText("命中率") + " " + accuracy,
+        lang->getText("射击次数") + " " + std::to_string(d.shotCount),
+        lang->getText("命中次数") + " " + std::to_string(d.hitCount),
+        lang->getText("平均反应时间") + " " + reaction,
+    };
+    // One row along the bottom edge, under the badge and the buttons: the
+    // goal's frame reaches down to the buttons, so there is no room beside it.
+    const Figure order[FigureCount] = {AccuracyFigure, ReactionFigure, ShotsFigure, HitsFigure};
+    for (int i = 0; i < FigureCount; ++i) {
+        const Figure f = order[i];
+        RvLabel* label = RvLabel::create(texts[f], 40, Size::ZERO, TextHAlignment::CENTER, TextVAlignment::CENTER,
+                                         RvLabel::getLanguageFontName());
+        if (!label) continue;
+        label->setTextColor(textColor());
+        label->setPosition(win.width / 2 + (i - 1.5f) * kFigureSpacing, win.height / 2 - 460);
+        addChild(label, 10);
+        figureLabels[f] = label;
+        actionPlayer->moveNodes[MoveTypeBottom].push_back(ActionNodeInfo{label, 0, false});
     }
 }

@@ -1,7 +1,10 @@
 #pragma once
 // The result screen of a training drill: the verdict, the drill's rank
 // badge, the goal of the current (maybe new) rank and, at the top rank,
-// the drill's best result.
+// the drill's best result; beside the goal, the run's accuracy, shots, hits
+// and average reaction time.
+#include <array>
+
 #include "run/RunResult.h"
 #include "scene/GameOverLayerBase.h"
 
@@ -19,6 +22,7 @@ public:
     void initTrainingResult();
     void initTrainingModeTargetInfo();
     void showBestScore();
+    void initRunFigures();
 
     RvNumberLabel* getScoreLabel() const { return scoreLabel; }
     RvLabel* getVerdictLabel() const { return verdictLabel; }
@@ -26,6 +30,8 @@ public:
     RvLabel* getMissLabel() const { return missLabel; }
     RvNumberLabel* getBestLabel() const { return bestLabel; }
     TrainingItemInfo* getTargetInfo() const { return targetInfo; }
+    enum Figure { AccuracyFigure, ShotsFigure, HitsFigure, ReactionFigure, FigureCount };
+    RvLabel* getFigureLabel(Figure f) const { return figureLabels[f]; }
 
     const run::RunResult& getResult() const { return result; }
 
@@ -40,4 +46,5 @@ protected:
     RvLabel* missLabel = nullptr;
     RvNumberLabel* bestLabel = nullptr;
     TrainingItemInfo* targetInfo = nullptr;
+    std::array<RvLabel*, FigureCount> figureLabels{};
 };

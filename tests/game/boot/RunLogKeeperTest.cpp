@@ -71,7 +71,10 @@ TEST_F(RunLogKeeperTest, EachEndedRunIsOneLineWithItsFiguresAndInput) {
     tapNode(screen<HomeLayer>()->getButton("btn_playmode.png"));
     ASSERT_TRUE(waitFor([this] { return running() && running()->getRunStarted(); }, 6.0));
     harness->advance(10);
+    // The back key opens the pause board; its Leave (up from Resume, Enter) goes.
     back();
+    harness->key(SDLK_UP);
+    harness->key(SDLK_RETURN);
     ASSERT_TRUE(waitFor([] { return sceneType() == SceneType::Home; }, 3.0));
     EXPECT_EQ(kept().size(), 1u);
 

@@ -2,6 +2,9 @@
 // Chinese. With VEYRANT_CHART_SHOTS set to a folder, each frame is saved
 // there as a PNG for a look by eye.
 #include <cstdlib>
+#include <fstream>
+#include <utility>
+#include <vector>
 #include <functional>
 #include <string>
 
@@ -10,6 +13,7 @@
 #include "scene/AchievementChart.h"
 #include "support/Looks.h"
 #include "view/RvLabel.h"
+#include "view/RvTextButton.h"
 
 using namespace eng;
 
@@ -88,6 +92,55 @@ TEST_P(ChartPixelsTest, LinesAndPointsAreDrawn) {
     EXPECT_GT(coverage(img, around(third, 13), bright), 0.1);
     // The score chart's top point (800 at x 770) is gone.
     EXPECT_LT(coverage(img, around(scorePoint(3), 13), bright), 0.01);
+}
+
+// A mode page full of days: the words (axis, dates, run counts, the key,
+// the page number) keep apart and on the board, and the points are drawn.
+TEST_P(ChartPixelsTest, ModePageWordsKeepApart) {
+    {
+        std::ofstream out(dataDir + "/runs.jsonl", std::ios::binary);
+        // Twenty days, the most that keep their counts; 12 runs on the busiest.
+        for (int day = 1; day <= 20; ++day)
+            for (int k = 0; k < (day == 20 ? 12 : 1 + day % 3); ++k)
+                out << "{\"date\":\"2027-01-" << (day < 10 ? "0" : "") << day << "T1" << k % 10
+                    << ":00:00Z\",\"mode\":\"Main\",\"score\":" << (day * 37 + k * 53) % 900 << "}\n";
+    }
+    AchievementChart* board = AchievementChart::create();
+    ASSERT_NE(board, nullptr);
+    board->setChartData(kScores, {0.35f});
+    board->runEnter();
+    board->showPage(1);
+    step();
+    Image* img = frame();
+    ASSERT_NE(img, nullptr);
+    if (const char* dir = std::getenv("VEYRANT_CHART_SHOTS"))
+        img->saveToFile(std::string(dir) + "/chart_" + look().tag() + "_mode_page.png");
+
+    std::vector<std::pair<std::string, Rect>> words;
+    for (Node* n : board->getModePage()->getChildren())
+        if (auto* l = dynamic_cast<RvLabel*>(n)) words.emplace_back(l->getString(), l->getBoundingBox());
+    for (RvLabel* l : {board->getTitleLabel(), board->getPageLabel()}) words.emplace_back(l->getString(), l->getBoundingBox());
+    for (Node* b : {static_cast<Node*>(board->getPreviousButton()), static_cast<Node*>(board->getNextButton())})
+        words.emplace_back("button", b->getBoundingBox());
+    // Axis 5, counts 20, the key 3, title, page and the two buttons; as many
+    // dates as fit, the first and the last among them.
+    ASSERT_GE(words.size(), 31u + 2);
+    ASSERT_LE(words.size(), 31u + 6);
+    const Rect panel(310, 165, 1300, 750);
+    for (size_t i = 0; i < words.size(); ++i) {
+        const Rect& a = words[i].second;
+        EXPECT_TRUE(panel.containsPoint(a.origin) && panel.containsPoint(Vec2(a.getMaxX(), a.getMaxY())))
+            << words[i].first;
+        for (size_t j = i + 1; j < words.size(); ++j) {
+            const Rect& b = words[j].second;
+            const bool apart = a.getMaxX() <= b.getMinX() || b.getMaxX() <= a.getMinX() || a.getMaxY() <= b.getMinY() ||
+                               b.getMaxY() <= a.getMinY();
+            EXPECT_TRUE(apart) << words[i].first << " / " << words[j].first;
+        }
+    }
+    // The first and the last day's best points show their rings.
+    EXPECT_GT(coverage(img, Rect(560 - 13, 333, 26, 372), bright), 0.01);
+    EXPECT_GT(coverage(img, Rect(1540 - 13, 333, 26, 372), bright), 0.01);
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, ChartPixelsTest, gametest::allLooks(), gametest::lookName);

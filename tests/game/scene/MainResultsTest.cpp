@@ -16,6 +16,7 @@
 #include "scene/games/Enemy/EnemyCreator.h"
 #include "scene/games/GameLayerBase.h"
 #include "support/HostCalls.h"
+#include "view/RvLabel.h"
 #include "view/RvScaleButton.h"
 #include "view/RvTextButton.h"
 
@@ -87,6 +88,42 @@ protected:
 // Sixteen runs through the play and replay buttons, the app restarted after
 // the eighth and after the last: the best is the best of all sixteen, the
 // histories hold the last fifteen, the oldest dropped, and the chart draws them.
+// Over home, through the desktop's own input: the keys and the wheel turn the
+// chart's pages, Escape closes it from any page and home stays as it was.
+TEST_F(MainResultsTest, TheChartsPagesTurnWithTheKeysAndTheWheelOverHome) {
+    AchievementChart* chart = openChart();
+    ASSERT_NE(chart, nullptr);
+    RefPtr<AchievementChart> keep(chart);
+    const Size win = Director::getInstance()->getWinSize();
+    const Vec2 centre(win.width / 2, win.height / 2);
+    const int last = AchievementChart::pageCount() - 1;
+    const struct {
+        const char* input;
+        int page;
+    } steps[] = {{"right", 1}, {"pagedown", 2}, {"wheel down", 3}, {"wheel up", 2}, {"pageup", 1},
+                 {"left", 0},  {"left", last},  {"next", 0},       {"next", 1}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.input);
+        const std::string in = s.input;
+        if (in == "right") harness->key(SDLK_RIGHT);
+        if (in == "left") harness->key(SDLK_LEFT);
+        if (in == "pagedown") harness->key(SDLK_PAGEDOWN);
+        if (in == "pageup") harness->key(SDLK_PAGEUP);
+        if (in == "wheel down") harness->wheel(centre, -1);
+        if (in == "wheel up") harness->wheel(centre, 1);
+        if (in == "next") tapNode(chart->getNextButton());
+        harness->frames(1);
+        EXPECT_EQ(chart->getPage(), s.page);
+        EXPECT_EQ(chart->getParent(), harness->scene());
+    }
+    EXPECT_EQ(chart->getTitleLabel()->getString(), "Main Mode");
+    EXPECT_NE(chart->getEmptyLabel(), nullptr);  // no run yet
+    back();
+    EXPECT_EQ(stored::findLayer<AchievementChart>(harness->scene()), nullptr);
+    ASSERT_NE(screen<HomeLayer>(), nullptr);
+    EXPECT_EQ(sceneType(), SceneType::Home);
+}
+
 TEST_F(MainResultsTest, SixteenRunsKeepTheBestAndTheLastFifteenAcrossRestarts) {
     std::vector<float> scores, times;
     std::vector<int> finals;
