@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/base/Log.h"
+#include "data/RunLog.h"
 #include "data/EnemyModeDataManager.h"
 #include "data/LanguageService.h"
 #include "data/RunModes.h"
@@ -105,7 +106,7 @@ bool AchievementChart::initWithSize(const Size& size) {
     }
     initButton();
     initPaging();
-    setLoggedRuns(chart::readRunLog(chart::runLogPath()));
+    setLoggedRuns(chart::readRunLog(RunLog::defaultPath()));
     return true;
 }
 

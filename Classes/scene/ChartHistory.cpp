@@ -4,13 +4,10 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "engine/base/Log.h"
-#include "engine/json/JsonText.h"
-#include "engine/platform/FileUtils.h"
+#include "data/RunLog.h"
 
 namespace chart {
 
@@ -64,14 +61,6 @@ bool daysInMonthOk(int y, int m, int d) {
     return d <= kDays[m - 1] + (m == 2 && leap ? 1 : 0);
 }
 
-bool numberField(const Json::Value& run, const char* key, float& out) {
-    if (!run.isMember(key) || !run[key].isNumeric()) return false;
-    const double v = run[key].asDouble();
-    if (!std::isfinite(v)) return false;
-    out = static_cast<float>(v);
-    return true;
-}
-
 float median(std::vector<float> v) {
     std::sort(v.begin(), v.end());
     const size_t n = v.size();
@@ -123,53 +112,23 @@ std::string dayText(long long day) {
     return text;
 }
 
-std::vector<LoggedRun> parseRunLog(const std::string& text) {
+std::vector<LoggedRun> readRunLog(const std::string& path) {
     std::vector<LoggedRun> runs;
-    std::istringstream in(text);
-    std::string line;
-    int number = 0, skipped = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.find_first_not_of(" \t") == std::string::npos) continue;
-        eng::json::ReadResult r = eng::json::parse(line);
+    int undated = 0;
+    RunLog::read(path, [&](const RunRecord& record) {
         LoggedRun run;
-        const char* why = nullptr;
-        if (!r || !r.value->isObject())
-            why = r ? "not an object" : r.error.c_str();
-        else if (!(*r.value)["date"].isString() || !utcDayOf((*r.value)["date"].asString(), run.day))
-            why = "no ISO 8601 date";
-        else if (!(*r.value)["mode"].isString() || (*r.value)["mode"].asString().empty())
-            why = "no mode";
-        else if (!numberField(*r.value, "score", run.score))
-            why = "no score";
-        if (why) {
-            if (++skipped <= 5) eng::log("run log: line %d skipped (%s)", number, why);
-            continue;
+        if (!utcDayOf(record.date, run.day)) {
+            if (++undated <= 5) eng::log("run log: a run without a UTC date (%s) is left off the chart", record.date.c_str());
+            return;
         }
-        run.mode = (*r.value)["mode"].asString();
-        // Older or partial lines may lack these; the pages only use them when present.
-        numberField(*r.value, "accuracy", run.accuracy);
-        numberField(*r.value, "average_time", run.averageTime);
+        run.mode = record.mode;
+        run.score = static_cast<float>(record.score);
+        run.accuracy = record.accuracy;
+        run.averageTime = record.averageTime;
         runs.push_back(run);
-    }
-    if (skipped > 5) eng::log("run log: %d lines skipped in all", skipped);
+    });
     return runs;
 }
-
-std::vector<LoggedRun> readRunLog(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};  // no run finished yet
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        eng::log("run log: %s could not be read; the pages show no runs", path.c_str());
-        return {};
-    }
-    return parseRunLog(text.str());
-}
-
-std::string runLogPath() { return eng::FileUtils::getInstance()->getWritablePath() + "runs.jsonl"; }
 
 bool plotsReactionTime(const std::string& mode) { return mode == "ZenMode"; }
 

@@ -1,8 +1,6 @@
 #pragma once
 // The finished runs the chart pages draw, read from the run log
-// ("runs.jsonl" in the data folder, one JSON object a line), and their
-// grouping into one point a day. Only the fields the pages need are read;
-// a line that is not a run is skipped with a log line.
+// (data/RunLog.h), and their grouping into one point a day.
 #include <string>
 #include <vector>
 
@@ -30,11 +28,9 @@ bool utcDayOf(const std::string& iso, long long& day);
 // "2027-01-02" for a day number.
 std::string dayText(long long day);
 
-std::vector<LoggedRun> parseRunLog(const std::string& text);
-// A missing file is no runs; an unreadable one is logged and no runs.
+// The runs of the log at `path` (RunLog's reader: a line that is no whole
+// run is dropped and logged); a missing file is no runs.
 std::vector<LoggedRun> readRunLog(const std::string& path);
-// The run log in the data folder.
-std::string runLogPath();
 
 // The runs of `mode`, one point a day, oldest first. Scores are best at
 // their highest, reaction times at their lowest.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ChartFixture.h"
+#include "data/RunLog.h"
 #include "scene/ChartHistory.h"
 
 namespace {
@@ -122,40 +123,46 @@ TEST_F(ChartHistoryTest, OnePointADayWithItsBestMedianAndCount) {
     }
 }
 
-TEST_F(ChartHistoryTest, TheLogKeepsItsRunsAndSkipsMalformedLines) {
-    const std::string path = dataDir + "/runs.jsonl";
+TEST_F(ChartHistoryTest, TheLogsWholeRunsAreChartedAndTheRestLeftOff) {
+    const std::string path = RunLog::defaultPath();
+    ASSERT_EQ(path, dataDir + "/runs.jsonl");
+    RunRecord jichu;
+    jichu.date = "2027-01-02T10:00:00Z";
+    jichu.mode = "JiChu";
+    jichu.score = 30;
+    jichu.accuracy = 93.75f;
+    jichu.averageTime = 0.41f;
+    ASSERT_TRUE(RunLog::append(path, jichu));
     {
-        std::ofstream out(path, std::ios::binary);
-        out << R"({"date":"2027-01-02T10:00:00Z","mode":"JiChu","rank":1,"score":30,"kills":30,"shots":32,)"
-               R"("hits":30,"misses":2,"accuracy":0.9375,"average_time":0.41})"
-            << "\n"
-            << "not json at all\n"
-            << R"({"date":"2027-01-02T11:00:00Z","mode":"JiChu"})" << "\n"                 // no score
-            << R"({"date":"yesterday","mode":"JiChu","score":12})" << "\n"                  // no date
-            << R"({"date":"2027-01-02T11:00:00Z","mode":"","score":12})" << "\n"            // no mode
-            << R"({"date":"2027-01-02T11:00:00Z","mode":"JiChu","score":"12"})" << "\n"     // a text
-            << R"([1,2,3])" << "\n"
-            << "\n"
-            << R"({"date":"2027-01-03T08:00:00Z","mode":"ZenMode","score":6,"average_time":0.35})" << "\r\n"
-            << R"({"date":"2027-01-03T09:00:00Z","mode":"Main","score":420,"accur)";  // cut off by a kill
+        std::ofstream out(path, std::ios::binary | std::ios::app);
+        out << "not json at all\n" << R"({"date":"2027-01-02T11:00:00Z","mode":"JiChu"})" << "\n";
     }
-    ASSERT_EQ(chart::runLogPath(), path);
-    const std::vector<chart::LoggedRun> runs = chart::readRunLog(chart::runLogPath());
+    RunRecord undated = jichu;
+    undated.date = "yesterday";
+    ASSERT_TRUE(RunLog::append(path, undated));
+    RunRecord zen;
+    zen.date = "2027-01-03T08:00:00+02:00";
+    zen.mode = "ZenMode";
+    zen.score = 6;
+    zen.averageTime = 0.35f;
+    ASSERT_TRUE(RunLog::append(path, zen));
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::app);
+        out << R"({"date":"2027-01-03T09:00:00Z","mode":"Main","score":420,"accur)";  // cut off by a kill
+    }
+
+    const std::vector<chart::LoggedRun> runs = chart::readRunLog(path);
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_EQ(chart::dayText(runs[0].day), "2027-01-02");
     EXPECT_EQ(runs[0].mode, "JiChu");
     EXPECT_FLOAT_EQ(runs[0].score, 30);
-    EXPECT_FLOAT_EQ(runs[0].accuracy, 0.9375f);
+    EXPECT_FLOAT_EQ(runs[0].accuracy, 93.75f);
     EXPECT_FLOAT_EQ(runs[0].averageTime, 0.41f);
+    EXPECT_EQ(chart::dayText(runs[1].day), "2027-01-03");  // 06:00 UTC
     EXPECT_EQ(runs[1].mode, "ZenMode");
     EXPECT_FLOAT_EQ(runs[1].averageTime, 0.35f);
-    EXPECT_FLOAT_EQ(runs[1].accuracy, 0);  // not in the line
-    // The first skipped lines are named in the log, the rest only counted (a
-    // blank line is no run to skip).
-    EXPECT_EQ(logLinesContaining("run log: line"), 5);
-    for (int line : {2, 3, 4, 5, 6})
-        EXPECT_EQ(logLinesContaining("line " + std::to_string(line) + " skipped"), 1) << line;
-    EXPECT_EQ(logLinesContaining("run log: 7 lines skipped in all"), 1);
+    EXPECT_FLOAT_EQ(runs[1].accuracy, 0);
+    EXPECT_EQ(logLinesContaining("without a UTC date (yesterday)"), 1);
 
     // No log yet, or a folder where the file should be: no runs, no crash.
     EXPECT_TRUE(chart::readRunLog(dataDir + "/none.jsonl").empty());

@@ -38,7 +38,7 @@ class ChartPagesTest : public charttest::ChartTest {
 protected:
     void writeLog(const std::vector<std::string>& lines) {
         std::ofstream out(dataDir + "/runs.jsonl", std::ios::binary);
-        for (const std::string& l : lines) out << l << "\n";
+        for (const std::string& l : lines) out << charttest::runLine(l) << "\n";
     }
     AchievementChart* open() {
         AchievementChart* c = AchievementChart::create();

@@ -102,8 +102,11 @@ TEST_P(ChartPixelsTest, ModePageWordsKeepApart) {
         // Twenty days, the most that keep their counts; 12 runs on the busiest.
         for (int day = 1; day <= 20; ++day)
             for (int k = 0; k < (day == 20 ? 12 : 1 + day % 3); ++k)
-                out << "{\"date\":\"2027-01-" << (day < 10 ? "0" : "") << day << "T1" << k % 10
-                    << ":00:00Z\",\"mode\":\"Main\",\"score\":" << (day * 37 + k * 53) % 900 << "}\n";
+                out << charttest::runLine("{\"date\":\"2027-01-" + std::string(day < 10 ? "0" : "") +
+                                          std::to_string(day) + "T1" + std::to_string(k % 10) +
+                                          ":00:00Z\",\"mode\":\"Main\",\"score\":" +
+                                          std::to_string((day * 37 + k * 53) % 900) + "}")
+                    << "\n";
     }
     AchievementChart* board = AchievementChart::create();
     ASSERT_NE(board, nullptr);
