@@ -451,7 +451,7 @@ void GameLayerBase::onEnter() {
     auto* contact = EventListenerPhysicsContact::create();
     contact->onContactSeparate = [this](PhysicsContact& c) { eventContactSeparate(c); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(contact, this);
-#ifndef __ANDROID__
+#if !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
     // A window that loses focus pauses the run (the phone's run freezes in the
     // background and goes on when it comes back, as it always has).
     NotificationCenter::getInstance()->addObserver(this, [this](Ref*) { pauseRun(); },
@@ -475,9 +475,10 @@ void GameLayerBase::onEnterTransitionDidFinish() {
 }
 
 void GameLayerBase::onKeyReleased(KeyCode code, Event*) {
-#ifdef __ANDROID__
-    // On the phone the back key leaves the run, as the back button does; the
-    // pause menu is the desktop's (Escape, Pause, a window losing focus).
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
+    // On the phone (also in its browser, whose back gesture is the back key)
+    // the back key leaves the run, as the back button does; the pause menu is
+    // the desktop's (Escape, Pause, a window losing focus).
     if (code == KeyCode::KEY_BACK) {
         leaveRun();
         return;
