@@ -285,7 +285,11 @@ void Tour::build() {
         }));
     add("drill run", screen(Game, 8.f));
     add("drill run shot", act([this] { shot("training_run"); }));
-    add("pause board", act([this] { backKey(); }));
+    // The Pause key: the back key leaves a run on a phone and in its browser.
+    add("pause board", act([] {
+            EventKeyboard ev(KeyCode::KEY_PAUSE, false);
+            Director::getInstance()->getEventDispatcher()->dispatchEvent(&ev);
+        }));
     add("pause board wait", pause(0.5f));
     add("pause board shot", act([this] {
             if (top<PauseBoard>())
