@@ -134,6 +134,17 @@ TEST_F(MouseLookTest, EscapeFreesThePointerAndPausesResumingHoldsItAgain) {
     EXPECT_FALSE(view()->isPointerCaptured());
 }
 
+TEST_F(MouseLookTest, TheEndOfTheRunFreesThePointer) {
+    startLooking(1.f);
+    ASSERT_TRUE(view()->isPointerCaptured());
+    until([] { return run()->getGameStopped(); }, 120);
+    ASSERT_TRUE(run()->getGameStopped());
+    EXPECT_FALSE(view()->isPointerCaptured());
+    const Vec2 still = map();
+    relative(Vec2(50, 0));
+    EXPECT_EQ(map(), still);
+}
+
 TEST_F(MouseLookTest, OffByDefaultAndNeverForTheAutoPlayer) {
     store()->setValue(OperationType, 0);
     store()->setValue(GuideDone, 1);
