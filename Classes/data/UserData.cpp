@@ -29,6 +29,7 @@ int defaultFor(UserDataType type) {
         case Night: return 1;
         case Sensitivity: return 3;
         case TiltSensitivity: return 5;
+        case MouseDpi: return 800;
         default: return 0;
     }
 }

@@ -34,6 +34,11 @@ enum UserDataType {
     TiltSensitivity = 22,
     TiltOn = 23,
     ZenBestReactionTime = 24,
+    // Desktop mouse-look: a switch beside OperationType (which keeps its two
+    // schemes), the mouse's DPI and the cm of mouse travel per field width.
+    MouseLook = 25,
+    MouseDpi = 26,
+    MouseCmPerWidth = 27,
 };
 
 class UserData : public Singleton<UserData> {

@@ -1,10 +1,14 @@
 #include "scene/OperationSelector.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "data/LanguageService.h"
+#include "data/MouseSensitivity.h"
+#include "engine/core/GLView.h"
 #include "data/UserData.h"
 #include "effect/MusicManager.h"
 #include "engine/render/Scale9Sprite.h"
@@ -19,6 +23,32 @@ using namespace eng;
 
 namespace {
 const float kTitleMargin = 25;   // kept free right of a card's title
+const int kDpis[] = {400, 800, 1000, 1200, 1600, 2400, 3200};
+// The run takes sensitivities 0.1..10: about 0.5 to 50 cm at 800 DPI over 1920 pixels.
+const int kCms[] = {1, 2, 3, 4, 5, 6, 8, 10, 12, 15, 20, 25, 30, 40, 50};
+constexpr float kMinSensitivity = 0.1f, kMaxSensitivity = 10.f;
+
+// The field's width in window pixels: what one count of relative motion is measured in.
+float fieldWidthPixels() {
+    GLView* view = Director::getInstance()->getOpenGLView();
+    return view ? view->getFrameSize().width : Director::getInstance()->getWinSize().width;
+}
+
+template <size_t N>
+int stepIn(const int (&table)[N], int value, int by) {
+    // From the nearest entry, wrapping round.
+    size_t at = 0;
+    for (size_t i = 0; i < N; ++i)
+        if (std::abs(table[i] - value) < std::abs(table[at] - value)) at = i;
+    const int n = static_cast<int>(N);
+    return table[((static_cast<int>(at) + by) % n + n) % n];
+}
+
+std::string format(const std::string& pattern, int value) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, pattern.c_str(), value);
+    return buf;
+}
 
 RvLabel* makeLabel(const std::string& text, float size) {
     RvLabel* l = RvLabel::create(text, size, Size::ZERO, TextHAlignment::LEFT, TextVAlignment::TOP,
@@ -114,8 +144,106 @@ bool OperationSelector::init() {
         selectionFrame->setPreferredSize(cards[0] ? cards[0]->getContentSize() : Size(540, 440));
         addChild(selectionFrame, 1);
     }
+#ifndef __ANDROID__
+    createMouseLook(buttonMenu);
+#endif
     refreshUI();
     return true;
+}
+
+void OperationSelector::createMouseLook(Menu* menu) {
+    // One line along the bottom, under the custom-layout buttons; the
+    // sensitivity it gives sits under the travel.
+    const Size win = Director::getInstance()->getWinSize();
+    const float y = 125, mid = win.width / 2;
+    mouseLookButton = RvTextButton::create("", [this](Ref*) { toggleMouseLook(); }, 32, Size(380, 76));
+    if (mouseLookButton) {
+        mouseLookButton->setPosition(mid - 660, y);
+        menu->addChild(mouseLookButton);
+    }
+    auto row = [&](float x, float half, RvLabel*& label, const std::function<void(int)>& step) {
+        label = makeLabel("", 32);
+        if (label) {
+            label->setAnchorPoint(Vec2(0.5f, 0.5f));
+            label->setPosition(x, y);
+            addChild(label);
+        }
+        const int dirs[2] = {-1, 1};
+        for (int d : dirs) {
+            RvTextButton* b = RvTextButton::create(d < 0 ? "-" : "+", [step, d](Ref*) { step(d); }, 36, Size(70, 64));
+            if (!b) continue;
+            b->setPosition(x + d * half, y);
+            menu->addChild(b);
+        }
+    };
+    row(mid - 240, 130, dpiLabel, [this](int d) { stepDpi(d); });
+    row(mid + 240, 200, cmLabel, [this](int d) { stepCm(d); });
+    sensitivityLabel = makeLabel("", 28);
+    if (sensitivityLabel) {
+        sensitivityLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
+        sensitivityLabel->setPosition(mid + 240, y - 65);
+        addChild(sensitivityLabel);
+    }
+    refreshMouseLook();
+}
+
+int OperationSelector::getMouseDpi() {
+    const int dpi = UserData::getInstance()->getValue(MouseDpi);
+    if (dpi > 0) return dpi;
+    log("OperationSelector: stored mouse DPI %d is not usable, using 800", dpi);
+    return 800;
+}
+
+int OperationSelector::getMouseCm() {
+    const int cm = UserData::getInstance()->getValue(MouseCmPerWidth);
+    if (cm > 0) return cm;
+    const float fromSensitivity = mousesens::cmForSensitivity(UserData::getInstance()->getFloatValue(Sensitivity),
+                                                              static_cast<float>(getMouseDpi()), fieldWidthPixels());
+    return std::max(1, static_cast<int>(std::lround(fromSensitivity)));
+}
+
+void OperationSelector::toggleMouseLook() {
+    UserData* store = UserData::getInstance();
+    store->setValue(MouseLook, store->getValue(MouseLook) != 0 ? 0 : 1);
+    MusicManager::getInstance()->playEffect(EffectType::Operation);
+    refreshMouseLook();
+}
+
+void OperationSelector::stepDpi(int by) {
+    const int cm = getMouseCm();
+    UserData::getInstance()->setValue(MouseDpi, stepIn(kDpis, getMouseDpi(), by));
+    UserData::getInstance()->setValue(MouseCmPerWidth, cm);
+    stepCm(0);
+}
+
+void OperationSelector::stepCm(int by) {
+    const int cm = by == 0 ? getMouseCm() : stepIn(kCms, getMouseCm(), by);
+    UserData* store = UserData::getInstance();
+    store->setValue(MouseCmPerWidth, cm);
+    const float s = mousesens::sensitivityForCm(static_cast<float>(cm), static_cast<float>(getMouseDpi()),
+                                                fieldWidthPixels());
+    // The run's sensitivity has these bounds; the cm shown is then what the bound gives.
+    store->setFloatValue(Sensitivity, std::fmin(std::fmax(s, kMinSensitivity), kMaxSensitivity));
+    refreshMouseLook();
+}
+
+void OperationSelector::refreshMouseLook() {
+    LanguageService* lang = LanguageService::getInstance();
+    UserData* store = UserData::getInstance();
+    if (mouseLookButton && mouseLookButton->getCaptionLabel()) {
+        char buf[96];
+        std::snprintf(buf, sizeof buf, lang->getText("鼠标视角：%s").c_str(),
+                      lang->getText(store->getValue(MouseLook) != 0 ? "开" : "关").c_str());
+        mouseLookButton->getCaptionLabel()->setString(buf);
+    }
+    if (dpiLabel) dpiLabel->setString(format(lang->getText("%d DPI"), getMouseDpi()));
+    if (cmLabel) cmLabel->setString(format(lang->getText("每屏宽%d厘米"), getMouseCm()));
+    if (sensitivityLabel) {
+        char buf[96];
+        std::snprintf(buf, sizeof buf, lang->getText("灵敏度 %.2f").c_str(),
+                      static_cast<double>(store->getFloatValue(Sensitivity)));
+        sensitivityLabel->setString(buf);
+    }
 }
 
 void OperationSelector::refreshUI() {

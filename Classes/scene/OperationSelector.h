@@ -1,13 +1,16 @@
 #pragma once
 // The two control schemes side by side as cards: a tap on a card stores
 // it as `OperationType`; the chosen card is framed and shows its
-// custom-layout button, which opens that scheme's editor.
+// custom-layout button, which opens that scheme's editor. On the desktop a
+// mouse-look block sits beside them: its switch (stored as `MouseLook`), the
+// mouse's DPI and the cm of travel per field width, which set the sensitivity.
 #include <vector>
 
 #include "engine/core/Node.h"
 #include "engine/ui/MenuItem.h"
 
 namespace eng {
+class Menu;
 class Scale9Sprite;
 }
 class RvLabel;
@@ -33,6 +36,17 @@ public:
     // The stored scheme, 1 (split screen) when the stored value is unknown.
     static int getStoredScheme();
 
+    // Mouse-look steps: the switch, the DPI and cm tables (wrapping at their
+    // ends); a cm or DPI step stores the sensitivity that gives that travel.
+    void toggleMouseLook();
+    void stepDpi(int by);
+    void stepCm(int by);
+    // The stored DPI and the cm per width shown (from the sensitivity until one is chosen).
+    static int getMouseDpi();
+    static int getMouseCm();
+    RvTextButton* getMouseLookButton() const { return mouseLookButton; }
+    RvLabel* getSensitivityLabel() const { return sensitivityLabel; }
+
 protected:
     void onCardPressed(int scheme);
     void openEditor(int scheme);
@@ -40,6 +54,14 @@ protected:
     std::vector<RvTextButton*> customButtons;
     eng::Scale9Sprite* selectionFrame = nullptr;
     std::vector<eng::Vec2> cardPositions;
+
+    void createMouseLook(eng::Menu* menu);
+    void refreshMouseLook();
+
+    RvTextButton* mouseLookButton = nullptr;
+    RvLabel* dpiLabel = nullptr;
+    RvLabel* cmLabel = nullptr;
+    RvLabel* sensitivityLabel = nullptr;
 
     std::vector<eng::MenuItem*> cards;
     std::vector<RvLabel*> titleLabels;

@@ -128,10 +128,12 @@ private:
 
 // What a mouse does besides touch 0 (its left button held): the pointer
 // moving with no button down, the wheel, and the pointer leaving the window.
-// Finger input never sends these, so they mean a real pointer.
+// Finger input never sends these, so they mean a real pointer. While the
+// view holds the pointer captured, motion is RELATIVE and the left button is
+// DOWN instead of touch 0.
 class EventMouse : public Event {
 public:
-    enum class MouseEventType { MOVE, SCROLL, LEAVE };
+    enum class MouseEventType { MOVE, SCROLL, LEAVE, RELATIVE, DOWN };
     explicit EventMouse(MouseEventType t) : Event(Type::MOUSE), _mouseType(t) {}
     MouseEventType getMouseEventType() const { return _mouseType; }
     // Design points, y up (MOVE and SCROLL).
@@ -144,10 +146,14 @@ public:
         _scrollX = x;
         _scrollY = y;
     }
+    // RELATIVE: the motion in design points, y up.
+    Vec2 getDelta() const { return _delta; }
+    void setDelta(const Vec2& d) { _delta = d; }
 
 private:
     MouseEventType _mouseType;
     Vec2 _location;
+    Vec2 _delta;
     float _scrollX = 0, _scrollY = 0;
 };
 

@@ -41,6 +41,12 @@ void EventListenerMouse::invoke(Event* event) {
         case EventMouse::MouseEventType::LEAVE:
             if (onMouseLeave) onMouseLeave(me);
             break;
+        case EventMouse::MouseEventType::RELATIVE:
+            if (onMouseRelative) onMouseRelative(me);
+            break;
+        case EventMouse::MouseEventType::DOWN:
+            if (onMouseDown) onMouseDown(me);
+            break;
     }
 }
 

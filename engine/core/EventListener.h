@@ -74,6 +74,8 @@ public:
     std::function<void(EventMouse*)> onMouseMove;
     std::function<void(EventMouse*)> onMouseScroll;
     std::function<void(EventMouse*)> onMouseLeave;
+    std::function<void(EventMouse*)> onMouseRelative;
+    std::function<void(EventMouse*)> onMouseDown;
     void invoke(Event* event) override;
 
 private:

@@ -58,6 +58,16 @@ public:
     // Set by whoever made the view: the input layer behind the switch.
     std::function<void(bool)> onAccelerometerSwitched;
     bool isAccelerometerEnabled() const { return _accelerometerEnabled; }
+    // Pointer capture (the game's request): the pointer is held and hidden,
+    // and mouse motion arrives as EventMouse RELATIVE instead of positions.
+    virtual void setPointerCaptured(bool c) {
+        if (_pointerCaptured == c) return;
+        _pointerCaptured = c;
+        if (onPointerCaptureSwitched) onPointerCaptureSwitched(c);
+    }
+    bool isPointerCaptured() const { return _pointerCaptured; }
+    // Set by whoever made the view: the window system behind the switch.
+    std::function<void(bool)> onPointerCaptureSwitched;
     // Called by subclasses when the window was resized.
     std::function<void(float, float)> onFrameResized;
 
@@ -70,6 +80,7 @@ protected:
     Rect _viewport{0, 0, 1920, 1080};
     bool _ended = false;
     bool _accelerometerEnabled = false;
+    bool _pointerCaptured = false;
     std::string _viewName;
 };
 

@@ -158,6 +158,25 @@ bool SdlInput::handleEvent(const SDL_Event& e, GLView* view) {
                 return false;
             }
             const Uint32 windowId = e.type == SDL_MOUSEMOTION ? e.motion.windowID : e.button.windowID;
+            if (v->isPointerCaptured()) {
+                if (e.type == SDL_MOUSEMOTION) {
+                    // Converted as positions are, so a motion is worth a drag of the same distance.
+                    const float x = static_cast<float>(e.motion.x), y = static_cast<float>(e.motion.y);
+                    EventMouse ev(EventMouse::MouseEventType::RELATIVE);
+                    ev.setDelta(windowToDesign(v, windowId, x + static_cast<float>(e.motion.xrel),
+                                               y + static_cast<float>(e.motion.yrel)) -
+                                windowToDesign(v, windowId, x, y));
+                    deliver(&ev);
+                    return true;
+                }
+                if (e.type == SDL_MOUSEBUTTONDOWN) {
+                    EventMouse ev(EventMouse::MouseEventType::DOWN);
+                    deliver(&ev);
+                    return true;
+                }
+                // A release ends a touch begun before the capture; otherwise it is nothing.
+                if (!_mouseTouch) return true;
+            }
             const Vec2 p = e.type == SDL_MOUSEMOTION ? windowToDesign(v, windowId, e.motion.x, e.motion.y)
                                                      : windowToDesign(v, windowId, e.button.x, e.button.y);
             if (e.type == SDL_MOUSEMOTION && !_mouseTouch) {

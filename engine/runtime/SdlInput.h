@@ -2,7 +2,9 @@
 // Turns SDL events into engine events: the left mouse button is touch 0,
 // fingers are touches with their own ids, the right button sends the custom
 // event kSecondaryFireEvent, the pointer moving with no button held, the
-// wheel and the pointer leaving the window are EventMouse, Escape/AC_Back
+// wheel and the pointer leaving the window are EventMouse; while the view
+// holds the pointer captured, motion is EventMouse RELATIVE (design points)
+// and the left button EventMouse DOWN. Escape/AC_Back
 // are key code 6,
 // accelerometer (phone or controller sensor) arrives in g, arrow keys tilt
 // when there is no sensor. Window hidden/minimised/focus lost sends the

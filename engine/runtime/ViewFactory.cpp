@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <SDL.h>
+
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
@@ -72,6 +74,12 @@ GLView* createGLViewForOptions(const AppOptions& options) {
     // A run asks its view for tilt and nothing more; the input layer, made
     // here if it is not yet, follows the switch from its next update on.
     if (view) view->onAccelerometerSwitched = [](bool) { SdlInput::getInstance(); };
+    // Relative mode needs SDL's video; an offscreen or null view only keeps the flag.
+    if (dynamic_cast<GLViewSDL*>(view))
+        view->onPointerCaptureSwitched = [](bool on) {
+            if (SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE) != 0)
+                log("input: pointer capture %s failed: %s", on ? "on" : "off", SDL_GetError());
+        };
     return view;
 }
 

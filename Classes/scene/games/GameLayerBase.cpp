@@ -288,7 +288,10 @@ void GameLayerBase::startGame() {
     runStarted = true;
     if (enemyCreator) enemyCreator->startCreateEnemy();
     if (downTimeNode) downTimeNode->start();
-    if (gameOperation) gameOperation->setReady(true);
+    if (gameOperation) {
+        gameOperation->setReady(true);
+        gameOperation->setPointerCaptured(true);
+    }
     if (gameAcceleration) gameAcceleration->checkAcceleration();
     // Seconds played, for runs without a countdown (the sensitivity test);
     // a countdown gives the play time itself.
@@ -309,7 +312,10 @@ void GameLayerBase::stopGame() {
         enemyCreator->blastAllEnemys();
     }
     if (downTimeNode) downTimeNode->pauseTime();
-    if (gameOperation) gameOperation->setEnableTouch(false);
+    if (gameOperation) {
+        gameOperation->setEnableTouch(false);
+        gameOperation->setPointerCaptured(false);
+    }
     if (gameAcceleration) gameAcceleration->stop();
     if (feverEnergyBar) feverEnergyBar->clearEnergy();
 }
@@ -517,6 +523,8 @@ void GameLayerBase::pauseRun() {
     }
     pausedAtMs = Util::getMicroSecond();
     scene->addChild(pauseBoard, 2000);
+    // The board is worked with the pointer.
+    if (gameOperation) gameOperation->setPointerCaptured(false);
 }
 
 void GameLayerBase::resumeRun() {
@@ -532,6 +540,7 @@ void GameLayerBase::resumeRun() {
     pausedMs += stood;
     if (enemyCreator)
         for (const auto& e : enemyCreator->getEnemyNodes()) e->shiftBornTime(stood);
+    if (gameOperation && runStarted && !gameStopped) gameOperation->setPointerCaptured(true);
 }
 
 void GameLayerBase::restartRun() {

@@ -6,6 +6,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
+#include "engine/core/GLView.h"
 #include "data/NewShootPointData.h"
 #include "data/UserData.h"
 #include "scene/games/AimNode.h"
@@ -39,6 +40,7 @@ bool GameOperation::init() {
     trackedTouch = nullptr;
     enableTouch = true;
     ready = false;
+    mouseLook = store->getValue(MouseLook) != 0;
     setSensivityValue(store->getFloatValue(Sensitivity));
 
     const Size win = Director::getInstance()->getWinSize();
@@ -129,9 +131,36 @@ void GameOperation::onEnter() {
     ed->addEventListenerWithSceneGraphPriority(keys, this);
     auto* right = EventListenerCustom::create(kSecondaryFireEvent, [this](EventCustom*) { fireSecondTrigger(); });
     ed->addEventListenerWithSceneGraphPriority(right, this);
+
+    if (mouseLook) {
+        auto* mouse = EventListenerMouse::create();
+        mouse->onMouseRelative = [this](EventMouse* e) { lookBy(e->getDelta()); };
+        mouse->onMouseDown = [this](EventMouse*) {
+            if (captured && !GameData::getInstance()->autoPlay && enableTouch && ready) shootWithAim();
+        };
+        ed->addEventListenerWithSceneGraphPriority(mouse, this);
+    }
+}
+
+void GameOperation::setPointerCaptured(bool on) {
+    if (on && (!mouseLook || GameData::getInstance()->autoPlay)) return;
+    if (captured == on) return;
+    captured = on;
+    if (GLView* view = Director::getInstance()->getOpenGLView()) view->setPointerCaptured(on);
+}
+
+void GameOperation::lookBy(const Vec2& d) {
+    // A free pointer (paused, ended) does not aim.
+    if (!captured || GameData::getInstance()->autoPlay || !enableTouch || !ready) return;
+    GameMap* map = context ? context->getGameMap() : nullptr;
+    // The same sum as a drag's; the map's float position keeps the fractions.
+    if (!map || d.length() <= 0) return;
+    const float k = sensivityValue * kDragFactor;
+    map->moveBy(Vec2(-d.x * k, -d.y * k));
 }
 
 void GameOperation::onExit() {
+    setPointerCaptured(false);
     getEventDispatcher()->removeEventListenersForTarget(this);
     trackedTouch = nullptr;
     Node::onExit();

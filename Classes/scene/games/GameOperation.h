@@ -2,9 +2,12 @@
 // Aim input by touch: one finger in the drag area moves the map (movement x
 // sensitivity x 1.2, against the finger), a tap in the shoot area or a shoot
 // button fires. On the desktop the right mouse button and the space bar also
-// fire while the left button drags.
+// fire while the left button drags. With mouse-look on (desktop) the pointer
+// is captured while the run plays: its motion moves the map as a drag of the
+// same distance would and the left button fires.
 #include "engine/base/Types.h"
 #include "engine/core/Node.h"
+#include "data/MouseSensitivity.h"
 
 namespace eng {
 class Touch;
@@ -53,13 +56,19 @@ public:
     // style. Follows the same rules as the touch it stands for.
     void fireSecondTrigger();
 
+    // Holds or frees the pointer; only with mouse-look on, never for the auto-player.
+    void setPointerCaptured(bool on);
+    bool isMouseLook() const { return mouseLook; }
+    // One relative motion of the captured pointer, design points, y up.
+    void lookBy(const eng::Vec2& d);
+
     const eng::Rect& getDragArea() const { return dragArea; }
     const eng::Rect& getShootArea() const { return shootArea; }
     int getShootButtonCount() const { return shootButtonCount; }
     // The button that the second trigger presses, or nullptr.
     eng::Node* getRightShootButton() const { return rightShootButton; }
 
-    static constexpr float kDragFactor = 1.2f;
+    static constexpr float kDragFactor = mousesens::kDragFactor;
 
 private:
     void shootWithAim();
@@ -74,6 +83,8 @@ private:
     eng::Touch* trackedTouch = nullptr;
     bool ready = false;
     bool enableTouch = true;
+    bool mouseLook = false;
+    bool captured = false;
     float sensivityValue = 1.f;
     int shootButtonCount = 0;
     eng::Node* rightShootButton = nullptr;  // child of a menu child

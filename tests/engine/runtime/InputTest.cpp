@@ -267,6 +267,53 @@ TEST_F(InputTest, ThePointerHoversAndScrollsBesideTouchZero) {
     EXPECT_EQ(log, (std::vector<std::string>{"began 0 (50,270)", "moved 0 (100,270)", "ended 0 (100,270)"}));
 }
 
+SDL_Event relativeMotion(int x, int y, int dx, int dy) {
+    SDL_Event e = mouseMotion(x, y);
+    e.motion.xrel = dx;
+    e.motion.yrel = dy;
+    return e;
+}
+
+TEST_F(InputTest, ACapturedPointerSendsRelativeMotionAndButtonDowns) {
+    std::vector<std::string> pointer;
+    Vec2 sum;
+    auto* mouse = EventListenerMouse::create();
+    mouse->onMouseMove = [&](EventMouse*) { pointer.push_back("hover"); };
+    mouse->onMouseRelative = [&](EventMouse* e) {
+        sum += e->getDelta();
+        pointer.push_back(fmt("relative %.1f,%.1f", e->getDelta().x, e->getDelta().y));
+    };
+    mouse->onMouseDown = [&](EventMouse*) { pointer.push_back("down"); };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(mouse, scene);
+    std::vector<bool> switched;
+    view->onPointerCaptureSwitched = [&](bool on) { switched.push_back(on); };
+
+    // A press before the capture stays a touch until its release.
+    send(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 100));
+    view->setPointerCaptured(true);
+    view->setPointerCaptured(true);
+    EXPECT_EQ(switched, std::vector<bool>{true});
+    send(relativeMotion(100, 100, 4, 2));
+    send(mouseButton(SDL_MOUSEBUTTONUP, 100, 100));
+    // Two window pixels are one design point: odd counts leave halves, which add up.
+    for (int i = 0; i < 3; ++i) send(relativeMotion(100, 100, 1, 0));
+    send(relativeMotion(100, 100, -3, -1));
+    send(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 100));
+    send(mouseButton(SDL_MOUSEBUTTONUP, 100, 100));
+    send(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 100, SDL_BUTTON_RIGHT));
+    EXPECT_EQ(input->getActiveTouchCount(), 0u);
+    view->setPointerCaptured(false);
+    send(mouseMotion(300, 300));
+
+    const std::vector<std::string> expected = {"relative 2.0,-1.0", "relative 0.5,0.0", "relative 0.5,0.0",
+                                               "relative 0.5,0.0",  "relative -1.5,0.5", "down", "hover"};
+    EXPECT_EQ(pointer, expected);
+    EXPECT_NEAR(sum.x, 2.f, 1e-6f);
+    EXPECT_NEAR(sum.y, -0.5f, 1e-6f);
+    EXPECT_EQ(log, (std::vector<std::string>{"began 0 (50,270)", "ended 0 (50,270)"}));
+    EXPECT_EQ(switched, (std::vector<bool>{true, false}));
+}
+
 TEST_F(InputTest, KeysAndTheBackKey) {
     struct KeyCase {
         SDL_Keycode sdl;

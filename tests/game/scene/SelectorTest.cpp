@@ -1,8 +1,11 @@
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "ControlsFixture.h"
 #include "data/LanguageService.h"
+#include "data/MouseSensitivity.h"
+#include "engine/core/GLView.h"
 #include "data/UserData.h"
 #include "engine/render/Scale9Sprite.h"
 #include "scene/AimStyleSelector.h"
@@ -213,6 +216,50 @@ TEST_F(SettingsTest, ConfirmWithoutASettingsDialogStillClosesTheEditor) {
     step();
     EXPECT_EQ(findOnStage<SettingOption02>(), nullptr);
     EXPECT_EQ(logLinesContaining("no settings dialog"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SettingsTest, MouseLookSwitchAndTravelSetTheSensitivityAndLeaveTheSchemeAlone) {
+    UserData* store = UserData::getInstance();
+    store->setValue(OperationType, 0);
+    GameSettingLayer* d = open();
+    OperationSelector* sel = d->getOperationSelector();
+    RvTextButton* button = sel->getMouseLookButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(store->getValue(MouseLook), 0);
+    EXPECT_EQ(button->getCaptionLabel()->getString(), text("鼠标视角：%s").replace(text("鼠标视角：%s").find("%s"), 2, text("关")));
+    tap(button->getParent()->convertToWorldSpace(button->getPosition()));
+    step();
+    EXPECT_EQ(store->getValue(MouseLook), 1);
+    EXPECT_EQ(store->getValue(OperationType), 0);
+    EXPECT_EQ(effectStarts("sound_operation.mp3"), 1);
+
+    // Each cm step stores the sensitivity that crosses the width in that travel.
+    const float width = Director::getInstance()->getOpenGLView()->getFrameSize().width;
+    EXPECT_EQ(OperationSelector::getMouseDpi(), 800);
+    for (int i = 0; i < 3; ++i) {
+        sel->stepCm(1);
+        const int cm = OperationSelector::getMouseCm();
+        EXPECT_EQ(store->getValue(MouseCmPerWidth), cm);
+        EXPECT_NEAR(store->getFloatValue(Sensitivity), mousesens::sensitivityForCm(float(cm), 800, width), 1e-5f);
+    }
+    // A DPI step keeps the travel and works the sensitivity out again.
+    const int cm = OperationSelector::getMouseCm();
+    sel->stepDpi(1);
+    EXPECT_EQ(OperationSelector::getMouseDpi(), 1000);
+    EXPECT_EQ(OperationSelector::getMouseCm(), cm);
+    EXPECT_NEAR(store->getFloatValue(Sensitivity), mousesens::sensitivityForCm(float(cm), 1000, width), 1e-5f);
+    char shown[64];
+    std::snprintf(shown, sizeof shown, text("灵敏度 %.2f").c_str(), double(store->getFloatValue(Sensitivity)));
+    EXPECT_EQ(sel->getSensitivityLabel()->getString(), shown);
+    // Both tables wrap round.
+    sel->stepDpi(-2);
+    EXPECT_EQ(OperationSelector::getMouseDpi(), 400);
+    sel->stepDpi(-1);
+    EXPECT_EQ(OperationSelector::getMouseDpi(), 3200);
 }
 
 }  // namespace
