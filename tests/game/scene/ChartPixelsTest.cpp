@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ChartFixture.h"
+#include "support/PixelCheck.h"
 #include "engine/core/Layer.h"
 #include "scene/AchievementChart.h"
 #include "support/Looks.h"
@@ -19,22 +20,9 @@ using namespace eng;
 
 namespace {
 
-// Share of pixels over a rectangle in design points (y up) that `pred`
-// accepts; one design point is one pixel here.
+// Share of pixels over a rectangle in design points (y up) that `pred` accepts.
 double coverage(Image* img, const Rect& area, const std::function<bool(const Color4B&)>& pred) {
-    if (!img) return 0;
-    const int h = img->getHeight();
-    const int x0 = std::max(0, static_cast<int>(area.getMinX()));
-    const int x1 = std::min(img->getWidth(), static_cast<int>(area.getMaxX()));
-    const int y0 = std::max(0, static_cast<int>(area.getMinY()));
-    const int y1 = std::min(h, static_cast<int>(area.getMaxY()));
-    long n = 0, hits = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            if (pred(img->getPixel(x, h - 1 - y))) ++hits;
-            ++n;
-        }
-    return n ? static_cast<double>(hits) / n : 0;
+    return pixels::measure(img, area, pred).coverage;
 }
 
 bool bright(const Color4B& c) { return c.r + c.g + c.b > 3 * 170; }
