@@ -29,10 +29,8 @@ set(VEYRANT_ALLOWED_INCLUDES
   "engine_ui|engine/core/Node.h")
 
 # The run's rules know the engine's base and nothing else.
-if(TARGET game_run)
-  list(APPEND VEYRANT_FORBIDDEN_INCLUDES "game_run|engine/core/Node.h" "game_run|data/UserData.h")
-  list(APPEND VEYRANT_ALLOWED_INCLUDES "game_run|engine/base/Log.h")
-endif()
+list(APPEND VEYRANT_FORBIDDEN_INCLUDES "game_run|engine/core/Node.h" "game_run|data/UserData.h")
+list(APPEND VEYRANT_ALLOWED_INCLUDES "game_run|engine/base/Log.h")
 
 set(VEYRANT_LAYERING_DIR ${CMAKE_BINARY_DIR}/layering)
 function(veyrant_include_case kind entry)
