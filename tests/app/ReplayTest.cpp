@@ -88,7 +88,15 @@ std::vector<Seeded> oneCasePerMode() {
 // headless; the three figures lines.
 struct Played {
     std::string recorded, noRender, headless, recordErr;
+    // What a replay that printed no single figures line said on the way out.
+    std::string replayTrail;
 };
+
+// The exit status and the last lines of stderr, for a failure message.
+std::string trail(const char* what, const Outcome& o) {
+    const size_t from = o.err.size() > 2000 ? o.err.size() - 2000 : 0;
+    return std::string(what) + " exit " + std::to_string(o.status) + ":\n" + o.err.substr(from) + "\n";
+}
 
 Played recordAndReplay(const Seeded& c, const std::string& drawing) {
     const TempDir dir("veyrant-replay");
@@ -98,8 +106,12 @@ Played recordAndReplay(const Seeded& c, const std::string& drawing) {
                             " --seconds 200 --data-dir " + quoted(dir / "data") + " --record " + quoted(file));
     p.recorded = onlyLine(rec);
     p.recordErr = rec.status == 0 ? "" : rec.err;
-    p.noRender = onlyLine(run("--no-render --replay " + quoted(file)));
-    p.headless = onlyLine(run("--headless --replay " + quoted(file) + " --screenshot-dir " + quoted(dir / "shots")));
+    const Outcome noRender = run("--no-render --replay " + quoted(file));
+    const Outcome headless = run("--headless --replay " + quoted(file) + " --screenshot-dir " + quoted(dir / "shots"));
+    p.noRender = onlyLine(noRender);
+    p.headless = onlyLine(headless);
+    if (p.noRender != p.recorded) p.replayTrail += trail("no-render replay", noRender);
+    if (p.headless != p.recorded) p.replayTrail += trail("headless replay", headless);
     return p;
 }
 
@@ -118,6 +130,7 @@ TEST(ReplayTest, SeededRunsOfEveryModePlayBackToTheirFiguresLine) {
     for (size_t i = 0; i < cases.size(); ++i) {
         const Played& p = played[i];
         SCOPED_TRACE(cases[i].mode + " rank " + cases[i].rank + " seed " + cases[i].seed);
+        SCOPED_TRACE(p.replayTrail);
         EXPECT_EQ(p.recordErr, "");
         EXPECT_EQ(p.recorded, cases[i].figures);
         EXPECT_EQ(p.noRender, cases[i].figures);
