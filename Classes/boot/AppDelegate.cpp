@@ -22,6 +22,8 @@
 #include "platform/PlatformUtil.h"
 #include "scene/games/GameData.h"
 #include "scene/GameEvents.h"
+#include "scene/KelDialog.h"
+#include "view/FocusRing.h"
 #ifdef __ANDROID__
 #include "platform/JniHost.h"
 #else
@@ -121,6 +123,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     runLog.start(RunSetup::directRun().requested ? std::optional<long>(eng::getRandomSeed()) : std::nullopt);
     PlatformUtil::getInstance();
     GameController::getInstance();
+    // Keyboard and pad focus over the buttons; an open board takes it from the screen below.
+    FocusRing::getInstance()->install([](Scene* scene) -> Node* { return KelDialog::topOn(scene, true); });
     SceneManager* manager = SceneManager::getInstance();
     view->onFrameResized = [](float, float) { SceneManager::getInstance()->onWindowResized(); };
     manager->gotoScene(Loading);

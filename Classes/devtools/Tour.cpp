@@ -25,6 +25,7 @@
 #include "scene/TrainingGameOverLayer.h"
 #include "scene/TrainingModeLayer.h"
 #include "scene/games/GameData.h"
+#include "view/FocusRing.h"
 #include "view/RecycleScrollLayer.h"
 #include "view/RvTextButton.h"
 #include "view/RvCheckBox.h"
@@ -346,4 +347,37 @@ void Tour::build() {
         }));
     add("home again", screen(Home, 1.5f));
     add("home again shot", act([this] { shot("home_again"); }));
+
+    // Keyboard focus: the ring once a key is used, on home and on the controls board.
+    auto press = [](KeyCode code) {
+        for (bool down : {true, false}) {
+            EventKeyboard ev(code, down);
+            Director::getInstance()->getEventDispatcher()->dispatchEvent(&ev);
+        }
+    };
+    add("focus ring", act([press] { press(KeyCode::KEY_TAB); }));
+    add("focus ring wait", pause(0.3f));
+    add("focus ring shot", act([this] { shot("home_focus_ring"); }));
+    add("focus to controls", act([this, press] {
+            HomeLayer* home = top<HomeLayer>();
+            Node* controls = home ? home->getButton("btn_operation.png") : nullptr;
+            const size_t n = FocusRing::getInstance()->focusables().size();
+            for (size_t i = 0; i <= n && FocusRing::getInstance()->getFocused() != controls; ++i)
+                press(KeyCode::KEY_TAB);
+            if (!controls || FocusRing::getInstance()->getFocused() != controls)
+                finish("the keys never reached the controls button");
+            else
+                press(KeyCode::KEY_RETURN);
+        }));
+    add("focus controls wait", pause(1.f));
+    add("focus controls key", act([press] { press(KeyCode::KEY_DOWN_ARROW); }));
+    add("focus controls key wait", pause(0.3f));
+    add("focus controls shot", act([this] {
+            if (top<GameSettingLayer>())
+                shot("control_settings_focus_ring");
+            else
+                finish("no controls board after Enter");
+        }));
+    add("focus controls close", act([this] { backKey(); }));
+    add("focus controls closed", pause(0.5f));
 }

@@ -14,6 +14,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "util/GLShapeDrawer.h"
+#include "view/FocusRing.h"
 #include "view/RvLabel.h"
 #include "view/RvTextButton.h"
 
@@ -178,6 +179,7 @@ void AchievementChart::onEnter() {
         turnPage(back ? -1 : 1);
     };
     ed->addEventListenerWithSceneGraphPriority(keys, this);
+    FocusRing::keepKeys(this, {KeyCode::KEY_LEFT_ARROW, KeyCode::KEY_RIGHT_ARROW});
     auto* mouse = EventListenerMouse::create();
     mouse->onMouseScroll = [this](EventMouse* e) {
         // Turned up: back a page, as a list scrolls up.

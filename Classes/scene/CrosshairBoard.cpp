@@ -15,6 +15,7 @@
 #include "scene/games/AimNode.h"
 #include "scene/games/DownTimeNode.h"
 #include "scene/games/ScoreNode.h"
+#include "view/FocusRing.h"
 #include "view/RvLabel.h"
 #include "view/RvTextButton.h"
 
@@ -75,7 +76,11 @@ bool CrosshairBoard::init() {
     }
 
     highlight = LayerColor::create(Color4B(textColor.r, textColor.g, textColor.b, 50), 860, kRowHeight - 8);
-    if (highlight) addChild(highlight);
+    if (highlight) {
+        addChild(highlight);
+        // Up and Down pick the row, Left and Right step it: the focus ring shows the row.
+        FocusRing::setMark(this, highlight);
+    }
 
     Menu* menu = Menu::create();
     menu->setPosition(Vec2::ZERO);
@@ -125,6 +130,7 @@ void CrosshairBoard::onEnter() {
             case KeyCode::KEY_UP_ARROW: select((selected + kRowCount - 1) % kRowCount); break;
             case KeyCode::KEY_DOWN_ARROW:
             case KeyCode::KEY_TAB: select((selected + 1) % kRowCount); break;
+            case KeyCode::KEY_BACK_TAB: select((selected + kRowCount - 1) % kRowCount); break;
             case KeyCode::KEY_LEFT_ARROW: change(selected, -1); break;
             case KeyCode::KEY_RIGHT_ARROW: change(selected, 1); break;
             default: return;

@@ -20,6 +20,7 @@
 #include "scene/games/GameMapSquares.h"
 #include "engine/ui/Menu.h"
 #include "util/ActionPlayerNode.h"
+#include "view/FocusRing.h"
 #include "view/HoverTips.h"
 #include "view/RvCheckBox.h"
 #include "view/RvLabel.h"
@@ -122,6 +123,7 @@ void HomeLayer::initButtons() {
     };
 
     RvScaleButton* play = add("btn_playmode.png", Vec2(W / 2, H / 2 - 170), MoveTypeBottom, [this] { startMainMode(); });
+    FocusRing::setFirst(this, play);
     play->setSoundType(4);
     add("btn_trainmode.png", Vec2(left, row(0)), MoveTypeLeft, [this] { startTraining(); });
     add("btn_operation.png", Vec2(left, row(1)), MoveTypeLeft, [] {

@@ -17,6 +17,7 @@
 #include "scene/SettingOption02.h"
 #include "engine/ui/Menu.h"
 #include "view/RvLabel.h"
+#include "view/FocusRing.h"
 #include "view/RvTextButton.h"
 
 using namespace eng;
@@ -169,12 +170,16 @@ void OperationSelector::createMouseLook(Menu* menu) {
             addChild(label);
         }
         const int dirs[2] = {-1, 1};
+        RvTextButton* pair[2] = {nullptr, nullptr};
         for (int d : dirs) {
             RvTextButton* b = RvTextButton::create(d < 0 ? "-" : "+", [step, d](Ref*) { step(d); }, 36, Size(70, 64));
             if (!b) continue;
             b->setPosition(x + d * half, y);
             menu->addChild(b);
+            pair[d < 0 ? 0 : 1] = b;
         }
+        // With the keyboard the row is one stop, Left and Right step it.
+        if (pair[0]) FocusRing::setStepper(pair[0], pair[0], pair[1]);
     };
     row(mid - 240, 130, dpiLabel, [this](int d) { stepDpi(d); });
     row(mid + 240, 200, cmLabel, [this](int d) { stepCm(d); });

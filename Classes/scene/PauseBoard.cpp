@@ -4,6 +4,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/ui/Menu.h"
+#include "view/FocusRing.h"
 #include "view/RvLabel.h"
 #include "view/RvTextButton.h"
 
@@ -51,6 +52,8 @@ bool PauseBoard::initWithChosen(const Chosen& c) {
 
 void PauseBoard::mark(Choice c) {
     marked = c;
+    // The board moves its mark with the keys itself; the focus ring shows it.
+    FocusRing::setMark(this, buttons[static_cast<size_t>(c)]);
     for (size_t i = 0; i < buttons.size(); ++i)
         if (buttons[i]) buttons[i]->setScale(static_cast<int>(i) == c ? kMarkedScale : 1.f);
 }
@@ -81,6 +84,7 @@ void PauseBoard::onEnter() {
             case KeyCode::KEY_DOWN_ARROW:
             case KeyCode::KEY_RIGHT_ARROW:
             case KeyCode::KEY_TAB: mark(static_cast<Choice>((marked + 1) % n)); break;
+            case KeyCode::KEY_BACK_TAB: mark(static_cast<Choice>((marked + n - 1) % n)); break;
             case KeyCode::KEY_RETURN:
             case KeyCode::KEY_ENTER: choose(marked); break;
             case KeyCode::KEY_R: choose(Restart); break;

@@ -5,6 +5,7 @@
 #include "scene/SceneRouter.h"
 #include "scene/TrainingModeItem.h"
 #include "engine/ui/Menu.h"
+#include "view/FocusRing.h"
 #include "view/RecycleScrollLayer.h"
 #include "view/RvScaleButton.h"
 
@@ -67,6 +68,7 @@ void TrainingModeLayer::initModeMenu() {
     if (carousel) {
         addChild(carousel);
         if (RecycleScrollNode* centre = carousel->getItem(rememberedIndex)) centre->selected();
+        FocusRing::setFirst(this, carousel);
     }
     Menu* menu = Menu::create();
     menu->setPosition(Vec2::ZERO);

@@ -113,6 +113,8 @@ enum class KeyCode : int {
     KEY_ENTER = 164,
     KEY_R = 141,
     KEY_OTHER = 1000,
+    // Keyboard focus: Tab with Shift held goes back round the buttons.
+    KEY_BACK_TAB = 1100,
 };
 
 class EventKeyboard : public Event {

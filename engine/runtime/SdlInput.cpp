@@ -266,6 +266,14 @@ bool SdlInput::handleEvent(const SDL_Event& e, GLView* view) {
 
         case SDL_KEYDOWN:
         case SDL_KEYUP:
+            // Keyboard focus: Shift+Tab is a key of its own, so a Tab handler never takes it for Tab.
+            if (e.key.keysym.sym == SDLK_TAB && (e.key.keysym.mod & KMOD_SHIFT) != 0) {
+                if (e.key.repeat == 0) {
+                    EventKeyboard ev(KeyCode::KEY_BACK_TAB, e.type == SDL_KEYDOWN);
+                    deliver(&ev);
+                }
+                return true;
+            }
             handleKey(e.key.keysym.sym, e.type == SDL_KEYDOWN, e.key.repeat != 0);
             return true;
 

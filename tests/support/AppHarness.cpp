@@ -154,12 +154,13 @@ void AppHarness::wheel(const Vec2& at, int notches) {
     frames(1);
 }
 
-void AppHarness::key(int sdlKey) {
+void AppHarness::key(int sdlKey, int mods) {
     for (Uint32 type : {static_cast<Uint32>(SDL_KEYDOWN), static_cast<Uint32>(SDL_KEYUP)}) {
         SDL_Event e{};
         e.type = type;
         e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
         e.key.keysym.sym = sdlKey;
+        e.key.keysym.mod = static_cast<Uint16>(mods);
         SdlInput::getInstance()->handleEvent(e, Director::getInstance()->getOpenGLView());
         frames(1);
     }

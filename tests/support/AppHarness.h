@@ -51,8 +51,9 @@ public:
     void hover(const eng::Vec2& at);
     // The mouse wheel turned with the pointer there: `notches` > 0 away from the player (up).
     void wheel(const eng::Vec2& at, int notches);
-    // SDL key code, pressed then released (Escape is the back key).
-    void key(int sdlKey);
+    // SDL key code, pressed then released (Escape is the back key), with
+    // modifiers held (KMOD_SHIFT...).
+    void key(int sdlKey, int mods = 0);
     // An acceleration reading in g, delivered to the game's listeners.
     void tilt(float x, float y, float z);
 

@@ -42,6 +42,7 @@
 #include "util/ActionPlayerNode.h"
 #include "util/PhysicsUtil.h"
 #include "util/Util.h"
+#include "view/FocusRing.h"
 #include "view/GameNotifications.h"
 #include "view/RvScaleButton.h"
 
@@ -94,6 +95,11 @@ bool GameLayerBase::init() {
 
     initGameMap();
     if (!gameMap) return false;
+    // Space fires in a run and the arrows tilt; the sensitivity test's bar and buttons take focus.
+    if (testingSensitivity())
+        FocusRing::keepKeys(this, {KeyCode::KEY_SPACE});
+    else
+        FocusRing::stayOut(this);
     initGameAcceleration();
     if (testingSensitivity())
         initGameSensivityBar();

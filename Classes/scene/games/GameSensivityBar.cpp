@@ -5,6 +5,8 @@
 
 #include "data/GlobalData.h"
 #include "engine/ui/Menu.h"
+#include "engine/ui/Slider.h"
+#include "view/FocusRing.h"
 #include "view/OstSlider.h"
 #include "view/RvLabel.h"
 #include "view/RvScaleButton.h"
@@ -58,6 +60,8 @@ void GameSensivityBar::initMenu() {
         plusButton->setPosition(500, 0);
         menu->addChild(plusButton);
     }
+    // With the keyboard the bar and its buttons are one stop; Left and Right step as the buttons do.
+    if (slider && slider->getSlider()) FocusRing::setStepper(slider->getSlider(), minusButton, plusButton);
 }
 
 void GameSensivityBar::changeSensivity(float fraction) {

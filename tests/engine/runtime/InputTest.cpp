@@ -56,10 +56,11 @@ SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
     return e;
 }
 
-SDL_Event key(Uint32 type, SDL_Keycode k, bool repeat = false) {
+SDL_Event key(Uint32 type, SDL_Keycode k, bool repeat = false, Uint16 mods = 0) {
     SDL_Event e{};
     e.type = type;
     e.key.keysym.sym = k;
+    e.key.keysym.mod = mods;
     e.key.repeat = repeat ? 1 : 0;
     return e;
 }
@@ -318,6 +319,7 @@ TEST_F(InputTest, KeysAndTheBackKey) {
     struct KeyCase {
         SDL_Keycode sdl;
         KeyCode code;
+        Uint16 mods = 0;
     };
     const KeyCase cases[] = {
         {SDLK_ESCAPE, KeyCode::KEY_BACK},          {SDLK_AC_BACK, KeyCode::KEY_BACK},
@@ -326,13 +328,16 @@ TEST_F(InputTest, KeysAndTheBackKey) {
         {SDLK_SPACE, KeyCode::KEY_SPACE},          {SDLK_RETURN, KeyCode::KEY_RETURN},
         {SDLK_PAGEUP, KeyCode::KEY_PG_UP},         {SDLK_PAGEDOWN, KeyCode::KEY_PG_DOWN},
         {SDLK_a, KeyCode::KEY_OTHER},
+        // Shift+Tab goes back round the focus, and is never a Tab.
+        {SDLK_TAB, KeyCode::KEY_TAB},              {SDLK_TAB, KeyCode::KEY_BACK_TAB, KMOD_LSHIFT},
+        {SDLK_TAB, KeyCode::KEY_BACK_TAB, KMOD_RSHIFT}, {SDLK_TAB, KeyCode::KEY_TAB, KMOD_LCTRL},
     };
     EXPECT_EQ(int(KeyCode::KEY_BACK), 6);
     for (const KeyCase& c : cases) {
         log.clear();
-        push(key(SDL_KEYDOWN, c.sdl));
-        push(key(SDL_KEYDOWN, c.sdl, true));  // auto-repeat is not a new press
-        push(key(SDL_KEYUP, c.sdl));
+        push(key(SDL_KEYDOWN, c.sdl, false, c.mods));
+        push(key(SDL_KEYDOWN, c.sdl, true, c.mods));  // auto-repeat is not a new press
+        push(key(SDL_KEYUP, c.sdl, false, c.mods));
         const std::vector<std::string> expected = {"down " + std::to_string(int(c.code)),
                                                    "up " + std::to_string(int(c.code))};
         EXPECT_EQ(log, expected) << SDL_GetKeyName(c.sdl);
