@@ -1,27 +1,58 @@
-// Heap allocations on the main thread during steady frames of a busy scene:
-// a sprite batch and loose sprites with mixed z-order under running actions,
+// Heap allocations in steady frames, in two settings: a real main run
+// played by the auto-player and drawn offscreen at 1920x1080 (hit effects,
+// remarks, combos, fever, level-ups, attacks, then the result screen), and a
+// made-up busy scene that exercises the engine's parts one by one: a sprite
+// batch and loose sprites with mixed z-order under running actions,
 // system-font, TrueType and character-map labels (the last one changing its
 // text every frame), a frame animation, shapes redrawn every frame, moving
 // physics bodies, a finger dragging a sprite and tilt readings every frame,
 // clipping nodes (plain, inverted, alpha-tested), a progress bar, particles,
 // timers and per-frame updates, music and an effect mixed, and a picture
-// drawn offscreen every frame. Global operator new/delete are replaced in this
-// binary only and count while a frame runs. The last line is the figure;
-// VEYRANT_ALLOC_TRACE=1 prints a backtrace for every counted allocation
-// (resolve with addr2line -f -C -i -e bench_steady_allocations);
-// VEYRANT_BENCH_SHOT=file.png saves the scene as it stands at the end.
+// drawn offscreen every frame. Each setting runs in a child process of its own.
+//
+// malloc, calloc, realloc, memalign/aligned_alloc/posix_memalign/valloc and
+// every operator new are interposed in this binary (they forward to glibc's
+// own __libc_* entry points), so allocations of every thread and every shared
+// object are seen. The GL driver's are left out, told apart by the shared
+// object on the stack (dladdr on a backtrace): on any thread, an allocation
+// whose stack reaches a driver object (libEGL*, libGLES*, libGLdispatch,
+// libglapi, libgallium*, *_dri.so, libLLVM*, libgbm, libdrm*) before it
+// reaches this binary is the driver's (the engine and game are linked into
+// this binary); a thread whose start routine lies in a driver object (Mesa's
+// own workers) is the driver's altogether. Everything else counts, the audio
+// and loader threads included.
+//
+// The last line is the figure. VEYRANT_ALLOC_TRACE=1 also prints the call
+// sites of the counted allocations, most frequent first, resolved with
+// addr2line. VEYRANT_BENCH_SHOT=file.png saves the made-up scene as it stands
+// at the end, VEYRANT_BENCH_RUN_SHOT=file.png the main run's last counted
+// frame (the result screen).
+#include <dlfcn.h>
+#include <errno.h>
 #include <execinfo.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "MainRun.h"
+#include "boot/AppDelegate.h"
+#include "devtools/RunSetup.h"
+#include "engine/runtime/Frame.h"
+#include "scene/games/GameData.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Random.h"
@@ -53,73 +84,349 @@
 #include "engine/render/Texture2D.h"
 
 // --- counting allocator ---------------------------------------------------------
-// Only the thread that sets t_counting is counted: the GL driver's own threads
-// are not the engine's business.
-namespace {
-thread_local bool t_counting = false;
-unsigned long long g_allocations = 0;
-std::vector<int>* volatile g_probe = nullptr;  // keeps the check's allocation from being optimised away
-bool g_trace = false;
-
-void noteAllocation(std::size_t size) {
-    if (!t_counting) return;
-    ++g_allocations;
-    if (g_trace) {
-        t_counting = false;  // backtrace_symbols_fd does not allocate, but be safe
-        void* frames[32];
-        int n = backtrace(frames, 32);
-        char head[64];
-        int len = std::snprintf(head, sizeof(head), "-- allocation of %zu bytes\n", size);
-        if (len > 0) (void)!write(2, head, static_cast<size_t>(len));
-        backtrace_symbols_fd(frames, n, 2);
-        t_counting = true;
-    }
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void* __libc_memalign(size_t, size_t);
+void __libc_free(void*);
 }
 
-void* allocate(std::size_t size) {
-    noteAllocation(size);
-    void* p = std::malloc(size ? size : 1);
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<unsigned long long> g_allocations{0};
+std::atomic<unsigned long long> g_driverAllocations{0};
+std::vector<int>* volatile g_probe = nullptr;  // keeps the check's allocation from being optimised away
+bool g_trace = false;
+uintptr_t g_selfBase = 0;
+
+// Set while the hook itself runs: the unwinder and dladdr may allocate.
+thread_local bool t_inHook = false;
+// 0 not looked at yet, 1 the driver's own thread, 2 any other.
+thread_local int t_threadKind = 0;
+
+enum ObjectKind : uintptr_t { kSelf = 1, kDriver = 2, kLibc = 3, kOther = 4 };
+
+bool isDriverObject(const char* path) {
+    const char* base = std::strrchr(path, '/');
+    base = base ? base + 1 : path;
+    static const char* const prefixes[] = {"libEGL", "libGLES", "libGLdispatch", "libGLX", "libGL.", "libglapi",
+                                           "libgallium", "libLLVM", "libgbm", "libdrm", "libvulkan"};
+    for (const char* p : prefixes)
+        if (std::strncmp(base, p, std::strlen(p)) == 0) return true;
+    return std::strstr(base, "_dri.so") != nullptr;
+}
+
+// Object kinds by code address, cached: dladdr takes the loader's lock.
+constexpr size_t kKindSlots = 1 << 14;
+std::atomic<uintptr_t> g_kindCache[kKindSlots];
+
+ObjectKind objectKind(void* address) {
+    const uintptr_t a = reinterpret_cast<uintptr_t>(address);
+    std::atomic<uintptr_t>& slot = g_kindCache[(a >> 2) % kKindSlots];
+    const uintptr_t cached = slot.load(std::memory_order_relaxed);
+    if (cached >> 3 == a) return static_cast<ObjectKind>(cached & 7);
+    Dl_info info{};
+    ObjectKind kind = kOther;
+    if (dladdr(address, &info) && info.dli_fname) {
+        const char* base = std::strrchr(info.dli_fname, '/');
+        base = base ? base + 1 : info.dli_fname;
+        if (reinterpret_cast<uintptr_t>(info.dli_fbase) == g_selfBase) kind = kSelf;
+        else if (isDriverObject(info.dli_fname)) kind = kDriver;
+        else if (std::strncmp(base, "libc.so", 7) == 0) kind = kLibc;
+    }
+    slot.store(a << 3 | kind, std::memory_order_relaxed);
+    return kind;
+}
+
+// The hooks' own code: frames in it are skipped.
+extern "C" char __start_veyrant_alloc_hooks[], __stop_veyrant_alloc_hooks[];
+#define HOOK __attribute__((section("veyrant_alloc_hooks"), noinline))
+
+bool inHooks(void* address) {
+    const char* a = static_cast<const char*>(address);
+    return a >= __start_veyrant_alloc_hooks && a < __stop_veyrant_alloc_hooks;
+}
+
+// Call sites: the first frames past the hooks, counted in a fixed table so
+// that recording never allocates.
+constexpr int kSiteDepth = 16;
+struct Site {
+    void* frames[kSiteDepth];
+    int depth;
+    unsigned long long count;
+};
+constexpr size_t kSiteSlots = 4096;
+Site g_sites[kSiteSlots];
+std::atomic_flag g_siteLock = ATOMIC_FLAG_INIT;
+unsigned long long g_sitesLost = 0;
+
+void recordSite(void* const* frames, int n) {
+    const int depth = std::min(n, kSiteDepth);
+    uintptr_t h = 1469598103934665603ull;
+    for (int i = 0; i < depth; ++i) h = (h ^ reinterpret_cast<uintptr_t>(frames[i])) * 1099511628211ull;
+    while (g_siteLock.test_and_set(std::memory_order_acquire)) {
+    }
+    bool placed = false;
+    for (size_t probe = 0; probe < kSiteSlots && !placed; ++probe) {
+        Site& s = g_sites[(h + probe) % kSiteSlots];
+        if (s.count == 0) {
+            std::copy(frames, frames + depth, s.frames);
+            s.depth = depth;
+        } else if (s.depth != depth || !std::equal(frames, frames + depth, s.frames)) {
+            continue;
+        }
+        ++s.count;
+        placed = true;
+    }
+    if (!placed) ++g_sitesLost;
+    g_siteLock.clear(std::memory_order_release);
+}
+
+// Whether the thread was started by the driver: its outermost frame past libc.
+bool driverThread(void* const* frames, int n) {
+    for (int i = n - 1; i >= 0; --i) {
+        const ObjectKind k = objectKind(frames[i]);
+        if (k == kLibc) continue;
+        return k == kDriver;
+    }
+    return false;
+}
+
+HOOK void noteAllocation(void* caller) {
+    if (!g_counting.load(std::memory_order_relaxed) || t_inHook) return;
+    t_inHook = true;
+    const ObjectKind direct = objectKind(caller);
+    bool driver = direct == kDriver;
+    if (!driver && (direct != kSelf || g_trace || t_threadKind == 0)) {
+        void* frames[64];
+        const int n = backtrace(frames, 64);
+        int first = 0;
+        while (first < n && inHooks(frames[first])) ++first;
+        if (t_threadKind == 0)
+            t_threadKind = getpid() != static_cast<pid_t>(syscall(SYS_gettid)) && driverThread(frames + first, n - first)
+                               ? 1
+                               : 2;
+        driver = t_threadKind == 1;
+        for (int i = first; i < n && !driver && direct != kSelf; ++i) {
+            const ObjectKind k = objectKind(frames[i]);
+            if (k == kSelf) break;
+            driver = k == kDriver;
+        }
+        if (!driver && g_trace) recordSite(frames + first, n - first);
+    }
+    if (driver) ++g_driverAllocations;
+    else ++g_allocations;
+    t_inHook = false;
+}
+}  // namespace
+
+extern "C" {
+HOOK void* malloc(size_t size) {
+    noteAllocation(__builtin_return_address(0));
+    return __libc_malloc(size);
+}
+HOOK void* calloc(size_t n, size_t size) {
+    noteAllocation(__builtin_return_address(0));
+    return __libc_calloc(n, size);
+}
+HOOK void* realloc(void* p, size_t size) {
+    noteAllocation(__builtin_return_address(0));
+    return __libc_realloc(p, size);
+}
+void free(void* p) { __libc_free(p); }
+HOOK void* memalign(size_t align, size_t size) {
+    noteAllocation(__builtin_return_address(0));
+    return __libc_memalign(align, size);
+}
+HOOK void* aligned_alloc(size_t align, size_t size) {
+    noteAllocation(__builtin_return_address(0));
+    return __libc_memalign(align, size);
+}
+HOOK void* valloc(size_t size) {
+    noteAllocation(__builtin_return_address(0));
+    return __libc_memalign(static_cast<size_t>(sysconf(_SC_PAGESIZE)), size);
+}
+HOOK int posix_memalign(void** out, size_t align, size_t size) {
+    noteAllocation(__builtin_return_address(0));
+    if (align < sizeof(void*) || (align & (align - 1)) != 0) return EINVAL;
+    void* p = __libc_memalign(align, size);
+    if (!p) return ENOMEM;
+    *out = p;
+    return 0;
+}
+}
+
+namespace {
+HOOK void* allocate(std::size_t size, void* caller) {
+    noteAllocation(caller);
+    void* p = __libc_malloc(size ? size : 1);
     if (!p) throw std::bad_alloc();
     return p;
 }
-
-void* allocateAligned(std::size_t size, std::align_val_t align) {
-    noteAllocation(size);
-    const std::size_t a = static_cast<std::size_t>(align);
-    void* p = std::aligned_alloc(a, (size + a - 1) / a * a);
+HOOK void* allocateAligned(std::size_t size, std::align_val_t align, void* caller) {
+    noteAllocation(caller);
+    void* p = __libc_memalign(static_cast<std::size_t>(align), size ? size : 1);
     if (!p) throw std::bad_alloc();
     return p;
 }
 }  // namespace
 
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try { return allocate(size); } catch (...) { return nullptr; }
+#define CALLER __builtin_return_address(0)
+HOOK void* operator new(std::size_t size) { return allocate(size, CALLER); }
+HOOK void* operator new[](std::size_t size) { return allocate(size, CALLER); }
+HOOK void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try { return allocate(size, CALLER); } catch (...) { return nullptr; }
 }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try { return allocate(size); } catch (...) { return nullptr; }
+HOOK void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    try { return allocate(size, CALLER); } catch (...) { return nullptr; }
 }
-void* operator new(std::size_t size, std::align_val_t a) { return allocateAligned(size, a); }
-void* operator new[](std::size_t size, std::align_val_t a) { return allocateAligned(size, a); }
-void* operator new(std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
-    try { return allocateAligned(size, a); } catch (...) { return nullptr; }
+HOOK void* operator new(std::size_t size, std::align_val_t a) { return allocateAligned(size, a, CALLER); }
+HOOK void* operator new[](std::size_t size, std::align_val_t a) { return allocateAligned(size, a, CALLER); }
+HOOK void* operator new(std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
+    try { return allocateAligned(size, a, CALLER); } catch (...) { return nullptr; }
 }
-void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
-    try { return allocateAligned(size, a); } catch (...) { return nullptr; }
+HOOK void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
+    try { return allocateAligned(size, a, CALLER); } catch (...) { return nullptr; }
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { __libc_free(p); }
+void operator delete[](void* p) noexcept { __libc_free(p); }
+void operator delete(void* p, std::size_t) noexcept { __libc_free(p); }
+void operator delete[](void* p, std::size_t) noexcept { __libc_free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { __libc_free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { __libc_free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { __libc_free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { __libc_free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { __libc_free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { __libc_free(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { __libc_free(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { __libc_free(p); }
+
+namespace {
+
+void startCounting() {
+    g_allocations = 0;
+    g_driverAllocations = 0;
+    for (Site& s : g_sites) s.count = 0;
+    g_sitesLost = 0;
+    g_counting = true;
+}
+
+void stopCounting() { g_counting = false; }
+
+// The counter must see an allocation, or a 0 below would mean nothing.
+bool counterWorks() {
+    startCounting();
+    auto* probe = new std::vector<int>(16);
+    void* raw = std::malloc(40);
+    stopCounting();
+    g_probe = probe;
+    delete probe;
+    std::free(raw);
+    const unsigned long long seen = g_allocations;
+    if (seen != 3) {
+        std::fprintf(stderr, "the counting allocator is not in use (%llu of 3 allocations seen)\n", seen);
+        return false;
+    }
+    return true;
+}
+
+// One frame resolved by addr2line: its (inlined) functions joined, and the
+// first of them that is the game's own code (under Classes/), if any.
+struct Resolved {
+    std::string text, gameFrame;
+};
+
+// Resolves all the frames at once, one addr2line per shared object.
+std::map<void*, Resolved> resolveAll(const std::vector<void*>& frames) {
+    std::map<void*, Resolved> out;
+    std::map<std::string, std::vector<std::pair<void*, uintptr_t>>> byObject;
+    for (void* f : frames) {
+        if (out.count(f)) continue;
+        Resolved& r = out[f];
+        Dl_info info{};
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%p", f);
+        r.text = buf;
+        if (!dladdr(f, &info) || !info.dli_fname) continue;
+        byObject[info.dli_fname].emplace_back(
+            f, reinterpret_cast<uintptr_t>(f) - reinterpret_cast<uintptr_t>(info.dli_fbase) - 1);
+    }
+    for (const auto& [object, list] : byObject) {
+        const std::string addresses = (std::filesystem::temp_directory_path() / "veyrant-alloc-sites.txt").string();
+        if (FILE* f = std::fopen(addresses.c_str(), "w")) {
+            for (const auto& e : list) std::fprintf(f, "0x%lx\n", static_cast<unsigned long>(e.second));
+            std::fclose(f);
+        }
+        const std::string cmd = "addr2line -a -f -C -i -e '" + object + "' < '" + addresses + "' 2>/dev/null";
+        std::vector<std::string> lines;
+        if (FILE* p = popen(cmd.c_str(), "r")) {
+            char line[2048];
+            while (std::fgets(line, sizeof line, p)) {
+                std::string l(line);
+                if (!l.empty() && l.back() == '\n') l.pop_back();
+                lines.push_back(l);
+            }
+            pclose(p);
+        }
+        std::remove(addresses.c_str());
+        const size_t slash = object.rfind('/');
+        const std::string objectName = slash == std::string::npos ? object : object.substr(slash + 1);
+        // Per address: its line, then name and place in pairs, innermost inlined frame first.
+        size_t i = 0, k = 0;
+        while (i < lines.size() && k < list.size()) {
+            ++i;  // the address
+            Resolved r;
+            while (i + 1 < lines.size() && lines[i].rfind("0x", 0) != 0) {
+                std::string name = lines[i];
+                if (name.size() > 90) name = name.substr(0, 87) + "...";
+                const std::string& place = lines[i + 1];
+                const size_t s2 = place.rfind('/');
+                const std::string where = s2 == std::string::npos ? place : place.substr(s2 + 1);
+                r.text += (r.text.empty() ? "" : " <- ") + name + " (" + where + ")";
+                if (r.gameFrame.empty() && place.find("/Classes/") != std::string::npos)
+                    r.gameFrame = name + " (" + where + ")";
+                i += 2;
+            }
+            r.text = (r.text.empty() ? std::string("?") : r.text) + " [" + objectName + "]";
+            out[list[k++].first] = r;
+        }
+    }
+    return out;
+}
+
+// The stacks of the most frequent call sites, then the counts by the game's
+// innermost frame on the stack (where a fix would go).
+void printSites(FILE* out, size_t top) {
+    std::vector<const Site*> sites;
+    for (const Site& s : g_sites)
+        if (s.count) sites.push_back(&s);
+    std::sort(sites.begin(), sites.end(), [](const Site* a, const Site* b) { return a->count > b->count; });
+    std::vector<void*> frames;
+    for (const Site* s : sites) frames.insert(frames.end(), s->frames, s->frames + s->depth);
+    const std::map<void*, Resolved> resolved = resolveAll(frames);
+    std::vector<std::pair<std::string, unsigned long long>> byGame;
+    for (size_t k = 0; k < sites.size(); ++k) {
+        const Site* s = sites[k];
+        if (k < top) std::fprintf(out, "-- %llu allocations from\n", s->count);
+        std::string game;
+        for (int i = 0; i < s->depth && (k < top || game.empty()); ++i) {
+            const Resolved& r = resolved.at(s->frames[i]);
+            if (k < top) std::fprintf(out, "   %s\n", r.text.c_str());
+            if (game.empty()) game = r.gameFrame;
+        }
+        if (game.empty()) game = "(no game frame in the first " + std::to_string(kSiteDepth) + ")";
+        auto it = std::find_if(byGame.begin(), byGame.end(), [&](const auto& e) { return e.first == game; });
+        if (it == byGame.end()) byGame.emplace_back(game, s->count);
+        else it->second += s->count;
+    }
+    std::sort(byGame.begin(), byGame.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::fprintf(out, "-- by the game's innermost frame:\n");
+    for (const auto& [where, count] : byGame) std::fprintf(out, "%10llu  %s\n", count, where.c_str());
+    if (g_sitesLost) std::fprintf(out, "(%llu allocations from sites past the table)\n", g_sitesLost);
+}
+
+}  // namespace
 
 using namespace eng;
 
@@ -442,18 +749,90 @@ Scene* buildScene(Ticker*& tickerOut) {
 
 }  // namespace
 
-int main() {
-    g_trace = std::getenv("VEYRANT_ALLOC_TRACE") != nullptr;
-    if (g_trace) {
-        void* warm[2];
-        backtrace(warm, 2);  // loads the unwinder before counting starts
+namespace {
+
+struct Counted {
+    bool ok = false;
+    long frames = 0;
+    unsigned long long allocations = 0, driverAllocations = 0;
+    long resultFrames = 0;
+    unsigned long long resultAllocations = 0;
+    int kills = 0;
+};
+
+double perFrame(unsigned long long n, long frames) { return frames ? static_cast<double>(n) / frames : 0; }
+
+void printTrace(const char* what) {
+    if (!g_trace) return;
+    std::fprintf(stderr, "== call sites of the counted allocations, %s\n", what);
+    printSites(stderr, 25);
+}
+
+// The real game: steady frames from kRunWarmUp seconds into the run to its
+// end, then the settled result screen.
+constexpr double kRunWarmUp = 5;
+constexpr double kResultSettle = 12, kResultFrames = 4;
+
+Counted countMainRun() {
+    Counted c;
+    const AppOptions o = benchMainRun(true);
+    AppDelegate app;
+    if (!app.setUp(o) || !app.applicationDidFinishLaunching()) return c;
+    RunDriver* driver = RunDriver::getInstance();
+    driver->runScreenshots = false;
+    // The result screen is measured too: the bench ends the process itself.
+    driver->quitAfterRun = false;
+    Director* d = Director::getInstance();
+    const float dt = 1.f / 60;
+    long frame = 0, runStart = -1, reported = -1;
+    const long warmUp = static_cast<long>(kRunWarmUp * 60);
+    const long settle = static_cast<long>(kResultSettle * 60), resultFrames = static_cast<long>(kResultFrames * 60);
+    while (!d->isEndRequested() && frame < 150 * 60) {
+        ++frame;
+        if (runStart < 0 && driver->isRunInProgress()) runStart = frame;
+        if (reported < 0 && driver->getRunsReported() > 0) {
+            stopCounting();
+            c.allocations = g_allocations;
+            c.driverAllocations = g_driverAllocations;
+            c.frames = frame - (runStart + warmUp);
+            reported = frame;
+            printTrace("main run");
+        }
+        if (runStart > 0 && frame == runStart + warmUp) startCounting();
+        if (reported > 0 && frame == reported + settle) startCounting();
+        if (reported > 0 && frame == reported + settle + resultFrames) {
+            stopCounting();
+            c.resultAllocations = g_allocations;
+            c.resultFrames = resultFrames;
+            printTrace("result screen");
+            if (const char* shot = std::getenv("VEYRANT_BENCH_RUN_SHOT")) saveScreenshot(shot);
+            c.ok = c.frames > 0;
+            break;
+        }
+        eng::runFrame(dt);
     }
+    stopCounting();
+    c.kills = GameData::getInstance()->killCount;
+    std::printf("main run: %ld steady frames from %.0f s into the run to its end, %d kills; %llu allocations "
+                "(%.2f per frame), the GL driver's %llu left out (%.1f per frame); settled result screen: %llu "
+                "in %ld frames\n",
+                c.frames, kRunWarmUp, c.kills, c.allocations, perFrame(c.allocations, c.frames), c.driverAllocations,
+                perFrame(c.driverAllocations, c.frames), c.resultAllocations, c.resultFrames);
+    std::fflush(stdout);
+    app.tearDown();
+    std::error_code ec;
+    std::filesystem::remove_all(o.dataDir, ec);
+    return c;
+}
+
+Counted countScene() {
+    Counted c;
     AppOptions o;
     o.headless = true;
     GLView* view = createGLViewForOptions(o);
     if (!view || !Renderer::current()) {
         std::fprintf(stderr, "no offscreen GL context; nothing measured\n");
-        return 1;
+        return c;
     }
     Director* d = Director::getInstance();
     d->setOpenGLView(view);
@@ -492,34 +871,64 @@ int main() {
     for (int i = 0; i < kWarmUpFrames; ++i) frame();
 
     const RenderStats stats = d->getRenderer()->getLastFrameStats();
-    // The counter must see an allocation, or a 0 below would mean nothing.
-    g_allocations = 0;
-    t_counting = true;
-    auto* probe = new std::vector<int>(16);
-    t_counting = false;
-    g_probe = probe;
-    delete probe;
-    if (g_allocations != 2) {
-        std::fprintf(stderr, "the counting allocator is not in use (%llu of 2 allocations seen)\n", g_allocations);
-        return 1;
-    }
-    g_allocations = 0;
-    for (int i = 0; i < kSteadyFrames; ++i) {
-        t_counting = true;
-        frame();
-        t_counting = false;
-    }
-    const unsigned long long total = g_allocations;
+    startCounting();
+    for (int i = 0; i < kSteadyFrames; ++i) frame();
+    stopCounting();
+    c.allocations = g_allocations;
+    c.driverAllocations = g_driverAllocations;
+    c.frames = kSteadyFrames;
+    printTrace("made-up scene");
     mouse(SDL_MOUSEBUTTONUP, kDragCentre);
     if (const char* shot = std::getenv("VEYRANT_BENCH_SHOT")) saveScreenshot(shot);
     std::printf("steady scene: %u draw calls, %u quads, %u triangles per frame; %lu timer ticks, %lu drag moves, "
                 "%lu tilt readings; sound %s\n",
                 stats.drawCalls, stats.quads, stats.triangles, ticker->ticks(), g_dragMoves, g_tilts,
                 audio->getLastOutputPeak(0) > 0 ? "mixed" : "silent");
-    std::printf("allocations in %d steady frames: %llu\n", kSteadyFrames, total);
-    if (total == 0)
-        std::printf("engine allocations per steady frame: 0\n");
-    else
-        std::printf("engine allocations per steady frame: %.2f\n", static_cast<double>(total) / kSteadyFrames);
+    std::printf("made-up scene: %llu allocations in %d steady frames, the GL driver's %llu left out\n", c.allocations,
+                kSteadyFrames, c.driverAllocations);
+    std::fflush(stdout);
+    c.ok = true;
+    return c;
+}
+
+// Each setting in a child process: a GL context and the engine's
+// singletons of its own.
+Counted inChild(Counted (*count)()) {
+    Counted c;
+    int fds[2];
+    if (pipe(fds) != 0) return c;
+    std::fflush(stdout);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        const Counted mine = counterWorks() ? count() : Counted{};
+        if (write(fds[1], &mine, sizeof mine) != static_cast<ssize_t>(sizeof mine)) _exit(1);
+        _exit(0);
+    }
+    close(fds[1]);
+    if (read(fds[0], &c, sizeof c) != static_cast<ssize_t>(sizeof c)) c.ok = false;
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return c;
+}
+
+}  // namespace
+
+int main() {
+    g_trace = std::getenv("VEYRANT_ALLOC_TRACE") != nullptr;
+    Dl_info self{};
+    if (dladdr(reinterpret_cast<void*>(&countScene), &self)) g_selfBase = reinterpret_cast<uintptr_t>(self.dli_fbase);
+    void* warm[2];
+    backtrace(warm, 2);  // loads the unwinder before counting starts
+    const Counted run = inChild(countMainRun);
+    const Counted scene = inChild(countScene);
+    if (!run.ok || !scene.ok) {
+        std::printf("steady allocations: %s did not complete\n", !run.ok ? "the main run" : "the made-up scene");
+        return 1;
+    }
+    std::printf("allocations per steady frame: main run %.2f, result screen %.2f, made-up scene %.2f\n",
+                perFrame(run.allocations, run.frames), perFrame(run.resultAllocations, run.resultFrames),
+                perFrame(scene.allocations, scene.frames));
     return 0;
 }
