@@ -5,7 +5,8 @@
 // frame costs the CPU when a GPU draws it; with Mesa it also holds the
 // driver's share of the work), the process's CPU time (llvmpipe rasterises
 // on its own threads) and wall time. Medians per side; the squares' cost is
-// the difference. The last line is the headline.
+// the difference; the whole frame over the frame without them is the
+// headline, the last line.
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -105,14 +106,17 @@ int main() {
         return 1;
     }
     const char* names[3] = {"game thread CPU", "process CPU", "wall"};
-    double cost[3];
+    double cost[3], on[3], off[3];
     for (int k = 0; k < 3; ++k) {
-        const double on = median(with[k]), off = median(without[k]);
-        cost[k] = on - off;
-        std::printf("%-16s with squares %7.0f us, without %7.0f us per frame: the squares %7.0f us\n", names[k], on,
-                    off, cost[k]);
+        on[k] = median(with[k]), off[k] = median(without[k]);
+        cost[k] = on[k] - off[k];
+        std::printf("%-16s with squares %7.0f us, without %7.0f us per frame: the squares %7.0f us\n", names[k], on[k],
+                    off[k], cost[k]);
     }
     std::printf("background squares per frame (%zu pairs): game thread CPU %.0f us, process CPU %.0f us, wall %.0f us\n",
                 with[0].size(), cost[0], cost[1], cost[2]);
+    auto ratio = [&](int k) { return off[k] > 0 ? on[k] / off[k] : 0.0; };
+    std::printf("whole frame / frame without the background: wall %.2fx (%.0f / %.0f us), process CPU %.2fx (%.0f / %.0f us)\n",
+                ratio(2), on[2], off[2], ratio(1), on[1], off[1]);
     return 0;
 }

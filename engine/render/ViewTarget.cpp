@@ -69,14 +69,16 @@ bool OffscreenFrame::allocate(int width, int height) {
 
 void OffscreenFrame::bind() const { glBindFramebuffer(GL_FRAMEBUFFER, _fbo); }
 
-// Frames go to the rasteriser in pairs. Each is drawn in full, but every
-// hand-over costs Mesa's software rasteriser a round of waking and joining
-// all its threads, which at 1920x1080 took as long as a third of a frame.
-static constexpr int kFramesPerPass = 2;
+// Frames go to the rasteriser a few at a time. Each is drawn in full, but
+// every hand-over costs Mesa's software rasteriser a round of waking and
+// joining all its threads, which at 1920x1080 took as long as a third of a
+// frame; each frame held back keeps its streamed vertices until drawn.
+void OffscreenFrame::setFramesPerPass(int frames) { _framesPerPass = std::clamp(frames, 1, kMaxFramesPerPass); }
 
 void OffscreenFrame::finishFrame() {
-    if (++_framesQueued < kFramesPerPass) return;
+    if (++_framesQueued < _framesPerPass) return;
     _framesQueued = 0;
+    ++_passes;
     if (glContextVersion() < 30) {
         glFinish();  // no fences in GLES 2
         return;

@@ -18,11 +18,17 @@ public:
     void destroy();
     uint32_t framebuffer() const { return _fbo; }
     uint32_t stencilFramebuffer() const { return _stencilFbo; }
-    // Ends a frame. Every second one hands both to the driver, with at most
-    // one such pair in flight: a software driver would otherwise queue frame
-    // after frame (and their memory) behind the loop. Reading pixels back
-    // still sees every frame drawn.
+    // Ends a frame. Every framesPerPass()-th one hands the frames since to
+    // the driver, with at most one such pass in flight: a software driver
+    // would otherwise queue frame after frame (and their memory) behind the
+    // loop. Reading pixels back still sees every frame drawn.
     void finishFrame();
+    static constexpr int kDefaultFramesPerPass = 2, kMaxFramesPerPass = 16;
+    // Clamped to [1, kMaxFramesPerPass]; takes effect from the next frame ended.
+    void setFramesPerPass(int frames);
+    int framesPerPass() const { return _framesPerPass; }
+    // Passes handed to the driver so far.
+    long passes() const { return _passes; }
     // Waits until the pair before the last one handed over is drawn.
     void waitForFrame();
 
@@ -30,6 +36,8 @@ private:
     uint32_t _fbo = 0, _stencilFbo = 0, _colorTexture = 0, _colorBuffer = 0, _depthStencil = 0;
     void* _frameInFlight = nullptr;  // GLsync of the last pair handed over
     int _framesQueued = 0;           // frames ended since
+    int _framesPerPass = kDefaultFramesPerPass;
+    long _passes = 0;
 };
 
 // Whether the driver draws into a width x height frame: within its

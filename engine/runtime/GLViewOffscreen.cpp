@@ -2,6 +2,8 @@
 
 #include <epoxy/egl.h>
 
+#include <cstdlib>
+
 #include "engine/base/Log.h"
 
 namespace eng {
@@ -62,6 +64,15 @@ bool GLViewOffscreen::init(int width, int height) {
     if (!_frame.allocate(width, height)) {
         destroyContext();
         return false;
+    }
+    if (const char* v = std::getenv("VEYRANT_FRAMES_PER_PASS")) {
+        char* end = nullptr;
+        const long n = std::strtol(v, &end, 10);
+        if (end != v && *end == 0 && n >= 1 && n <= OffscreenFrame::kMaxFramesPerPass)
+            _frame.setFramesPerPass(static_cast<int>(n));
+        else
+            log("GLViewOffscreen: VEYRANT_FRAMES_PER_PASS='%s' is not a whole number from 1 to %d; %d frames per pass",
+                v, OffscreenFrame::kMaxFramesPerPass, _frame.framesPerPass());
     }
     _frameSize = Size(static_cast<float>(width), static_cast<float>(height));
     _designSize = _frameSize;

@@ -21,6 +21,11 @@ public:
     void makeCurrent() override;
     void swapBuffers() override;
     void setFrameSize(float w, float h) override;
+    // Frames handed to the driver at a time (see OffscreenFrame::finishFrame);
+    // VEYRANT_FRAMES_PER_PASS sets it for a new view.
+    void setFramesPerPass(int frames) { _frame.setFramesPerPass(frames); }
+    int getFramesPerPass() const { return _frame.framesPerPass(); }
+    long getPassCount() const { return _frame.passes(); }
     uint32_t getFramebuffer() const { return _frame.framebuffer(); }
     uint32_t getStencilFramebuffer() const override { return _frame.stencilFramebuffer(); }
     // Frees the framebuffer and the context; the view draws nothing after.
