@@ -289,15 +289,20 @@ void AudioEngine::update(float dt) {
         long frames = long(_pendingFrames);
         _pendingFrames -= double(frames);
         _scratch.resize(2 * kChunkFrames);
+        // In locals: stores to the members could alias the samples.
+        float peakL = 0, peakR = 0;
         while (frames > 0) {
             int n = int(std::min<long>(frames, kChunkFrames));
             _mixer->mix(_scratch.data(), n);
+            const float* x = _scratch.data();
             for (int i = 0; i < n; ++i) {
-                _peak[0] = std::max(_peak[0], std::fabs(_scratch[2 * i]));
-                _peak[1] = std::max(_peak[1], std::fabs(_scratch[2 * i + 1]));
+                peakL = std::max(peakL, std::fabs(x[2 * i]));
+                peakR = std::max(peakR, std::fabs(x[2 * i + 1]));
             }
             frames -= n;
         }
+        _peak[0] = peakL;
+        _peak[1] = peakR;
     }
     poll();
 }

@@ -215,7 +215,14 @@ void AudioMixer::mix(float* out, int frames) {
 void AudioMixer::limit(float* out, int frames) {
     // In double: near 1 a float gain's release steps round away to nothing.
     double gain = _limitGain;
+    constexpr float t = kLimitThreshold;
     for (int i = 0; i < frames; ++i) {
+        if (gain == 1.0) {
+            // At full gain a frame within the threshold leaves the gain at 1
+            // and passes as it is: on to the next one that does not.
+            while (i < frames && std::fabs(out[2 * size_t(i)]) <= t && std::fabs(out[2 * size_t(i) + 1]) <= t) ++i;
+            if (i == frames) break;
+        }
         float& l = out[2 * size_t(i)];
         float& r = out[2 * size_t(i) + 1];
         const float peak = std::max(std::fabs(l), std::fabs(r));

@@ -83,6 +83,11 @@ bool cropQuadsToRect(const V2F_C4B_T2F* in, uint32_t quadCount, const Rect& keep
     return true;
 }
 
+void QuadCutter::cut(Quad& q) const {
+    const Quad in = q;
+    cropQuadsToRect(&in.bl, 1, _keep, &q.bl);
+}
+
 PictureMiddle findUniformMiddle(const unsigned char* rgba, int width, int height) {
     PictureMiddle none;
     if (!rgba || width < 8 || height < 8) return none;

@@ -131,16 +131,19 @@ void Renderer::applyTarget(uint32_t framebuffer, const Rect& viewport, const flo
         std::memcpy(_projection, proj, sizeof(_projection));
         ++_projectionVersion;
     }
-    // Quads are cut to the viewport in drawing units, less 1/64 pixel on each
-    // side so that rounding in the vertex shader cannot put a cut edge outside
-    // it (no pixel centre lies that close to the viewport's edges).
-    _cropRect = Rect();
-    if (proj[0] > 0 && proj[1] > 0 && w > 0 && h > 0) {
-        const float x0 = (-1.f - proj[2]) / proj[0], x1 = (1.f - proj[2]) / proj[0];
-        const float y0 = (-1.f - proj[3]) / proj[1], y1 = (1.f - proj[3]) / proj[1];
-        const float ex = (x1 - x0) / w / 64.f, ey = (y1 - y0) / h / 64.f;
-        _cropRect = Rect(x0 + ex, y0 + ey, x1 - x0 - 2 * ex, y1 - y0 - 2 * ey);
-    }
+    _cropRect = cropRectFor(viewport, proj);
+}
+
+// Quads are cut to the viewport in drawing units, less 1/64 pixel on each
+// side so that rounding in the vertex shader cannot put a cut edge outside
+// it (no pixel centre lies that close to the viewport's edges).
+Rect Renderer::cropRectFor(const Rect& viewport, const float proj[4]) {
+    const GLsizei w = static_cast<GLsizei>(viewport.size.width), h = static_cast<GLsizei>(viewport.size.height);
+    if (!(proj[0] > 0 && proj[1] > 0 && w > 0 && h > 0)) return Rect();
+    const float x0 = (-1.f - proj[2]) / proj[0], x1 = (1.f - proj[2]) / proj[0];
+    const float y0 = (-1.f - proj[3]) / proj[1], y1 = (1.f - proj[3]) / proj[1];
+    const float ex = (x1 - x0) / w / 64.f, ey = (y1 - y0) / h / 64.f;
+    return Rect(x0 + ex, y0 + ey, x1 - x0 - 2 * ex, y1 - y0 - 2 * ey);
 }
 
 // --- frame -------------------------------------------------------------------
@@ -172,6 +175,7 @@ void Renderer::beginFrame(GLView* view) {
     _frameViewport = vp;
     _clearPending = true;
     applyTarget(_defaultFramebuffer, vp, _frameProjection);
+    _queues[0].crop = _cropRect;
     invalidateState();
 }
 
@@ -282,6 +286,7 @@ uint32_t Renderer::allocQueue() {
     uint32_t i = _queueCount++;
     _queues[i].commands.clear();
     _queues[i].needsSort = false;
+    _queues[i].crop = Rect();
     return i;
 }
 
@@ -303,7 +308,13 @@ void Renderer::addQuads(const Quad* quads, uint32_t count, uint32_t tex, const B
                         GLProgram* program) {
     if (!count || !quads) return;
     if (_programOverride) program = _programOverride;
-    push(Command{QUADS, z, tex ? tex : _whiteTexture, blend, program ? program : _defaultProgram,
+    push(Command{QUADS, false, z, tex ? tex : _whiteTexture, blend, program ? program : _defaultProgram,
+                 reinterpret_cast<const V2F_C4B_T2F*>(quads), count * 4, nullptr, 0, 0, 0});
+}
+
+void Renderer::addCutQuads(const Quad* quads, uint32_t count, uint32_t tex, const BlendFunc& blend, float z) {
+    if (!count || !quads) return;
+    push(Command{QUADS, true, z, tex ? tex : _whiteTexture, blend, _programOverride ? _programOverride : _defaultProgram,
                  reinterpret_cast<const V2F_C4B_T2F*>(quads), count * 4, nullptr, 0, 0, 0});
 }
 
@@ -317,20 +328,21 @@ void Renderer::addTriangles(const V2F_C4B_T2F* verts, uint32_t vertexCount, cons
     }
     if (_programOverride) program = _programOverride;
     uint32_t tex = texture ? texture->getName() : 0u;
-    push(Command{TRIANGLES, z, tex ? tex : _whiteTexture, blend, program ? program : _defaultProgram, verts,
+    push(Command{TRIANGLES, false, z, tex ? tex : _whiteTexture, blend, program ? program : _defaultProgram, verts,
                  vertexCount, indices, indexCount, 0, 0});
 }
 
 Renderer::Custom& Renderer::newCustom(float z) {
     _customs.emplace_back();
-    push(Command{CUSTOM, z, 0, BlendFunc::DISABLE, nullptr, nullptr, 0, nullptr, 0,
+    push(Command{CUSTOM, false, z, 0, BlendFunc::DISABLE, nullptr, nullptr, 0, nullptr, 0,
                  static_cast<uint32_t>(_customs.size() - 1), 0});
     return _customs.back();
 }
 
 void Renderer::pushGroup(float z) {
-    uint32_t q = allocQueue();
-    push(Command{GROUP, z, 0, BlendFunc::DISABLE, nullptr, nullptr, 0, nullptr, 0, q, 0});
+    const uint32_t q = allocQueue();
+    _queues[q].crop = getCropRect();
+    push(Command{GROUP, false, z, 0, BlendFunc::DISABLE, nullptr, nullptr, 0, nullptr, 0, q, 0});
     _stack.push_back(q);
 }
 
@@ -356,6 +368,9 @@ void Renderer::execute(uint32_t qi, size_t first) {
     sortQueue(qi);
     // Index-based: custom commands may add queues (and move the vector).
     const size_t n = _queues[qi].commands.size();
+    // Quads cut while submitted were cut to the queue's rectangle; they are
+    // left alone only if that is still what this batch is cut to.
+    const bool cutFits = _queues[qi].crop == _cropRect;
     for (size_t i = first; i < n; ++i) {
         const Command c = _queues[qi].commands[i];
         switch (c.kind) {
@@ -365,11 +380,13 @@ void Renderer::execute(uint32_t qi, size_t first) {
                 const uint32_t held = _directVerts ? _directCount : static_cast<uint32_t>(_vertices.size());
                 bool same = open && c.texture == _batchTexture && c.blend == _batchBlend && c.program == _batchProgram;
                 if (!same || held + c.vertexCount > kMaxBatchVertices) flush();
+                const bool cut = c.cut && cutFits;
                 if (!_directVerts && _vertices.empty()) {
                     _batchTexture = c.texture;
                     _batchBlend = c.blend;
                     _batchProgram = c.program;
                     _batchAllQuads = true;
+                    _batchCut = cut;
                     _batchQuads = 0;
                     if (c.kind == QUADS && c.vertexCount <= kMaxBatchVertices) {
                         _directVerts = c.verts;
@@ -379,6 +396,7 @@ void Renderer::execute(uint32_t qi, size_t first) {
                     }
                 }
                 materialize();
+                _batchCut = _batchCut && cut;
                 if (c.kind == QUADS) {
                     uint32_t left = c.vertexCount;
                     const V2F_C4B_T2F* src = c.verts;
@@ -391,6 +409,7 @@ void Renderer::execute(uint32_t qi, size_t first) {
                             _batchBlend = c.blend;
                             _batchProgram = c.program;
                             _batchAllQuads = true;
+                            _batchCut = cut;
                             _batchQuads = 0;
                             room = kMaxBatchVertices;
                         }
@@ -483,7 +502,7 @@ void Renderer::flush() {
     }
     const V2F_C4B_T2F* data = _directVerts ? _directVerts : _vertices.data();
     const size_t count = _directVerts ? _directCount : _vertices.size();
-    if (_batchAllQuads && _cropRect.size.width > 0) {
+    if (_batchAllQuads && !_batchCut && _cropRect.size.width > 0) {
         if (_cropped.size() < count) _cropped.resize(count);
         if (cropQuadsToRect(data, static_cast<uint32_t>(count / 4), _cropRect, _cropped.data())) data = _cropped.data();
     }
@@ -521,6 +540,7 @@ void Renderer::flush() {
     _indices.clear();
     _batchQuads = 0;
     _batchAllQuads = true;
+    _batchCut = false;
 }
 
 // --- stencil -----------------------------------------------------------------
@@ -600,8 +620,10 @@ void Renderer::beginTarget(uint32_t framebuffer, const Rect& viewport, const Rec
     t.viewport = viewport;
     t.area = area;
     projectionFor(area, t.projection);
+    t.crop = cropRectFor(viewport, t.projection);
     t.stencilDepth = 0;
     t.queue = allocQueue();
+    _queues[t.queue].crop = t.crop;
     _targets.push_back(t);
     _stack.push_back(t.queue);
 }

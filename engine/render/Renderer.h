@@ -59,6 +59,13 @@ public:
                   float globalZ, GLProgram* program = nullptr);
     void addQuads(const Quad* quads, uint32_t count, uint32_t textureName, const BlendFunc& blend,
                   float globalZ, GLProgram* program = nullptr);
+    // Quads are cut to this rectangle when drawn (empty: not cut). A node
+    // that writes its quads anew every frame may cut them as it writes them
+    // (QuadCrop's cropQuadToRect) and send them with addCutQuads: the
+    // renderer then leaves them as they are instead of going over them again.
+    const Rect& getCropRect() const { return _queues[_stack.back()].crop; }
+    void addCutQuads(const Quad* quads, uint32_t count, uint32_t textureName, const BlendFunc& blend,
+                     float globalZ);
     // Indexed triangles; indices are relative to `verts`.
     void addTriangles(const V2F_C4B_T2F* verts, uint32_t vertexCount, const uint16_t* indices,
                       uint32_t indexCount, Texture2D* texture, const BlendFunc& blend, float globalZ,
@@ -132,6 +139,7 @@ private:
     enum Kind : uint8_t { QUADS, TRIANGLES, CUSTOM, GROUP };
     struct Command {
         Kind kind;
+        bool cut;  // quads already cut to their queue's crop rectangle
         float z;
         uint32_t texture;
         BlendFunc blend;
@@ -146,12 +154,14 @@ private:
     struct Queue {
         std::vector<Command> commands;
         bool needsSort = false;
+        Rect crop;  // what its quads are cut to when drawn
     };
     struct Target {
         uint32_t framebuffer;
         Rect viewport;
         Rect area;
         float projection[4];
+        Rect crop;
         int stencilDepth;
         uint32_t queue;
     };
@@ -174,6 +184,7 @@ private:
     void flush();
     void applyTarget(uint32_t framebuffer, const Rect& viewport, const float proj[4]);
     static void projectionFor(const Rect& area, float out[4]);
+    static Rect cropRectFor(const Rect& viewport, const float proj[4]);
 
     static Renderer* s_current;
     static uint32_t s_generation;
@@ -200,6 +211,7 @@ private:
     std::vector<V2F_C4B_T2F> _cropped;  // a batch cut to the viewport
     Rect _cropRect;                      // what quads are cut to (set with the target)
     bool _batchAllQuads = true;
+    bool _batchCut = false;  // every quad of the batch already cut to _cropRect
     uint32_t _batchQuads = 0;
     uint32_t _batchTexture = 0;
     BlendFunc _batchBlend{1, 0};

@@ -1,6 +1,7 @@
 #include "engine/render/SpriteBatchNode.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/QuadCrop.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
@@ -80,6 +81,7 @@ void SpriteBatchNode::gather(Sprite* s, const AffineTransform& parent) {
         if (s->getDisplayedOpacity() != 0 && s->getTextureRect().size.width > 0) {
             _quads.emplace_back();
             s->fillQuad(_quads.back(), t);
+            if (_cutter) (*_cutter)(_quads.back());
         }
         return;
     }
@@ -93,6 +95,7 @@ void SpriteBatchNode::gather(Sprite* s, const AffineTransform& parent) {
     if (s->getDisplayedOpacity() != 0 && s->getTextureRect().size.width > 0) {
         _quads.emplace_back();
         s->fillQuad(_quads.back(), t);
+        if (_cutter) (*_cutter)(_quads.back());
     }
     for (; i < kids.size(); ++i) {
         if (!kids[i]->isVisible()) continue;
@@ -106,19 +109,24 @@ void SpriteBatchNode::visit(Renderer* renderer, const AffineTransform& parentTra
     const AffineTransform world = parentTransform.concat(getNodeToParentTransform());
     sortAllChildren();
     _quads.clear();
+    const QuadCutter cutter(renderer->getCropRect());
+    _cutter = &cutter;
     for (Node* c : _children) {
         if (!c->isVisible()) continue;
         // Children were checked to be sprites when added.
         gather(static_cast<Sprite*>(c), world);
     }
-    submitGathered(renderer);
+    _cutter = nullptr;
+    submitGathered(renderer, true);
 }
 
-void SpriteBatchNode::submitGathered(Renderer* renderer) {
+void SpriteBatchNode::submitGathered(Renderer* renderer, bool cut) {
     if (_quads.empty() || !_texture) return;
     uint32_t name = _texture->getName();
     if (!name) return;
-    renderer->addQuads(_quads.data(), static_cast<uint32_t>(_quads.size()), name, _blendFunc, _globalZOrder);
+    const uint32_t count = static_cast<uint32_t>(_quads.size());
+    if (cut) renderer->addCutQuads(_quads.data(), count, name, _blendFunc, _globalZOrder);
+    else renderer->addQuads(_quads.data(), count, name, _blendFunc, _globalZOrder);
 }
 
 }  // namespace eng

@@ -10,6 +10,7 @@
 
 namespace eng {
 
+class QuadCutter;
 class Sprite;
 class Texture2D;
 
@@ -39,14 +40,18 @@ public:
 protected:
     // Appends the quads of `s` (and its sprite children) in world space.
     void gather(Sprite* s, const AffineTransform& parent);
-    // Sends the gathered quads as one command.
-    void submitGathered(Renderer* renderer);
+    // Sends the gathered quads as one command (`cut`: gathered with the
+    // renderer's crop rectangle, see visit).
+    void submitGathered(Renderer* renderer, bool cut = false);
     Texture2D* _texture = nullptr;
     BlendFunc _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
     std::vector<Quad> _quads;
 
 private:
     bool accept(Node* child) const;
+    // Set while visit gathers: each quad is cut to the renderer's crop
+    // rectangle as it is made, sparing the renderer a pass over the batch.
+    const QuadCutter* _cutter = nullptr;
 };
 
 }  // namespace eng

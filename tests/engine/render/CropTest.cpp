@@ -5,6 +5,7 @@
 
 #include "RenderFixture.h"
 #include "engine/render/QuadCrop.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatchNode.h"
 
@@ -300,6 +301,93 @@ TEST_F(RenderTest, ClippingNobodyAskedForStillClips) {
     ASSERT_NE(img, nullptr);
     EXPECT_EQ(measure(img, Rect(110, 110, 80, 80), isRed).coverage, 1.0) << "inside the mask";
     EXPECT_EQ(measure(img, Rect(60, 60, 30, 180), isDark).coverage, 1.0) << "outside it";
+}
+
+}  // namespace rt
+
+namespace rt {
+
+TEST_F(RenderTest, ABatchCutAsItIsGatheredDrawsWhatLooseSpritesDraw) {
+    // A batch cuts its quads to the target's edges while it makes them; loose
+    // sprites are cut by the renderer when drawn. Every edge, a corner, a
+    // turned and a flipped picture and one wholly outside, into the frame
+    // and into pictures with areas of their own: the same pixels.
+    const int n = 24;
+    std::vector<unsigned char> px(n * n * 4);
+    for (int i = 0; i < n * n; ++i) {
+        px[i * 4] = static_cast<unsigned char>(10 * (i % n));
+        px[i * 4 + 1] = static_cast<unsigned char>(10 * (i / n));
+        px[i * 4 + 2] = 90;
+        px[i * 4 + 3] = 255;
+    }
+    RefPtr<Texture2D> tex = Texture2D::create();
+    tex->initWithData(px.data(), n, n);
+
+    struct Target {
+        const char* what;
+        int width, height;  // 0: the frame
+        Rect area, viewport;
+    };
+    const Target targets[] = {
+        {"the frame", 0, 0, Rect(0, 0, W, H), Rect::ZERO},
+        {"a picture", 200, 120, Rect(0, 0, 200, 120), Rect::ZERO},
+        {"part of a picture showing part of the area", 200, 120, Rect(50, 30, 300, 200), Rect(10, 12, 150, 96)},
+    };
+    for (const Target& t : targets) {
+        struct Place {
+            float fx, fy, scale, rotation;
+            bool flip;
+        };
+        // Where, as shares of the area.
+        const Place places[] = {{0, 0.5f, 1.5f, 0, false},   {1, 0.4f, 2.f, 0, false},  {0.5f, 0, 1.2f, 0, true},
+                                {0.3f, 1, 1.7f, 0, false},   {1, 1, 2.5f, 0, false},    {0, 0.1f, 1.f, 30, false},
+                                {1.5f, 0.5f, 1.f, 0, false}, {0.5f, 0.5f, 1.f, 0, false}};
+        auto fill = [&](Node* parent) {
+            for (const Place& p : places) {
+                Sprite* s = Sprite::createWithTexture(tex);
+                s->setPosition(t.area.getMinX() + p.fx * t.area.size.width + 0.3f,
+                               t.area.getMinY() + p.fy * t.area.size.height + 0.6f);
+                s->setScale(p.scale);
+                s->setRotation(p.rotation);
+                s->setFlippedX(p.flip);
+                parent->addChild(s);
+            }
+        };
+        RefPtr<RenderTexture> picture = t.width ? RenderTexture::create(t.width, t.height) : nullptr;
+        RefPtr<Image> a;
+        auto draw = [&](Node* node) -> RefPtr<Image> {
+            if (!picture) {
+                scene->removeAllChildren();
+                scene->addChild(node);
+                return frame();
+            }
+            picture->beginWithArea(t.area, Color4F(0, 0, 0, 1), t.viewport);
+            picture->visitNode(node);
+            picture->end();
+            return picture->newImage();
+        };
+        // The driver's first draw with a new picture can sample it a level
+        // apart from the draws after it: once before the two compared.
+        for (int k = 0; k < 2; ++k) {
+            RefPtr<Node> loose = Node::create();
+            fill(loose.get());
+            a = draw(loose.get());
+        }
+        RefPtr<SpriteBatchNode> batch = SpriteBatchNode::createWithTexture(tex);
+        fill(batch.get());
+        RefPtr<Image> b = draw(batch.get());
+        ASSERT_TRUE(a && b) << t.what;
+        ASSERT_EQ(a->getWidth(), b->getWidth());
+        int differ = 0, drawn = 0;
+        for (int y = 0; y < a->getHeight(); ++y)
+            for (int x = 0; x < a->getWidth(); ++x) {
+                const Color4B p = a->getPixel(x, y), q = b->getPixel(x, y);
+                if (!(p == q)) ++differ;
+                if (!isDark(p)) ++drawn;
+            }
+        EXPECT_EQ(differ, 0) << t.what;
+        EXPECT_GT(drawn, 500) << t.what << ": the pictures are drawn";
+    }
 }
 
 }  // namespace rt
