@@ -86,6 +86,33 @@ TEST_F(PadRunTest, TheRightStickMovesTheFieldAtItsSpeed) {
     EXPECT_EQ(map(), still);
 }
 
+TEST_F(PadRunTest, StickGyroAndDragAddUp) {
+    store()->setValue(PadDeadZone, 0);
+    store()->setValue(PadCurve, 10);
+    store()->setValue(GyroOn, 1);
+    store()->setFloatValue(Sensitivity, 1.f);
+    start(JiChu);
+    const Vec2 before = map();
+    // Over 6 frames: the stick at half right, the pad turning up at 0.5 rad/s,
+    // and a finger dragging 30 points left.
+    pad.axis(SDL_CONTROLLER_AXIS_RIGHTX, 0.5f);
+    VirtualPad::pump();
+    h().press(centre());
+    for (int i = 1; i <= 6; ++i) {
+        pad.gyro(0.5f, 0, 0);
+        VirtualPad::pump();
+        h().moveTo(centre() - Vec2(5.f * i, 0));
+        h().frames(1);
+    }
+    h().release(centre() - Vec2(30, 0));
+    const Vec2 moved = map() - before;
+    const float stick = 0.5f * padaim::kMaxStickSpeed * 0.1f;
+    const float drag = 30 * GameOperation::kDragFactor;
+    const float gyro = 0.5f * padaim::kGyroPointsPerRadian * 0.1f;
+    EXPECT_NEAR(moved.x, -stick + drag, 0.5f);
+    EXPECT_NEAR(moved.y, -gyro, 0.5f);
+}
+
 TEST_F(PadRunTest, TheTriggerAndAFireAndKill) {
     start(JiChu);
     GameData* d = GameData::getInstance();
