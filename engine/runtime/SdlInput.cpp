@@ -723,9 +723,10 @@ void SdlInput::emitGyro() {
 }
 
 void SdlInput::reset() {
-    closePads();
     cancelAllTouches();
     setAccelerometerEnabled(false);
+    // After the tilt source: the last quit of a subsystem frees what is still open in it.
+    closePads();
     _inBackground = false;
     for (bool& k : _keys) k = false;
     _tiltX = _tiltY = 0;

@@ -204,6 +204,10 @@ void GameOperation::onController(const EventController& e) {
             gyroYaw = e.getRateY();
             gyroAge = 0;
             break;
+        case T::DISCONNECTED:
+            // Its last reading must not carry on; a gyroscope still there sends the next.
+            gyroAge = kGyroStale;
+            return;
         default: return;
     }
     // Only a run a controller speaks to does this work each frame.

@@ -178,6 +178,33 @@ TEST_F(PadRunTest, BAndStartPauseAndThePadWorksThePauseBoard) {
     EXPECT_NE(sceneType(), Game);
 }
 
+TEST_F(PadRunTest, AStickLetGoWhilePausedDoesNotDriftAfterResume) {
+    start(JiChu);
+    pad.axis(SDL_CONTROLLER_AXIS_RIGHTX, 1.f);
+    step(3);
+    press(SDL_CONTROLLER_BUTTON_START);
+    ASSERT_TRUE(run()->getPaused());
+    pad.axis(SDL_CONTROLLER_AXIS_RIGHTX, 0.f);
+    step(3);
+    press(SDL_CONTROLLER_BUTTON_START);
+    ASSERT_FALSE(run()->getPaused());
+    const Vec2 resumed = map();
+    h().frames(10);
+    EXPECT_EQ(map(), resumed);
+}
+
+TEST_F(PadRunTest, AGyroscopePulledMidTurnStopsAtOnce) {
+    store()->setValue(GyroOn, 1);
+    start(JiChu);
+    pad.gyro(0, 2.f, 0);
+    step();
+    pad.detach();
+    VirtualPad::pump();
+    const Vec2 at = map();
+    h().frames(10);
+    EXPECT_EQ(map(), at);
+}
+
 TEST_F(PadRunTest, PullingAndPluggingThePadMidRunLeavesTheRunAsItWas) {
     start(JiChu);
     GameOperation* op = run()->getGameOperation();
