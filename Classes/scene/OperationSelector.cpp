@@ -161,7 +161,7 @@ void OperationSelector::createPadButton(Menu* menu) {
         if (PadBoard* board = PadBoard::create()) board->runEnter();
     }, 32, Size(380, 76));
     if (!padButton) return;
-    padButton->setPosition(win.width / 2 + 700, 125);
+    padButton->setPosition(win.width / 2 + 730, 125);
     menu->addChild(padButton);
     refreshPadButton();
     // A pad plugged in or pulled while the board is up shows or hides it.
