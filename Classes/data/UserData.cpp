@@ -4,6 +4,7 @@
 
 #include "data/GameDataHelper.h"
 #include "data/GlobalData.h"
+#include "data/PadAim.h"
 #include "engine/platform/UserDefault.h"
 #include "util/RvStringUtil.h"
 
@@ -30,6 +31,10 @@ int defaultFor(UserDataType type) {
         case Sensitivity: return 3;
         case TiltSensitivity: return 5;
         case MouseDpi: return 800;
+        case PadStickSensitivity: return padaim::kDefaultStickSensitivityTenths;
+        case PadDeadZone: return padaim::kDefaultDeadZonePercent;
+        case PadCurve: return padaim::kDefaultCurveTenths;
+        case GyroSensitivity: return padaim::kDefaultGyroSensitivityTenths;
         default: return 0;
     }
 }

@@ -39,6 +39,13 @@ enum UserDataType {
     MouseLook = 25,
     MouseDpi = 26,
     MouseCmPerWidth = 27,
+    // Game controller and gyroscope aiming (data/PadAim.h has the units);
+    // 33-39 are kept for more of them.
+    PadStickSensitivity = 28,
+    PadDeadZone = 29,
+    PadCurve = 30,
+    GyroOn = 31,
+    GyroSensitivity = 32,
 };
 
 class UserData : public Singleton<UserData> {

@@ -204,6 +204,22 @@ void ReplayDriver::watch(const Event& event, long frame, int point) {
             break;
         }
         case Event::Type::CUSTOM:
+            if (const auto* c = dynamic_cast<const EventController*>(&event)) {
+                r.device = c->getControllerId();
+                if (c->getControllerEventType() == EventController::ControllerEventType::GYRO) {
+                    r.kind = InputRecord::Kind::Gyro;
+                    r.ax = c->getRateX();
+                    r.ay = c->getRateY();
+                    r.az = c->getRateZ();
+                    r.timestamp = c->getTimestamp();
+                } else {
+                    r.kind = InputRecord::Kind::Pad;
+                    r.code = static_cast<int>(c->getControllerEventType());
+                    r.control = c->getCode();
+                    r.x = c->getValue();
+                }
+                break;
+            }
             r.kind = InputRecord::Kind::Custom;
             r.name = static_cast<const EventCustom&>(event).getEventName();
             if (r.name.empty() || r.name.size() > replay::kMaxText) return;
@@ -269,6 +285,21 @@ void ReplayDriver::inject(const InputRecord& r) {
             a.z = r.az;
             a.timestamp = r.timestamp;
             EventAcceleration ev(a);
+            tap->inject(&ev);
+            break;
+        }
+        case InputRecord::Kind::Pad: {
+            EventController ev(static_cast<EventController::ControllerEventType>(r.code));
+            ev.setControllerId(r.device);
+            ev.setCode(r.control);
+            ev.setValue(r.x);
+            tap->inject(&ev);
+            break;
+        }
+        case InputRecord::Kind::Gyro: {
+            EventController ev(EventController::ControllerEventType::GYRO);
+            ev.setControllerId(r.device);
+            ev.setRate(static_cast<float>(r.ax), static_cast<float>(r.ay), static_cast<float>(r.az), r.timestamp);
             tap->inject(&ev);
             break;
         }

@@ -21,6 +21,7 @@
 #include "scene/GameOverLayer.h"
 #include "scene/GameSettingLayer.h"
 #include "scene/HomeLayer.h"
+#include "scene/PadBoard.h"
 #include "scene/PauseBoard.h"
 #include "scene/TrainingGameOverLayer.h"
 #include "scene/TrainingModeLayer.h"
@@ -253,6 +254,23 @@ void Tour::build() {
     add("crosshair options closed", pause(0.5f));
     add("controls close", closeBoard);
     add("controls closed", pause(0.5f));
+    // The controller and gyro settings: their button on the control board shows
+    // only while a pad or a gyroscope is there, so the board is opened as it opens it.
+    add("pad settings", act([] {
+        if (PadBoard* board = PadBoard::create()) board->runEnter();
+    }));
+    add("pad settings wait", pause(1.f));
+    add("pad settings shot", act([this] {
+        if (top<PadBoard>())
+            shot("pad_settings");
+        else
+            finish("no controller settings board");
+    }));
+    add("pad settings close", tap([]() -> Node* {
+        PadBoard* board = top<PadBoard>();
+        return board ? board->getOkButton() : nullptr;
+    }));
+    add("pad settings closed", pause(0.5f));
     add("credits", homeButton("btn_info.png"));
     add("credits wait", pause(1.f));
     add("credits shot", act([this] { shot("credits"); }));

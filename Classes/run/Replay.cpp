@@ -25,6 +25,8 @@ const char* kindName(InputRecord::Kind k) {
         case InputRecord::Kind::Mouse: return "mouse";
         case InputRecord::Kind::Tilt: return "tilt";
         case InputRecord::Kind::Custom: return "custom";
+        case InputRecord::Kind::Pad: return "pad";
+        case InputRecord::Kind::Gyro: return "gyro";
     }
     return "?";
 }
@@ -218,6 +220,14 @@ std::string write(const Recording& r) {
                      doubleText(e.timestamp);
                 break;
             case InputRecord::Kind::Custom: s += " " + escape(e.name); break;
+            case InputRecord::Kind::Pad:
+                s += " " + std::to_string(e.code) + " " + std::to_string(e.device) + " " + std::to_string(e.control) +
+                     " " + floatText(e.x);
+                break;
+            case InputRecord::Kind::Gyro:
+                s += " " + std::to_string(e.device) + " " + doubleText(e.ax) + " " + doubleText(e.ay) + " " +
+                     doubleText(e.az) + " " + doubleText(e.timestamp);
+                break;
         }
         line(s);
     }
@@ -365,6 +375,23 @@ bool read(const std::string& text, const std::string& version, Recording* out, s
             e.kind = InputRecord::Kind::Custom;
             if (!f.text("the event name", &e.name)) return failWith(f.error());
             if (e.name.empty()) return failWith("line " + std::to_string(number) + ": a custom event without a name");
+        } else if (kind == "pad") {
+            e.kind = InputRecord::Kind::Pad;
+            long code = 0, device = 0, control = 0;
+            if (!f.integer("the pad event", 0, kMaxPadEvent, &code) ||
+                !f.integer("the controller", -1, 1000000, &device) ||
+                !f.integer("the axis or button", 0, kMaxPadControl, &control) || !f.single("the axis value", 1.0, &e.x))
+                return failWith(f.error());
+            e.code = static_cast<int>(code);
+            e.device = static_cast<int>(device);
+            e.control = static_cast<int>(control);
+        } else if (kind == "gyro") {
+            e.kind = InputRecord::Kind::Gyro;
+            long device = 0;
+            if (!f.integer("the gyroscope", -1, 1000000, &device) || !f.number("x", 1000, &e.ax) ||
+                !f.number("y", 1000, &e.ay) || !f.number("z", 1000, &e.az) || !f.number("the time stamp", 1e12, &e.timestamp))
+                return failWith(f.error());
+            e.device = static_cast<int>(device);
         } else {
             f.fail("unknown event kind '" + kind + "'");
             return failWith(f.error());

@@ -18,7 +18,7 @@ struct TouchPoint {
 };
 
 struct InputRecord {
-    enum class Kind { Touch, Key, Mouse, Tilt, Custom };
+    enum class Kind { Touch, Key, Mouse, Tilt, Custom, Pad, Gyro };
     long frame = 0;
     // Where in the frame it came in (0: before the updates, 1: among the first
     // updates, 2: after the frame).
@@ -31,6 +31,11 @@ struct InputRecord {
     float x = 0, y = 0, scrollX = 0, scrollY = 0;  // mouse
     double ax = 0, ay = 0, az = 0, timestamp = 0;  // tilt, in g
     std::string name;                       // custom event
+    // Pad: code is what happened (axis, button down/up, connected,
+    // disconnected), `control` the axis or button, x the axis value.
+    // Gyro: ax, ay, az in rad/s with its time stamp. Both: the device id.
+    int device = 0;
+    int control = 0;
 };
 
 struct Recording {
@@ -63,6 +68,10 @@ constexpr long kMaxSettings = 100000;
 constexpr int kMaxTouches = 10;
 constexpr size_t kMaxText = 4096;
 constexpr int kMaxWindowSide = 16384;
+// A pad record's event kind (axis, button down, button up, gyro, connected,
+// disconnected) and its axis or button number stay below these.
+constexpr int kMaxPadEvent = 5;
+constexpr int kMaxPadControl = 63;
 
 std::string write(const Recording& r);
 // False with a message naming the line when the text is not a whole replay

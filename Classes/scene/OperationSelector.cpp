@@ -8,11 +8,14 @@
 #include "engine/core/Director.h"
 #include "data/LanguageService.h"
 #include "data/MouseSensitivity.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/core/GLView.h"
+#include "engine/core/InputTap.h"
 #include "data/UserData.h"
 #include "effect/MusicManager.h"
 #include "engine/render/Scale9Sprite.h"
 #include "scene/GameSettingLayer.h"
+#include "scene/PadBoard.h"
 #include "scene/SettingOption01.h"
 #include "scene/SettingOption02.h"
 #include "engine/ui/Menu.h"
@@ -148,8 +151,28 @@ bool OperationSelector::init() {
 #ifndef __ANDROID__
     createMouseLook(buttonMenu);
 #endif
+    createPadButton(buttonMenu);
     refreshUI();
     return true;
+}
+
+void OperationSelector::createPadButton(Menu* menu) {
+    const Size win = Director::getInstance()->getWinSize();
+    padButton = RvTextButton::create(LanguageService::getInstance()->getText("手柄与陀螺仪"), [](Ref*) {
+        if (PadBoard* board = PadBoard::create()) board->runEnter();
+    }, 32, Size(380, 76));
+    if (!padButton) return;
+    padButton->setPosition(win.width / 2 + 730, 125);
+    menu->addChild(padButton);
+    refreshPadButton();
+    // A pad plugged in or pulled while the board is up shows or hides it.
+    auto* pads = EventListenerCustom::create(kControllerEvent, [this](EventCustom*) { refreshPadButton(); });
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(pads, this);
+}
+
+void OperationSelector::refreshPadButton() {
+    const InputTap* tap = InputTap::getInstance();
+    if (padButton) padButton->setVisible(tap->getControllerCount() > 0 || tap->hasGyro());
 }
 
 void OperationSelector::createMouseLook(Menu* menu) {

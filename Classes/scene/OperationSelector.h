@@ -4,6 +4,8 @@
 // custom-layout button, which opens that scheme's editor. On the desktop a
 // mouse-look block sits beside them: its switch (stored as `MouseLook`), the
 // mouse's DPI and the cm of travel per field width, which set the sensitivity.
+// Where a game controller is connected or a gyroscope reads, a button opens
+// their settings (PadBoard).
 #include <vector>
 
 #include "engine/core/Node.h"
@@ -46,6 +48,8 @@ public:
     static int getMouseCm();
     RvTextButton* getMouseLookButton() const { return mouseLookButton; }
     RvLabel* getSensitivityLabel() const { return sensitivityLabel; }
+    // Shown only while a controller or a gyroscope is there.
+    RvTextButton* getPadButton() const { return padButton; }
 
 protected:
     void onCardPressed(int scheme);
@@ -57,6 +61,10 @@ protected:
 
     void createMouseLook(eng::Menu* menu);
     void refreshMouseLook();
+
+    void createPadButton(eng::Menu* menu);
+    void refreshPadButton();
+    RvTextButton* padButton = nullptr;
 
     RvTextButton* mouseLookButton = nullptr;
     RvLabel* dpiLabel = nullptr;

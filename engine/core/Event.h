@@ -194,4 +194,55 @@ private:
     void* _userData = nullptr;
 };
 
+// --- game controllers and gyroscopes -------------------------------------------------
+// A game controller's stick, trigger or button, or an angular-rate reading
+// (a controller's gyroscope or the device's own), sent as a custom event
+// named kControllerEvent: listen with an EventListenerCustom of that name and
+// cast to EventController. The pad's D-pad, A, B and Start also arrive as the
+// arrow keys, KEY_ENTER, KEY_ESCAPE and KEY_PAUSE, for menus.
+constexpr const char* kControllerEvent = "input_controller";
+
+class EventController : public EventCustom {
+public:
+    enum class ControllerEventType { AXIS, BUTTON_DOWN, BUTTON_UP, GYRO, CONNECTED, DISCONNECTED };
+    // The numbers SDL gives its standard controller's axes and buttons.
+    enum Axis { AXIS_LEFT_X = 0, AXIS_LEFT_Y, AXIS_RIGHT_X, AXIS_RIGHT_Y, AXIS_TRIGGER_LEFT, AXIS_TRIGGER_RIGHT, AXIS_COUNT };
+    enum Button {
+        BUTTON_A = 0, BUTTON_B, BUTTON_X, BUTTON_Y, BUTTON_BACK, BUTTON_GUIDE, BUTTON_START, BUTTON_LEFT_STICK,
+        BUTTON_RIGHT_STICK, BUTTON_LEFT_SHOULDER, BUTTON_RIGHT_SHOULDER, BUTTON_DPAD_UP, BUTTON_DPAD_DOWN,
+        BUTTON_DPAD_LEFT, BUTTON_DPAD_RIGHT, BUTTON_COUNT
+    };
+    explicit EventController(ControllerEventType t) : EventCustom(kControllerEvent), _controllerType(t) {}
+    ControllerEventType getControllerEventType() const { return _controllerType; }
+    // The controller's id while it is connected; -1 for the device's own gyroscope.
+    int getControllerId() const { return _id; }
+    void setControllerId(int id) { _id = id; }
+    // AXIS: which axis; BUTTON_*: which button.
+    int getCode() const { return _code; }
+    void setCode(int c) { _code = c; }
+    // AXIS: sticks -1..1 with x to the right and y up, triggers 0..1.
+    float getValue() const { return _value; }
+    void setValue(float v) { _value = v; }
+    // GYRO: rad/s about the device's x (right), y (up) and z (toward the
+    // player) axes, counter-clockwise positive; timestamp in seconds.
+    float getRateX() const { return _rate[0]; }
+    float getRateY() const { return _rate[1]; }
+    float getRateZ() const { return _rate[2]; }
+    double getTimestamp() const { return _timestamp; }
+    void setRate(float x, float y, float z, double timestamp) {
+        _rate[0] = x;
+        _rate[1] = y;
+        _rate[2] = z;
+        _timestamp = timestamp;
+    }
+
+private:
+    ControllerEventType _controllerType;
+    int _id = 0;
+    int _code = 0;
+    float _value = 0;
+    float _rate[3] = {0, 0, 0};
+    double _timestamp = 0;
+};
+
 }  // namespace eng

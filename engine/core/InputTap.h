@@ -60,6 +60,15 @@ public:
     // before the first.
     long getFrame() const { return _frame; }
     bool isInFrame() const { return _inFrame; }
+    // What the input backend has attached: game controllers and whether any
+    // gyroscope reads (settings show their options only then).
+    void setDevices(int controllers, bool gyro) {
+        _controllers = controllers;
+        _gyro = gyro;
+    }
+    int getControllerCount() const { return _controllers; }
+    bool hasGyro() const { return _gyro; }
+
     // Back to before the first frame, no watcher, no feed.
     void reset();
 
@@ -72,6 +81,8 @@ private:
     Feed _feed;
     long _frame = -1;
     bool _inFrame = false;
+    int _controllers = 0;
+    bool _gyro = false;
 };
 
 }  // namespace eng

@@ -55,6 +55,39 @@ int arrowIndex(SDL_Keycode k) {
     }
 }
 
+// Phone sensors report in the portrait frame; the game runs in landscape.
+void toLandscape(float* x, float* y) {
+#ifdef __ANDROID__
+    const SDL_DisplayOrientation o = SDL_GetDisplayOrientation(0);
+    if (o == SDL_ORIENTATION_LANDSCAPE) {
+        const float t = *x;
+        *x = -*y;
+        *y = t;
+    } else if (o == SDL_ORIENTATION_LANDSCAPE_FLIPPED) {
+        const float t = *x;
+        *x = *y;
+        *y = -t;
+    }
+#else
+    (void)x;
+    (void)y;
+#endif
+}
+
+// The keys a pad's buttons stand for in menus (KEY_NONE: none).
+KeyCode menuKeyFor(int button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return KeyCode::KEY_UP_ARROW;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return KeyCode::KEY_DOWN_ARROW;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return KeyCode::KEY_LEFT_ARROW;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return KeyCode::KEY_RIGHT_ARROW;
+        case SDL_CONTROLLER_BUTTON_A: return KeyCode::KEY_ENTER;
+        case SDL_CONTROLLER_BUTTON_B: return KeyCode::KEY_ESCAPE;
+        case SDL_CONTROLLER_BUTTON_START: return KeyCode::KEY_PAUSE;
+        default: return KeyCode::KEY_NONE;
+    }
+}
+
 float approach(float v, float target, float step) {
     if (v < target) return std::min(v + step, target);
     return std::max(v - step, target);
@@ -278,39 +311,49 @@ bool SdlInput::handleEvent(const SDL_Event& e, GLView* view) {
             return true;
 
         case SDL_SENSORUPDATE: {
+            SDL_Sensor* s = SDL_SensorFromInstanceID(e.sensor.which);
+            if (s && SDL_SensorGetType(s) == SDL_SENSOR_GYRO) {
+                float x = e.sensor.data[0], y = e.sensor.data[1];
+                toLandscape(&x, &y);
+                gyroReading(-1, x, y, e.sensor.data[2]);
+                return true;
+            }
             if (!_accelerometerEnabled) return false;
             // Sensors we can look at must be accelerometers; others (made-up
             // readings) are taken as such.
-            SDL_Sensor* s = SDL_SensorFromInstanceID(e.sensor.which);
             if (s && SDL_SensorGetType(s) != SDL_SENSOR_ACCEL) return false;
             float x = e.sensor.data[0], y = e.sensor.data[1];
-#ifdef __ANDROID__
-            // Phone sensors report in the portrait frame; the game runs in landscape.
-            const SDL_DisplayOrientation o = SDL_GetDisplayOrientation(0);
-            if (o == SDL_ORIENTATION_LANDSCAPE) {
-                const float t = x;
-                x = -y;
-                y = t;
-            } else if (o == SDL_ORIENTATION_LANDSCAPE_FLIPPED) {
-                const float t = x;
-                x = y;
-                y = -t;
-            }
-#endif
+            toLandscape(&x, &y);
             deviceReading(x, y, e.sensor.data[2]);
             return true;
         }
 
         case SDL_CONTROLLERSENSORUPDATE:
+            if (e.csensor.sensor == SDL_SENSOR_GYRO) {
+                gyroReading(e.csensor.which, e.csensor.data[0], e.csensor.data[1], e.csensor.data[2]);
+                return true;
+            }
             if (!_accelerometerEnabled || e.csensor.sensor != SDL_SENSOR_ACCEL) return false;
             deviceReading(e.csensor.data[0], e.csensor.data[1], e.csensor.data[2]);
             return true;
 
         case SDL_CONTROLLERDEVICEADDED:
+            if (!_padsOpened) openPads();  // lists this one too
+            padAdded(e.cdevice.which);
             controllerAdded(e.cdevice.which);
             return true;
         case SDL_CONTROLLERDEVICEREMOVED:
             controllerRemoved(e.cdevice.which);
+            padRemoved(e.cdevice.which);
+            return true;
+
+        case SDL_CONTROLLERAXISMOTION:
+            padAxis(e.caxis.which, e.caxis.axis, e.caxis.value);
+            return true;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (_inBackground && e.type == SDL_CONTROLLERBUTTONDOWN) return false;
+            padButton(e.cbutton.which, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
             return true;
 
         case SDL_WINDOWEVENT:
@@ -385,6 +428,9 @@ void SdlInput::emitAcceleration(double x, double y, double z) {
 }
 
 void SdlInput::update(float dt) {
+    if (!_padsOpened) openPads();
+    if (_gyroPending && !_inBackground && Clock::getInstance()->now() - _lastGyroEmit >= kAccelerationInterval - 1e-6)
+        emitGyro();
     GLView* view = Director::getInstance()->getOpenGLView();
     if (view && view->isAccelerometerEnabled() != _accelerometerEnabled)
         setAccelerometerEnabled(view->isAccelerometerEnabled());
@@ -524,9 +570,171 @@ void SdlInput::enterForeground() {
     });
 }
 
+// --- game controllers and gyroscopes ------------------------------------------------------
+
+void SdlInput::openPads() {
+    _padsOpened = true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+        _padSubsystem = true;
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) padAdded(i);
+    } else {
+        log("input: no game controller support: %s", SDL_GetError());
+    }
+    if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
+        _gyroSubsystem = true;
+        for (int i = 0; i < SDL_NumSensors() && !_gyroSensor; ++i) {
+            if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_GYRO) continue;
+            _gyroSensor = SDL_SensorOpen(i);
+            if (_gyroSensor) log("input: gyroscope \"%s\"", SDL_SensorGetDeviceName(i));
+        }
+    }
+    publishDevices();
+}
+
+void SdlInput::closePads() {
+    for (auto& p : _pads) SDL_GameControllerClose(static_cast<SDL_GameController*>(p.second.controller));
+    _pads.clear();
+    if (_gyroSensor) SDL_SensorClose(static_cast<SDL_Sensor*>(_gyroSensor));
+    _gyroSensor = nullptr;
+    if (_padSubsystem) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (_gyroSubsystem) SDL_QuitSubSystem(SDL_INIT_SENSOR);
+    _padSubsystem = _gyroSubsystem = false;
+    _padsOpened = false;
+    _gyroPending = false;
+    _lastGyroEmit = -1e9;
+    publishDevices();
+}
+
+void SdlInput::publishDevices() {
+    bool gyro = _gyroSensor != nullptr;
+    for (const auto& p : _pads) gyro = gyro || p.second.gyro;
+    InputTap::getInstance()->setDevices(static_cast<int>(_pads.size()), gyro);
+}
+
+void SdlInput::padAdded(int deviceIndex) {
+    if (!_padSubsystem || !SDL_IsGameController(deviceIndex)) return;
+    const int32_t id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    if (id < 0 || _pads.count(id)) return;  // listed at start and announced again
+    SDL_GameController* gc = SDL_GameControllerOpen(deviceIndex);
+    if (!gc) {
+        log("input: controller %d could not be opened: %s", deviceIndex, SDL_GetError());
+        return;
+    }
+    Pad& pad = _pads[id];
+    pad.controller = gc;
+    pad.gyro = SDL_GameControllerHasSensor(gc, SDL_SENSOR_GYRO) &&
+               SDL_GameControllerSetSensorEnabled(gc, SDL_SENSOR_GYRO, SDL_TRUE) == 0;
+    log("input: controller \"%s\" connected%s", SDL_GameControllerName(gc), pad.gyro ? " (with a gyroscope)" : "");
+    publishDevices();
+    EventController ev(EventController::ControllerEventType::CONNECTED);
+    ev.setControllerId(id);
+    deliver(&ev);
+}
+
+void SdlInput::padRemoved(int32_t instanceId) {
+    auto it = _pads.find(instanceId);
+    if (it == _pads.end()) return;
+    // What it held is let go, so nothing stays pressed or pushed; the run and
+    // its touches carry on.
+    Pad& pad = it->second;
+    for (int b = 0; b < kPadButtons; ++b)
+        if (pad.buttons[b]) padButton(instanceId, b, false);
+    for (int a = 0; a < kPadAxes; ++a)
+        if (pad.axes[a] != 0) padAxis(instanceId, a, 0);
+    SDL_GameControllerClose(static_cast<SDL_GameController*>(pad.controller));
+    _pads.erase(it);
+    log("input: controller %d went away", static_cast<int>(instanceId));
+    publishDevices();
+    EventController ev(EventController::ControllerEventType::DISCONNECTED);
+    ev.setControllerId(instanceId);
+    deliver(&ev);
+}
+
+void SdlInput::padAxis(int32_t instanceId, int axis, int raw) {
+    auto it = _pads.find(instanceId);
+    if (it == _pads.end() || axis < 0 || axis >= kPadAxes) return;
+    Pad& pad = it->second;
+    float v = std::max(-1.f, std::min(1.f, static_cast<float>(raw) / 32767.f));
+    // SDL's sticks point y down; the game's y is up.
+    if (axis == SDL_CONTROLLER_AXIS_LEFTY || axis == SDL_CONTROLLER_AXIS_RIGHTY) v = -v;
+    if (v == pad.axes[axis]) return;
+    pad.axes[axis] = v;
+    EventController ev(EventController::ControllerEventType::AXIS);
+    ev.setControllerId(instanceId);
+    ev.setCode(axis);
+    ev.setValue(v);
+    deliver(&ev);
+
+    // A flick of the left stick is an arrow key for menus; it lets go well
+    // inside the press point so a stick resting near it does not chatter.
+    if (axis != SDL_CONTROLLER_AXIS_LEFTX && axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+    int& flick = pad.flick[axis == SDL_CONTROLLER_AXIS_LEFTX ? 0 : 1];
+    const int now = v >= kFlickPress ? 1 : v <= -kFlickPress ? -1 : std::fabs(v) <= kFlickRelease ? 0 : flick;
+    if (now == flick) return;
+    const bool horizontal = axis == SDL_CONTROLLER_AXIS_LEFTX;
+    auto arrow = [horizontal](int dir) {
+        if (horizontal) return dir > 0 ? KeyCode::KEY_RIGHT_ARROW : KeyCode::KEY_LEFT_ARROW;
+        return dir > 0 ? KeyCode::KEY_UP_ARROW : KeyCode::KEY_DOWN_ARROW;
+    };
+    if (flick != 0) {
+        EventKeyboard up(arrow(flick), false);
+        deliver(&up);
+    }
+    flick = now;
+    if (flick != 0 && !_inBackground) {
+        EventKeyboard down(arrow(flick), true);
+        deliver(&down);
+    } else if (flick != 0) {
+        flick = 0;
+    }
+}
+
+void SdlInput::padButton(int32_t instanceId, int button, bool pressed) {
+    auto it = _pads.find(instanceId);
+    if (it == _pads.end() || button < 0 || button >= kPadButtons) return;
+    Pad& pad = it->second;
+    if (pad.buttons[button] == pressed) return;
+    pad.buttons[button] = pressed;
+    EventController ev(pressed ? EventController::ControllerEventType::BUTTON_DOWN
+                               : EventController::ControllerEventType::BUTTON_UP);
+    ev.setControllerId(instanceId);
+    ev.setCode(button);
+    deliver(&ev);
+    const KeyCode k = menuKeyFor(button);
+    if (k == KeyCode::KEY_NONE) return;
+    EventKeyboard key(k, pressed);
+    deliver(&key);
+}
+
+void SdlInput::gyroReading(int32_t source, float x, float y, float z) {
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
+        log("input: gyroscope reading that is not a number; dropped");
+        return;
+    }
+    if (_inBackground) return;
+    _gyroSource = source;
+    _gyroLatest[0] = x;
+    _gyroLatest[1] = y;
+    _gyroLatest[2] = z;
+    // Paced as the accelerometer is: a fast gyroscope would flood the input.
+    if (Clock::getInstance()->now() - _lastGyroEmit >= kAccelerationInterval - 1e-6) emitGyro();
+    else _gyroPending = true;
+}
+
+void SdlInput::emitGyro() {
+    _gyroPending = false;
+    _lastGyroEmit = Clock::getInstance()->now();
+    EventController ev(EventController::ControllerEventType::GYRO);
+    ev.setControllerId(_gyroSource);
+    ev.setRate(_gyroLatest[0], _gyroLatest[1], _gyroLatest[2], _lastGyroEmit);
+    deliver(&ev);
+}
+
 void SdlInput::reset() {
     cancelAllTouches();
     setAccelerometerEnabled(false);
+    // After the tilt source: the last quit of a subsystem frees what is still open in it.
+    closePads();
     _inBackground = false;
     for (bool& k : _keys) k = false;
     _tiltX = _tiltY = 0;

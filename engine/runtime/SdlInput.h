@@ -5,7 +5,9 @@
 // wheel and the pointer leaving the window are EventMouse; while the view
 // holds the pointer captured, motion is EventMouse RELATIVE (design points)
 // and the left button EventMouse DOWN. Escape/AC_Back
-// are key code 6,
+// are key code 6, game controllers send EventController (sticks, triggers,
+// buttons, gyroscope) and their D-pad/A/B/Start the arrow keys, Enter,
+// Escape and Pause, a device gyroscope sends EventController GYRO,
 // accelerometer (phone or controller sensor) arrives in g, arrow keys tilt
 // when there is no sensor. Window hidden/minimised/focus lost sends the
 // application to the background; restored brings it back.
@@ -55,6 +57,10 @@ public:
     static constexpr float kKeyTiltMax = 0.5f;
     static constexpr float kKeyTiltRampSeconds = 0.25f;
     static constexpr int kMaxFingers = 10;
+    // The left stick pushed this far is an arrow key; back within the release it lets go.
+    static constexpr float kFlickPress = 0.6f;
+    static constexpr float kFlickRelease = 0.3f;
+    size_t getPadCount() const { return _pads.size(); }
     // Custom event sent when the right mouse button goes down (no touch is made).
     static constexpr const char* kSecondaryFireEvent = eng::kSecondaryFireEvent;
 
@@ -76,6 +82,34 @@ private:
     void closeSource();
     void controllerAdded(int deviceIndex);
     void controllerRemoved(int32_t instanceId);
+
+    // Game controllers as pads (any number, plugged and pulled at any time)
+    // and gyroscopes (a controller's or the device's own).
+    void openPads();
+    void closePads();
+    void publishDevices();
+    void padAdded(int deviceIndex);
+    void padRemoved(int32_t instanceId);
+    void padAxis(int32_t instanceId, int axis, int raw);
+    void padButton(int32_t instanceId, int button, bool pressed);
+    void gyroReading(int32_t source, float x, float y, float z);
+    void emitGyro();
+    static constexpr int kPadAxes = EventController::AXIS_COUNT;
+    static constexpr int kPadButtons = EventController::BUTTON_COUNT;
+    struct Pad {
+        void* controller = nullptr;  // SDL_GameController*
+        bool gyro = false;
+        float axes[kPadAxes] = {};
+        bool buttons[kPadButtons] = {};
+        int flick[2] = {0, 0};  // the left stick as arrows: -1, 0, 1 for x and y
+    };
+    std::map<int32_t, Pad> _pads;
+    bool _padsOpened = false, _padSubsystem = false, _gyroSubsystem = false;
+    void* _gyroSensor = nullptr;  // SDL_Sensor*
+    int32_t _gyroSource = -1;
+    float _gyroLatest[3] = {0, 0, 0};
+    bool _gyroPending = false;
+    double _lastGyroEmit = -1e9;
 
     // Hands an event to the input tap (from update() when _inUpdate).
     void deliver(Event* event);

@@ -241,6 +241,12 @@ const BadFile kBadFiles[] = {
     {"an absurd window", [](const std::string& g) { return replaceLine(g, "window ", "window 1920 99999999"); },
      "the height 99999999 is outside 0..16384"},
     {"text after the end", [](const std::string& g) { return g + "e 1 0 key 6 1\n"; }, "text after the end line"},
+    {"a pad event of no known kind",
+     [](const std::string& g) { return replaceLine(g, "events ", "events 1\ne 1 0 pad 8 0 2 0.5"); },
+     "the pad event 8 is outside 0..5"},
+    {"a gyro reading that is not a number",
+     [](const std::string& g) { return replaceLine(g, "events ", "events 1\ne 1 1 gyro 0 nan 0 0 1"); },
+     "x is not a number: 'nan'"},
 };
 
 }  // namespace

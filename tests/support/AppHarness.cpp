@@ -51,6 +51,7 @@ bool AppHarness::boot(std::unique_ptr<Application> app) {
 #ifdef VEYRANT_RES_ROOT
     o.resRoot = VEYRANT_RES_ROOT;
 #endif
+    if (_options.adjust) _options.adjust(o);
     resetGameState();
     if (!_app->setUp(o)) return false;
     _running = true;

@@ -24,6 +24,8 @@ public:
         bool render = true;  // offscreen GL; false: no drawing at all
         int width = 1920, height = 1080;
         std::string dataDir;  // empty: a fresh temp folder, removed afterwards
+        // Last word on the launch options (a run asked for, a replay's own).
+        std::function<void(eng::AppOptions&)> adjust;
     };
 
     AppHarness();

@@ -8,6 +8,7 @@
 #include "engine/core/EventListener.h"
 #include "engine/core/GLView.h"
 #include "data/NewShootPointData.h"
+#include "data/PadAim.h"
 #include "data/UserData.h"
 #include "scene/games/AimNode.h"
 #include "scene/games/GameData.h"
@@ -19,6 +20,11 @@ using namespace eng;
 
 namespace {
 constexpr float kMinSensitivity = 0.1f, kMaxSensitivity = 10.f;
+// The right trigger fires when pressed past half way and again only after it
+// came back below a quarter.
+constexpr float kTriggerPress = 0.5f, kTriggerRelease = 0.25f;
+// A gyroscope that stopped reporting (pulled, switched off) stops moving the aim.
+constexpr float kGyroStale = 0.1f;
 }  // namespace
 
 GameOperation* GameOperation::create(Context* context) {
@@ -42,6 +48,11 @@ bool GameOperation::init() {
     ready = false;
     mouseLook = store->getValue(MouseLook) != 0;
     setSensivityValue(store->getFloatValue(Sensitivity));
+    padSensitivity = padaim::stickSensitivity(store->getValue(PadStickSensitivity));
+    padDeadZone = padaim::deadZone(store->getValue(PadDeadZone));
+    padCurve = padaim::curve(store->getValue(PadCurve));
+    gyroOn = store->getValue(GyroOn) != 0;
+    gyroSensitivity = padaim::gyroSensitivity(store->getValue(GyroSensitivity));
 
     const Size win = Director::getInstance()->getWinSize();
     if (store->getValue(OperationType) != 0) {
@@ -132,6 +143,11 @@ void GameOperation::onEnter() {
     auto* right = EventListenerCustom::create(kSecondaryFireEvent, [this](EventCustom*) { fireSecondTrigger(); });
     ed->addEventListenerWithSceneGraphPriority(right, this);
 
+    auto* pad = EventListenerCustom::create(kControllerEvent, [this](EventCustom* e) {
+        if (auto* c = dynamic_cast<EventController*>(e)) onController(*c);
+    });
+    ed->addEventListenerWithSceneGraphPriority(pad, this);
+
     if (mouseLook) {
         auto* mouse = EventListenerMouse::create();
         mouse->onMouseRelative = [this](EventMouse* e) { lookBy(e->getDelta()); };
@@ -157,6 +173,63 @@ void GameOperation::lookBy(const Vec2& d) {
     if (!map || d.length() <= 0) return;
     const float k = sensivityValue * kDragFactor;
     map->moveBy(Vec2(-d.x * k, -d.y * k));
+}
+
+void GameOperation::padFire() {
+    if (GameData::getInstance()->autoPlay || !enableTouch || !ready) return;
+    shootWithAim();
+}
+
+void GameOperation::onController(const EventController& e) {
+    using T = EventController::ControllerEventType;
+    switch (e.getControllerEventType()) {
+        case T::AXIS:
+            if (e.getCode() == EventController::AXIS_RIGHT_X) stick.x = e.getValue();
+            else if (e.getCode() == EventController::AXIS_RIGHT_Y) stick.y = e.getValue();
+            else if (e.getCode() == EventController::AXIS_TRIGGER_RIGHT) {
+                if (!triggerHeld && e.getValue() >= kTriggerPress) {
+                    triggerHeld = true;
+                    padFire();
+                } else if (triggerHeld && e.getValue() <= kTriggerRelease) {
+                    triggerHeld = false;
+                }
+            }
+            break;
+        case T::BUTTON_DOWN:
+            if (e.getCode() == EventController::BUTTON_A) padFire();
+            break;
+        case T::GYRO:
+            if (!gyroOn) return;
+            gyroPitch = e.getRateX();
+            gyroYaw = e.getRateY();
+            gyroAge = 0;
+            break;
+        case T::DISCONNECTED:
+            // Its last reading must not carry on; a gyroscope still there sends the next.
+            gyroAge = kGyroStale;
+            return;
+        default: return;
+    }
+    // Only a run a controller speaks to does this work each frame.
+    if (!updating) {
+        updating = true;
+        scheduleUpdate();
+    }
+}
+
+void GameOperation::update(float dt) {
+    if (!std::isfinite(dt) || dt <= 0) return;
+    Vec2 d = padaim::stickVelocity(stick, padDeadZone, padCurve, padSensitivity) * dt;
+    if (gyroOn && gyroAge < kGyroStale) d += padaim::gyroMotion(gyroPitch, gyroYaw, dt, gyroSensitivity);
+    gyroAge += dt;
+    if (GameData::getInstance()->autoPlay || !enableTouch || !ready) return;
+    aimBy(d);
+}
+
+void GameOperation::aimBy(const Vec2& d) {
+    GameMap* map = context ? context->getGameMap() : nullptr;
+    if (!map || d.length() <= 0) return;
+    map->moveBy(Vec2(-d.x, -d.y));
 }
 
 void GameOperation::onExit() {

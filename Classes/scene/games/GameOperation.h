@@ -4,7 +4,10 @@
 // button fires. On the desktop the right mouse button and the space bar also
 // fire while the left button drags. With mouse-look on (desktop) the pointer
 // is captured while the run plays: its motion moves the map as a drag of the
-// same distance would and the left button fires.
+// same distance would and the left button fires. A game controller's right
+// stick moves the map at a speed (dead zone, curve and sensitivity from the
+// settings), its right trigger or A fires; with the gyroscope on, turning
+// the pad (or the phone) moves it by the angle turned. All of them add up.
 #include "engine/base/Types.h"
 #include "engine/core/Node.h"
 #include "data/MouseSensitivity.h"
@@ -12,6 +15,7 @@
 namespace eng {
 class Touch;
 class Event;
+class EventController;
 class Menu;
 }
 
@@ -62,6 +66,13 @@ public:
     // One relative motion of the captured pointer, design points, y up.
     void lookBy(const eng::Vec2& d);
 
+    // A controller's stick, trigger, button or gyroscope reading.
+    void onController(const eng::EventController& e);
+    // Stick speed and gyroscope motion for this frame.
+    void update(float dt) override;
+    eng::Vec2 getStick() const { return stick; }
+    bool isGyroOn() const { return gyroOn; }
+
     const eng::Rect& getDragArea() const { return dragArea; }
     const eng::Rect& getShootArea() const { return shootArea; }
     int getShootButtonCount() const { return shootButtonCount; }
@@ -72,6 +83,9 @@ public:
 
 private:
     void shootWithAim();
+    // Moves the map against an aim motion (design points).
+    void aimBy(const eng::Vec2& d);
+    void padFire();
 
     Context* context = nullptr;
     void shootFromButton();
@@ -86,6 +100,14 @@ private:
     bool mouseLook = false;
     bool captured = false;
     float sensivityValue = 1.f;
+    // Pad aiming, read from the settings when the run's input is made.
+    float padSensitivity = 1.f, padDeadZone = 0.15f, padCurve = 2.f, gyroSensitivity = 1.f;
+    bool gyroOn = false;
+    bool updating = false;  // scheduled once a controller speaks
+    eng::Vec2 stick;
+    bool triggerHeld = false;
+    // The newest gyroscope rate (pitch, yaw) and how long ago it came.
+    float gyroPitch = 0, gyroYaw = 0, gyroAge = 1e9f;
     int shootButtonCount = 0;
     eng::Node* rightShootButton = nullptr;  // child of a menu child
     eng::Node* lastShootButton = nullptr;   // child of a menu child
