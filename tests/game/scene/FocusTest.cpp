@@ -21,12 +21,14 @@
 #include "engine/ui/MenuItem.h"
 #include "scene/AchievementChart.h"
 #include "scene/AimStyleSelector.h"
+#include "scene/AskShareBoard.h"
 #include "scene/CrosshairBoard.h"
 #include "scene/CrosshairOptions.h"
 #include "scene/GameSettingLayer.h"
 #include "scene/HomeLayer.h"
 #include "scene/OperationSelector.h"
 #include "scene/PauseBoard.h"
+#include "scene/TrainingGameOverLayer.h"
 #include "scene/TrainingModeLayer.h"
 #include "scene/games/GameLayerBase.h"
 #include "scene/games/GameSensitivityNode.h"
@@ -165,6 +167,25 @@ TEST_F(FocusTest, EveryButtonIsReachedByTabAndByTheArrows) {
          [this] {
              if (!openMainResult(1200, 12, 20, 0.5f, 3, 60)) return false;
              return waitFor([this] { return screen<GameOverLayer>()->getRowsFinished(); }, 30.0);
+         },
+         true},
+        {"share board over the result",
+         [this] {
+             if (!openMainResult(1200, 12, 20, 0.5f, 3, 60)) return false;
+             if (!waitFor([this] { return screen<GameOverLayer>()->getRowsFinished(); }, 30.0)) return false;
+             harness->advance(2);
+             if (!tabTo(screen<GameOverLayer>()->getShareButton())) return false;
+             key(SDLK_RETURN);
+             return waitFor([this] { return harness->find<AskShareBoard>() != nullptr; }, 3.0);
+         },
+         true},
+        {"drill result",
+         [this] {
+             GlobalData::getInstance()->setTrainingMode(true);
+             GlobalData::getInstance()->setEnemyModeType(JiChu);
+             SceneManager::getInstance()->gotoScene(SceneType::TrainingGameOver);
+             harness->frames(1);
+             return screen<TrainingGameOverLayer>() != nullptr;
          },
          true},
     };
