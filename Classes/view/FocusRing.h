@@ -70,8 +70,8 @@ public:
     // The outline: a dark edge outside a bright line, read on light and dark grounds.
     static constexpr float kMargin = 6.f;
     // Half-widths of the two lines.
-    static constexpr float kEdgeWidth = 4.5f;
-    static constexpr float kLineWidth = 2.f;
+    static constexpr float kEdgeWidth = 5.f;
+    static constexpr float kLineWidth = 2.5f;
     static eng::Color4F lineColour() { return eng::Color4F(1.f, 0.72f, 0.f, 1.f); }
     static eng::Color4F edgeColour() { return eng::Color4F(0.08f, 0.08f, 0.1f, 0.9f); }
 

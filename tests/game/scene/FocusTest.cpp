@@ -21,14 +21,20 @@
 #include "engine/ui/MenuItem.h"
 #include "scene/AchievementChart.h"
 #include "scene/AimStyleSelector.h"
+#include "scene/AskShareBoard.h"
 #include "scene/CrosshairBoard.h"
 #include "scene/CrosshairOptions.h"
 #include "scene/GameSettingLayer.h"
 #include "scene/HomeLayer.h"
 #include "scene/OperationSelector.h"
 #include "scene/PauseBoard.h"
+#include "scene/TrainingGameOverLayer.h"
 #include "scene/TrainingModeLayer.h"
 #include "scene/games/GameLayerBase.h"
+#include "scene/games/GameSensitivityNode.h"
+#include "scene/games/GameSensivityBar.h"
+#include "view/OstSlider.h"
+#include "engine/ui/Slider.h"
 #include "view/FocusRing.h"
 #include "view/RecycleScrollLayer.h"
 #include "view/RvLabel.h"
@@ -161,6 +167,25 @@ TEST_F(FocusTest, EveryButtonIsReachedByTabAndByTheArrows) {
          [this] {
              if (!openMainResult(1200, 12, 20, 0.5f, 3, 60)) return false;
              return waitFor([this] { return screen<GameOverLayer>()->getRowsFinished(); }, 30.0);
+         },
+         true},
+        {"share board over the result",
+         [this] {
+             if (!openMainResult(1200, 12, 20, 0.5f, 3, 60)) return false;
+             if (!waitFor([this] { return screen<GameOverLayer>()->getRowsFinished(); }, 30.0)) return false;
+             harness->advance(2);
+             if (!tabTo(screen<GameOverLayer>()->getShareButton())) return false;
+             key(SDLK_RETURN);
+             return waitFor([this] { return harness->find<AskShareBoard>() != nullptr; }, 3.0);
+         },
+         true},
+        {"drill result",
+         [this] {
+             GlobalData::getInstance()->setTrainingMode(true);
+             GlobalData::getInstance()->setEnemyModeType(JiChu);
+             SceneManager::getInstance()->gotoScene(SceneType::TrainingGameOver);
+             harness->frames(1);
+             return screen<TrainingGameOverLayer>() != nullptr;
          },
          true},
     };
@@ -337,6 +362,42 @@ TEST_F(FocusTest, TheChartKeepsItsPageKeysBesideTheRing) {
     EXPECT_NE(focused(), chart->getNextButton());
     key(SDLK_ESCAPE);
     EXPECT_EQ(harness->find<AchievementChart>(), nullptr);
+}
+
+// The sensitivity test is a run with a bar: the bar with its buttons is one
+// stop stepped by Left and Right, and Space stays the run's fire key.
+TEST_F(FocusTest, TheSensitivityTestsBarStepsWithLeftAndRight) {
+    ASSERT_TRUE(tabTo(home()->getButton("btn_sensivity.png")));
+    key(SDLK_RETURN);
+    ASSERT_TRUE(waitFor([] { return sceneType() == SceneType::Game; }, 3.0));
+    harness->advance(1);
+    GameLayerBase* run = GameLayerBase::findRunning(harness->scene());
+    ASSERT_NE(run, nullptr);
+    auto* node = AppHarness::firstChildOf<GameSensitivityNode>(run);
+    ASSERT_NE(node, nullptr);
+    GameSensivityBar* bar = node->getSensivityBar();
+    Node* stop = bar->getSlider()->getSlider();
+    // The bar's buttons are inside its stop, not stops of their own.
+    const std::vector<Node*> all = ring()->focusables();
+    EXPECT_EQ(std::count(all.begin(), all.end(), static_cast<Node*>(bar->getMinusButton())), 0);
+    ASSERT_TRUE(tabTo(stop));
+    const Rect r = ring()->getRingRect();
+    for (Node* b : {static_cast<Node*>(bar->getMinusButton()), static_cast<Node*>(bar->getPlusButton())})
+        EXPECT_TRUE(r.containsPoint(b->getParent()->convertToWorldSpace(b->getPosition())));
+    const float before = UserData::getInstance()->getFloatValue(Sensitivity);
+    key(SDLK_RIGHT);
+    EXPECT_NEAR(UserData::getInstance()->getFloatValue(Sensitivity), before + GameSensivityBar::kStep, 1e-4);
+    key(SDLK_LEFT);
+    key(SDLK_LEFT);
+    EXPECT_NEAR(UserData::getInstance()->getFloatValue(Sensitivity), before - GameSensivityBar::kStep, 1e-4);
+    EXPECT_EQ(focused(), stop);
+    // Space on the back button fires, as in any run: the test goes on.
+    ASSERT_TRUE(tabTo(run->getBackButton()));
+    key(SDLK_SPACE);
+    harness->advance(0.5);
+    EXPECT_EQ(sceneType(), SceneType::Game);
+    key(SDLK_RETURN);
+    ASSERT_TRUE(waitFor([] { return sceneType() == SceneType::Home; }, 3.0));
 }
 
 TEST_F(FocusTest, ThePauseBoardsMarkCarriesTheRingAndTheRunBelowKeepsItsKeys) {
