@@ -32,6 +32,8 @@ EnemyModeDataManager::EnemyModeDataManager() {
         {Sensivity, "测试灵敏度", false, 20, false, {1, 2, 3, 4, 5, 6}, {5, 10, 15, 20, 25, 30}, ""},
         {SpeedBall, "速度球", true, 20, false, {2, 2, 3, 3, 4, 5}, {50, 50, 55, 55, 60, 60},
          "veyrant.board.speedball"},
+        // The finder's blocks keep their own time; its targets are the middle size.
+        {SensitivityFinder, "灵敏度探测", true, 0, false, {3, 3, 3, 3, 3, 3}, {0, 0, 0, 0, 0, 0}, ""},
     };
     LanguageService* language = LanguageService::getInstance();
     for (const Row& r : rows) {

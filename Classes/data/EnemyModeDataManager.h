@@ -1,5 +1,5 @@
 #pragma once
-// The table of the thirteen modes, built once from code after the language table is loaded.
+// The table of the modes (the thirteen and the finder), built once from code after the language table is loaded.
 #include <map>
 #include <memory>
 

@@ -1,5 +1,5 @@
 #pragma once
-// The thirteen modes. The numbers are part of the stored per-mode keys, so they never change.
+// The thirteen drills and modes, then the sensitivity finder. The numbers are part of the stored per-mode keys, so they never change.
 enum EnemyModeType : int {
     JiChu = 0,
     Fangshoufanji = 1,
@@ -14,4 +14,6 @@ enum EnemyModeType : int {
     Sensivity = 10,
     SpeedBall = 11,
     Main = 12,
+    // Short blocks at sensitivities around the current one, proposing the best (not a drill: no rank, no best).
+    SensitivityFinder = 13,
 };

@@ -7,10 +7,13 @@
 namespace {
 
 const char* const kModeNames[] = {"JiChu",  "Fangshoufanji", "Yali", "Yidong",    "Duilie",    "Ganrao", "Zhangaiwu",
-                                  "Saoche", "ZenMode",       "Boss", "Sensivity", "SpeedBall", "Main"};
+                                  "Saoche", "ZenMode",       "Boss", "Sensivity", "SpeedBall", "Main",
+                                  "SensitivityFinder"};
 constexpr int kModeCount = static_cast<int>(sizeof(kModeNames) / sizeof(kModeNames[0]));
 // The sensitivity test is always played at this rank, whatever rank was asked for.
 constexpr int kSensitivityTestRank = 3;
+// The finder has no ranks: its targets are always those of its one record row.
+constexpr int kFinderRank = 1;
 
 }  // namespace
 
@@ -51,6 +54,10 @@ void prepare(EnemyModeType type, int rank) {
     g->setTrainingMode(true);
     if (type == Sensivity) {
         g->setEnemyModeRank(kSensitivityTestRank);
+        return;
+    }
+    if (type == SensitivityFinder) {
+        g->setEnemyModeRank(kFinderRank);
         return;
     }
     int r = rank > 0 ? rank : UserData::getInstance()->getEnemyModeRank(type);

@@ -7,15 +7,15 @@
 
 namespace RunSetup {
 
-// The enumerator name ("JiChu" ... "SpeedBall", "Main").
+// The enumerator name ("JiChu" ... "SpeedBall", "Main", "SensitivityFinder").
 const char* modeName(EnemyModeType type);
-// False for a name that is not one of the thirteen (exact spelling).
+// False for a name that is not one of the modes (exact spelling).
 bool modeFromName(const std::string& name, EnemyModeType& out);
-// "JiChu, Fangshoufanji, ..., Main".
+// "JiChu, Fangshoufanji, ..., Main, SensitivityFinder".
 std::string validModeNames();
 
 // Session state for a run of `type`: training mode for every drill, the
-// sensitivity test at rank 3, the main mode from level 1; a drill takes
+// sensitivity test at rank 3, the finder at rank 1, the main mode from level 1; a drill takes
 // `rank` (1..6), or its stored rank when `rank` is 0 or less.
 void prepare(EnemyModeType type, int rank);
 

@@ -1,6 +1,7 @@
 // The command-line tools follow the game through its events. This file's
 // object is linked straight into the binary and the tests, so the
 // subscription below is made before main().
+#include <cstdio>
 #include <string>
 
 #include "data/RunModes.h"
@@ -14,6 +15,8 @@
 #include "engine/core/Scene.h"
 #include "engine/runtime/Application.h"
 #include "scene/GameEvents.h"
+#include "scene/SensitivityFinderBoard.h"
+#include "scene/SensitivityFinderRun.h"
 #include "scene/games/GameLayerBase.h"
 
 namespace {
@@ -83,6 +86,13 @@ void follow(const GameEvent& e) {
             break;
         case GameEventKind::LeftWithoutResult:
             run->leftWithoutResult();
+            break;
+        case GameEventKind::SensitivityFound:
+            // Beside the run's figures line: what the finder proposes, and each block.
+            if (auto* board = dynamic_cast<SensitivityFinderBoard*>(e.node)) {
+                std::printf("%s\n", finder::summaryLine(board->getSearch()).c_str());
+                std::fflush(stdout);
+            }
             break;
         case GameEventKind::ResultScreenShown:
             if (run->quitAfterRun && e.node)

@@ -23,6 +23,9 @@
 #include "scene/HomeLayer.h"
 #include "scene/PadBoard.h"
 #include "scene/PauseBoard.h"
+#include "scene/SensitivityFinderBoard.h"
+#include "scene/SensitivityFinderRun.h"
+#include "scene/games/GameLayerBase.h"
 #include "scene/TrainingGameOverLayer.h"
 #include "scene/TrainingModeLayer.h"
 #include "scene/games/GameData.h"
@@ -326,6 +329,32 @@ void Tour::build() {
         }));
     add("selection again", screen(TrainingMode, 1.f));
     add("selection mark", mark());
+    // The sensitivity finder: its entry under the drills, a block in play, its result board.
+    add("finder entry shot", act([this] { shot("training_finder_entry"); }));
+    add("finder open", tap([]() -> Node* {
+            TrainingModeLayer* t = top<TrainingModeLayer>();
+            return t ? t->getFinderButton() : nullptr;
+        }));
+    add("finder run", screen(Game, 16.f));
+    add("finder block shot", act([this] { shot("finder_block"); }));
+    auto finderRun = []() -> SensitivityFinderRun* {
+        GameLayerBase* layer = GameLayerBase::findRunning(Director::getInstance()->getRunningScene());
+        return layer ? layer->getFinderRun() : nullptr;
+    };
+    // Two waits: the whole finder is longer than one step may take.
+    add("finder blocks", [finderRun] {
+        SensitivityFinderRun* f = finderRun();
+        return f && f->getBlock() >= 5;
+    });
+    add("finder board", [] { return top<SensitivityFinderBoard>() != nullptr; });
+    add("finder board settle", pause(1.f));
+    add("finder board shot", act([this] { shot("finder_board"); }));
+    add("finder keep", tap([]() -> Node* {
+            SensitivityFinderBoard* b = top<SensitivityFinderBoard>();
+            return b ? b->getKeepButton() : nullptr;
+        }));
+    add("selection after finder", screen(TrainingMode, 1.f));
+    add("selection after finder mark", mark());
     add("selection back key", act([this] { backKey(); }));
 
     add("home for main", screen(Home, 1.f));

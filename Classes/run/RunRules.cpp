@@ -292,7 +292,8 @@ void RunRules::end(RunState& s, RunEndReason reason, RunEvents& events) const {
 }
 
 int RunRules::playTime(const RunState& s, float secondsWithoutClock) const {
-    if (config.sensitivityTest) return static_cast<int>(secondsWithoutClock);
+    // Without a countdown (the sensitivity test, the finder) the layer's own clock tells.
+    if (config.sensitivityTest || config.timeLimit <= 0) return static_cast<int>(secondsWithoutClock);
     return s.timeLimit - s.timeLeft;
 }
 

@@ -117,7 +117,7 @@ public:
     void stop(RunState& s) const { s.ended = true; }
     void end(RunState& s, RunEndReason reason, RunEvents& events) const;
 
-    // Seconds played.
+    // Seconds played: the countdown's, or `secondsWithoutClock` for a run without one.
     int playTime(const RunState& s, float secondsWithoutClock) const;
     // The run's average time for its figures.
     float averageTime(const RunState& s, int playTime) const;

@@ -22,6 +22,7 @@ enum class GameEventKind {
     RunLeft,            // the run was left without a game over (node: the run's layer)
     LeftWithoutResult,  // a run was reported and no result screen follows
     ResultScreenShown,  // a result screen was put on stage (node: its scene)
+    SensitivityFound,   // the finder's last block is played and its board shown (node: the board)
 };
 
 struct GameEvent {

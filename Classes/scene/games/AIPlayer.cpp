@@ -28,6 +28,12 @@ AIPlayer* AIPlayer::create(Context* context) {
 
 bool AIPlayer::init() { return context && Node::init(); }
 
+float AIPlayer::finderAimError(float sensitivity) {
+    if (!(sensitivity > 0) || !std::isfinite(sensitivity)) return 0.f;
+    const float e = kOvershootPerLog * std::log(sensitivity / kPreferredSensitivity);
+    return std::fmax(-kMaxAimError, std::fmin(kMaxAimError, e));
+}
+
 void AIPlayer::start() {
     if (GlobalData::getInstance()->isTestingSensivity()) {
         scheduleOnce(
@@ -74,8 +80,15 @@ void AIPlayer::step() {
             const float a = 2.f * kPI * random01();
             const float r = chosen->getEnemySize().width * 0.5f * kAimSpread * random01();
             const Vec2 aim = chosen->getWorldPosition() + Vec2(r * std::cos(a), r * std::sin(a));
-            const Vec2 d = aim - centre;
-            map->runAction(Sequence::create(MoveBy::create(d.length() / kSwingSpeed, -d), CallFunc::create([self, going] {
+            Vec2 d = aim - centre;
+            float swing = d.length() / kSwingSpeed;
+            // No random draw here: the other modes' draws stay as they were.
+            if (GlobalData::getInstance()->getEnemyModeType() == SensitivityFinder) {
+                const float e = finderAimError(context->getAimSensitivity());
+                d = d * (1.f + e);
+                swing *= 1.f + kSettlePerError * std::fabs(e);
+            }
+            map->runAction(Sequence::create(MoveBy::create(swing, -d), CallFunc::create([self, going] {
                                                 if (!going()) return;
                                                 if (AimNode* aimNode = self->context->getAimNode()) aimNode->shoot();
                                             }),

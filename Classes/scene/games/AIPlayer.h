@@ -5,6 +5,15 @@
 // human-like moment and goes again. It leaves the sensitivity test, which
 // has no end of its own, after kSensitivityTestSeconds. Used by headless runs,
 // screenshots and benchmarks.
+//
+// In the sensitivity finder only, its swing depends on the sensitivity the run
+// aims with (s), as a player's flick does: it covers (1 + e) of the way to its
+// point, e = kOvershootPerLog x ln(s / kPreferredSensitivity), kept within
+// +-kMaxAimError, and the swing takes (1 + kSettlePerError x |e|) times as
+// long (a hand that does not trust the speed slows down). Above its preferred
+// sensitivity it overshoots, below it falls short, by more the further s is
+// from it; a miss is followed by another swing from where it landed. Every
+// other mode aims as above, unchanged.
 #include "engine/core/Node.h"
 
 class AimNode;
@@ -24,6 +33,8 @@ public:
         virtual void leaveAsAutoPlayer() = 0;
         // Off the stage the run is over for the auto-player.
         virtual bool isOnStage() const = 0;
+        // The sensitivity the run's input applies now (0: none).
+        virtual float getAimSensitivity() { return 0.f; }
     };
 
     static AIPlayer* create(Context* context);
@@ -36,6 +47,13 @@ public:
     static constexpr float kMaxDistance = 10000.f;
     // Seconds of game time the auto-player spends in the sensitivity test.
     static constexpr float kSensitivityTestSeconds = 30.f;
+    // The finder's aim error (see above).
+    static constexpr float kPreferredSensitivity = 1.6f;
+    static constexpr float kOvershootPerLog = 0.5f;
+    static constexpr float kMaxAimError = 0.9f;
+    static constexpr float kSettlePerError = 3.f;
+    // e for sensitivity s; 0 for s not positive.
+    static float finderAimError(float sensitivity);
 
 private:
     void step();

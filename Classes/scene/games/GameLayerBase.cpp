@@ -22,6 +22,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "platform/PlatformUtil.h"
 #include "scene/RunResultStore.h"
+#include "scene/SensitivityFinderRun.h"
 #include "scene/games/AIPlayer.h"
 #include "scene/games/AimNode.h"
 #include "scene/games/DownTimeNode.h"
@@ -56,6 +57,7 @@ constexpr float kEndMarkDelay = 0.5f;
 constexpr float kGameOverDelay = 0.2f;
 
 bool testingSensitivity() { return GlobalData::getInstance()->isTestingSensivity(); }
+bool findingSensitivity() { return GlobalData::getInstance()->getEnemyModeType() == SensitivityFinder; }
 }  // namespace
 
 GameLayerBase* GameLayerBase::create() {
@@ -103,10 +105,14 @@ bool GameLayerBase::init() {
     initGameAcceleration();
     if (testingSensitivity())
         initGameSensivityBar();
-    else
+    else if (!findingSensitivity())  // the finder's blocks keep their own time
         initTime();
     initMenu();
     initEnemyCreator();
+    if (findingSensitivity()) {
+        finderRun = SensitivityFinderRun::create(this);
+        if (finderRun) addChild(finderRun, 10);
+    }
 
     UserData* store = UserData::getInstance();
     const bool guide = store->getValue(GuideDone) == 0 && store->getValue(OperationType) == 1 &&
@@ -172,6 +178,8 @@ void GameLayerBase::leaveRun() {
     if (!testingSensitivity()) PlatformUtil::getInstance()->checkFullpageAD();
     sceneRouter()->gotoScene(home ? Home : TrainingMode);
 }
+
+float GameLayerBase::getAimSensitivity() { return gameOperation ? gameOperation->getSensivityValue() : 0.f; }
 
 void GameLayerBase::leaveAsAutoPlayer() {
     if (leaving || gameOverDone) return;

@@ -30,6 +30,7 @@ class GameAcceleration;
 class GameSensitivityNode;
 class AIPlayer;
 class PauseBoard;
+class SensitivityFinderRun;
 
 class GameLayerBase : public SceneBaseLayer,
                       public AimNode::Context,
@@ -53,6 +54,7 @@ public:
     virtual ScoreNode* getScoreNode() { return scoreNode; }
     virtual DownTimeNode* getDownTimeNode() { return downTimeNode; }
     AimNode* getAimNode() override { return aimNode; }
+    float getAimSensitivity() override;
     virtual LifeNode* getLifeNode() { return lifeNode; }
     EnemyCreator* getEnemyCreator() override { return enemyCreator; }
     virtual FeverEnergyBar* getFeverEnergyBar() { return feverEnergyBar; }
@@ -111,6 +113,7 @@ public:
     bool getPaused() const { return pauseBoard != nullptr; }
     bool isPaused() const override { return getPaused(); }
     PauseBoard* getPauseBoard() const { return pauseBoard; }
+    SensitivityFinderRun* getFinderRun() const { return finderRun; }
 
 private:
     void initGameMap();
@@ -154,6 +157,7 @@ private:
     GameSensitivityNode* sensitivityNode = nullptr;
     AIPlayer* aiPlayer = nullptr;
     PauseBoard* pauseBoard = nullptr;  // a child of the scene while the run is paused
+    SensitivityFinderRun* finderRun = nullptr;  // the finder's blocks, in that mode only
     float physicsSpeed = 1.f;
     int pausedAtMs = 0;
     int pausedMs = 0;  // wall-clock time spent paused, kept out of the hit times

@@ -95,7 +95,8 @@ TEST_F(DataTest, NamesAreEmptyWhenTheLanguageTableIsMissing) {
 
 TEST_F(ChineseDataTest, ValuesOutsideTheTableGetAnEmptyRecord) {
     EnemyModeDataManager* table = EnemyModeDataManager::getInstance();
-    for (int value : {13, -1, 1000}) {
+    // The first value past the last mode, below the first, far out.
+    for (int value : {static_cast<int>(SensitivityFinder) + 1, -1, 1000}) {
         EnemyModeData& d = table->getEnemyModeData(static_cast<EnemyModeType>(value));
         EXPECT_TRUE(d.name.empty() && d.leaderboardId.empty());
         EXPECT_EQ(d.timeLimit, 0.f);

@@ -504,6 +504,10 @@ TEST(RunRulesTest, AverageTime) {
     RunConfig test;
     test.sensitivityTest = true;
     EXPECT_EQ(RunRules(test).playTime(RunRules(test).start(), 12.7f), 12);
+    // Nor has a run whose countdown is 0 (the finder's blocks keep their own time).
+    RunConfig noCountdown;
+    noCountdown.timeLimit = 0;
+    EXPECT_EQ(RunRules(noCountdown).playTime(RunRules(noCountdown).start(), 108.4f), 108);
 }
 
 TEST(RunRulesTest, EventsOfAShotInOrder) {

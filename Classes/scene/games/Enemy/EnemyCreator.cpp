@@ -43,6 +43,8 @@ EnemyCreator* EnemyCreator::createEnemyCreator(EnemyModeType type) {
         case Sensivity: return EnemyCreatorSensivity::create();
         case SpeedBall: return EnemyCreatorSpeedBall::create();
         case Main: return EnemyCreatorYali::create();
+        // The finder's blocks are the basic drill's: one still target at a time near the last.
+        case SensitivityFinder: return EnemyCreatorJiChu::create();
     }
     return EnemyCreatorJiChu::create();
 }
