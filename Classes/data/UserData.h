@@ -39,6 +39,9 @@ enum UserDataType {
     MouseLook = 25,
     MouseDpi = 26,
     MouseCmPerWidth = 27,
+    // The same travel in tenths of a cm; the whole-cm key above stays written
+    // (rounded) for older versions and is read when this one is not set yet.
+    MouseCmTenthsPerWidth = 50,
 };
 
 class UserData : public Singleton<UserData> {
