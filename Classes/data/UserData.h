@@ -46,6 +46,9 @@ enum UserDataType {
     PadCurve = 30,
     GyroOn = 31,
     GyroSensitivity = 32,
+    // The same travel in tenths of a cm; the whole-cm key above stays written
+    // (rounded) for older versions and is read when this one is not set yet.
+    MouseCmTenthsPerWidth = 50,
 };
 
 class UserData : public Singleton<UserData> {

@@ -6,6 +6,7 @@
 
 #include "data/RunModes.h"
 #include "devtools/ButtonReport.h"
+#include "devtools/LookReport.h"
 #include "devtools/RunSetup.h"
 #include "devtools/Tour.h"
 #include "engine/base/Log.h"
@@ -38,6 +39,8 @@ void launched(const eng::AppOptions& o) {
     eng::GLView* view = eng::Director::getInstance()->getOpenGLView();
     if (eng::getLogLevel() == eng::LogLevel::Debug && view && view->isOpenGLReady() && !view->isOffscreen())
         ButtonReport::install();
+    if (eng::getLogLevel() == eng::LogLevel::Debug && view && view->isOpenGLReady() && !view->isOffscreen())
+        LookReport::install();
     if (o.tour) Tour::getInstance()->start(o.screenshotDir);
 }
 

@@ -22,6 +22,7 @@
 #include "scene/GameSettingLayer.h"
 #include "scene/HomeLayer.h"
 #include "scene/PadBoard.h"
+#include "scene/OperationSelector.h"
 #include "scene/PauseBoard.h"
 #include "scene/SensitivityFinderBoard.h"
 #include "scene/SensitivityFinderRun.h"
@@ -427,4 +428,35 @@ void Tour::build() {
         }));
     add("focus controls close", act([this] { backKey(); }));
     add("focus controls closed", pause(0.5f));
+    // Desktop additions once the runs above are in the run log: the control
+    // settings with mouse-look on, the chart pages with runs on them.
+    auto mouseLookButton = tap([]() -> Node* {
+        GameSettingLayer* settings = top<GameSettingLayer>();
+        OperationSelector* controls = settings ? settings->getOperationSelector() : nullptr;
+        return controls ? controls->getMouseLookButton() : nullptr;
+    });
+    add("controls again", homeButton("btn_operation.png"));
+    add("controls again wait", pause(1.f));
+    add("mouse-look on", mouseLookButton);
+    add("mouse-look wait", pause(0.5f));
+    add("mouse-look shot", act([this] { shot("control_settings_mouse_look"); }));
+    // The store is left as the tour found it.
+    add("mouse-look off", mouseLookButton);
+    add("controls again close", closeBoard);
+    add("controls again closed", pause(0.5f));
+    add("chart with runs", homeButton("btn_chart.png"));
+    add("chart with runs wait", pause(1.f));
+    add("chart with runs shot", act([this] { shot("chart_with_runs"); }));
+    // The main run's page, then the drill's.
+    for (int page = 1; page <= 2; ++page) {
+        const std::string name = "chart_with_runs_page_" + std::to_string(page);
+        add(name + " turn", tap([]() -> Node* {
+                auto* board = dynamic_cast<AchievementChart*>(KelDialog::topOn(Director::getInstance()->getRunningScene()));
+                return board ? board->getNextButton() : nullptr;
+            }));
+        add(name + " wait", pause(0.5f));
+        add(name + " shot", act([this, name] { shot(name); }));
+    }
+    add("chart with runs close", closeBoard);
+    add("chart with runs closed", pause(0.5f));
 }

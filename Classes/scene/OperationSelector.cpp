@@ -29,7 +29,8 @@ namespace {
 const float kTitleMargin = 25;   // kept free right of a card's title
 const int kDpis[] = {400, 800, 1000, 1200, 1600, 2400, 3200};
 // The run takes sensitivities 0.1..10: about 0.5 to 50 cm at 800 DPI over 1920 pixels.
-const int kCms[] = {1, 2, 3, 4, 5, 6, 8, 10, 12, 15, 20, 25, 30, 40, 50};
+constexpr int kMinCmTenths = 5, kMaxCmTenths = 500, kCoarseTenths = 5;
+constexpr float kCmTextWidth = 290;
 constexpr float kMinSensitivity = 0.1f, kMaxSensitivity = 10.f;
 
 // The field's width in window pixels: what one count of relative motion is measured in.
@@ -49,6 +50,12 @@ int stepIn(const int (&table)[N], int value, int by) {
 }
 
 std::string format(const std::string& pattern, int value) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, pattern.c_str(), value);
+    return buf;
+}
+
+std::string format(const std::string& pattern, double value) {
     char buf[96];
     std::snprintf(buf, sizeof buf, pattern.c_str(), value);
     return buf;
@@ -176,40 +183,52 @@ void OperationSelector::refreshPadButton() {
 }
 
 void OperationSelector::createMouseLook(Menu* menu) {
-    // One line along the bottom, under the custom-layout buttons; the
-    // sensitivity it gives sits under the travel.
+    // One line along the bottom, under the custom-layout buttons, kept left
+    // of the free corner at the bottom right; the sensitivity it gives sits
+    // under the travel.
     const Size win = Director::getInstance()->getWinSize();
     const float y = 125, mid = win.width / 2;
-    mouseLookButton = RvTextButton::create("", [this](Ref*) { toggleMouseLook(); }, 32, Size(380, 76));
+    mouseLookButton = RvTextButton::create("", [this](Ref*) { toggleMouseLook(); }, 32, Size(360, 76));
     if (mouseLookButton) {
-        mouseLookButton->setPosition(mid - 660, y);
+        mouseLookButton->setPosition(mid - 670, y);
         menu->addChild(mouseLookButton);
     }
-    auto row = [&](float x, float half, RvLabel*& label, const std::function<void(int)>& step) {
-        label = makeLabel("", 32);
-        if (label) {
-            label->setAnchorPoint(Vec2(0.5f, 0.5f));
-            label->setPosition(x, y);
-            addChild(label);
-        }
-        const int dirs[2] = {-1, 1};
+    auto buttons = [&](float x, float half, const char* minus, const char* plus, float width,
+                       const std::function<void(int)>& step, RvTextButton** made) {
         RvTextButton* pair[2] = {nullptr, nullptr};
-        for (int d : dirs) {
-            RvTextButton* b = RvTextButton::create(d < 0 ? "-" : "+", [step, d](Ref*) { step(d); }, 36, Size(70, 64));
+        for (int d : {-1, 1}) {
+            RvTextButton* b = RvTextButton::create(d < 0 ? minus : plus, [step, d](Ref*) { step(d); },
+                                                   width > 70 ? 28 : 36, Size(width, 64));
             if (!b) continue;
             b->setPosition(x + d * half, y);
             menu->addChild(b);
             pair[d < 0 ? 0 : 1] = b;
+            if (made) made[d > 0 ? 1 : 0] = b;
         }
         // With the keyboard the row is one stop, Left and Right step it.
         if (pair[0]) FocusRing::setStepper(pair[0], pair[0], pair[1]);
     };
-    row(mid - 240, 130, dpiLabel, [this](int d) { stepDpi(d); });
-    row(mid + 240, 200, cmLabel, [this](int d) { stepCm(d); });
+    auto label = [&](float x, float size) {
+        RvLabel* l = makeLabel("", size);
+        if (l) {
+            l->setAnchorPoint(Vec2(0.5f, 0.5f));
+            l->setPosition(x, y);
+            addChild(l);
+        }
+        return l;
+    };
+    const float dpiX = mid - 320;
+    dpiLabel = label(dpiX, 32);
+    buttons(dpiX, 120, "-", "+", 70, [this](int d) { stepDpi(d); }, nullptr);
+    // Half cm outside, tenths next to the travel.
+    const float cmX = mid + 155;
+    cmLabel = label(cmX, 28);
+    buttons(cmX, 278, "-", "+", 64, [this](int d) { stepCm(d); }, nullptr);
+    buttons(cmX, 196, "-0.1", "+0.1", 84, [this](int d) { stepCm(d, true); }, cmFineButtons);
     sensitivityLabel = makeLabel("", 28);
     if (sensitivityLabel) {
         sensitivityLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
-        sensitivityLabel->setPosition(mid + 240, y - 65);
+        sensitivityLabel->setPosition(cmX, y - 65);
         addChild(sensitivityLabel);
     }
     refreshMouseLook();
@@ -222,12 +241,16 @@ int OperationSelector::getMouseDpi() {
     return 800;
 }
 
-int OperationSelector::getMouseCm() {
-    const int cm = UserData::getInstance()->getValue(MouseCmPerWidth);
-    if (cm > 0) return cm;
-    const float fromSensitivity = mousesens::cmForSensitivity(UserData::getInstance()->getFloatValue(Sensitivity),
+int OperationSelector::getMouseCmTenths() {
+    UserData* store = UserData::getInstance();
+    const int tenths = store->getValue(MouseCmTenthsPerWidth);
+    if (tenths > 0) return tenths;
+    if (tenths < 0) log("OperationSelector: stored mouse travel %d tenths of a cm is not usable", tenths);
+    const int cm = store->getValue(MouseCmPerWidth);
+    if (cm > 0) return std::min(cm, kMaxCmTenths / 10) * 10;
+    const float fromSensitivity = mousesens::cmForSensitivity(store->getFloatValue(Sensitivity),
                                                               static_cast<float>(getMouseDpi()), fieldWidthPixels());
-    return std::max(1, static_cast<int>(std::lround(fromSensitivity)));
+    return std::clamp(static_cast<int>(std::lround(fromSensitivity * 10)), kMinCmTenths, kMaxCmTenths);
 }
 
 void OperationSelector::toggleMouseLook() {
@@ -238,17 +261,26 @@ void OperationSelector::toggleMouseLook() {
 }
 
 void OperationSelector::stepDpi(int by) {
-    const int cm = getMouseCm();
+    const int tenths = getMouseCmTenths();
     UserData::getInstance()->setValue(MouseDpi, stepIn(kDpis, getMouseDpi(), by));
-    UserData::getInstance()->setValue(MouseCmPerWidth, cm);
+    UserData::getInstance()->setValue(MouseCmTenthsPerWidth, tenths);
     stepCm(0);
 }
 
-void OperationSelector::stepCm(int by) {
-    const int cm = by == 0 ? getMouseCm() : stepIn(kCms, getMouseCm(), by);
+void OperationSelector::stepCm(int by, bool fine) {
+    int tenths = getMouseCmTenths();
+    if (fine) {
+        tenths += by;
+    } else if (by != 0) {
+        // To the next half cm that way: 34.6 goes to 35.0 or 34.5.
+        const int below = tenths / kCoarseTenths * kCoarseTenths;
+        tenths = by > 0 ? below + kCoarseTenths * by : (below == tenths ? below : below + kCoarseTenths) + kCoarseTenths * by;
+    }
+    tenths = std::clamp(tenths, kMinCmTenths, kMaxCmTenths);
     UserData* store = UserData::getInstance();
-    store->setValue(MouseCmPerWidth, cm);
-    const float s = mousesens::sensitivityForCm(static_cast<float>(cm), static_cast<float>(getMouseDpi()),
+    store->setValue(MouseCmTenthsPerWidth, tenths);
+    store->setValue(MouseCmPerWidth, std::max(1, (tenths + 5) / 10));
+    const float s = mousesens::sensitivityForCm(static_cast<float>(tenths) / 10.f, static_cast<float>(getMouseDpi()),
                                                 fieldWidthPixels());
     // The run's sensitivity has these bounds; the cm shown is then what the bound gives.
     store->setFloatValue(Sensitivity, std::fmin(std::fmax(s, kMinSensitivity), kMaxSensitivity));
@@ -265,7 +297,12 @@ void OperationSelector::refreshMouseLook() {
         mouseLookButton->getCaptionLabel()->setString(buf);
     }
     if (dpiLabel) dpiLabel->setString(format(lang->getText("%d DPI"), getMouseDpi()));
-    if (cmLabel) cmLabel->setString(format(lang->getText("每屏宽%d厘米"), getMouseCm()));
+    if (cmLabel) {
+        cmLabel->setString(format(lang->getText("每屏宽%.1f厘米"), getMouseCmTenths() / 10.0));
+        // Between the tenth buttons whatever the language.
+        const float width = cmLabel->getContentSize().width;
+        cmLabel->setScale(width > kCmTextWidth ? kCmTextWidth / width : 1.f);
+    }
     if (sensitivityLabel) {
         char buf[96];
         std::snprintf(buf, sizeof buf, lang->getText("灵敏度 %.2f").c_str(),

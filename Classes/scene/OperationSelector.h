@@ -38,18 +38,24 @@ public:
     // The stored scheme, 1 (split screen) when the stored value is unknown.
     static int getStoredScheme();
 
-    // Mouse-look steps: the switch, the DPI and cm tables (wrapping at their
-    // ends); a cm or DPI step stores the sensitivity that gives that travel.
+    // Mouse-look steps: the switch, the DPI table (wrapping at its ends) and
+    // the travel: by half a cm to the next half, or by a tenth when `fine`,
+    // kept within the travels the run's sensitivity bounds allow. A travel or
+    // DPI step stores the sensitivity that gives that travel.
     void toggleMouseLook();
     void stepDpi(int by);
-    void stepCm(int by);
-    // The stored DPI and the cm per width shown (from the sensitivity until one is chosen).
+    void stepCm(int by, bool fine = false);
+    // The stored DPI and the travel per width shown, in tenths of a cm (from
+    // the whole-cm key of older versions, or from the sensitivity until one is chosen).
     static int getMouseDpi();
-    static int getMouseCm();
+    static int getMouseCmTenths();
     RvTextButton* getMouseLookButton() const { return mouseLookButton; }
     RvLabel* getSensitivityLabel() const { return sensitivityLabel; }
     // Shown only while a controller or a gyroscope is there.
     RvTextButton* getPadButton() const { return padButton; }
+    RvLabel* getCmLabel() const { return cmLabel; }
+    // The tenth-of-a-cm buttons, 0 down and 1 up.
+    RvTextButton* getCmFineButton(int up) const { return cmFineButtons[up != 0 ? 1 : 0]; }
 
 protected:
     void onCardPressed(int scheme);
@@ -70,6 +76,7 @@ protected:
     RvLabel* dpiLabel = nullptr;
     RvLabel* cmLabel = nullptr;
     RvLabel* sensitivityLabel = nullptr;
+    RvTextButton* cmFineButtons[2] = {nullptr, nullptr};
 
     std::vector<eng::MenuItem*> cards;
     std::vector<RvLabel*> titleLabels;

@@ -79,6 +79,9 @@ GLView* createGLViewForOptions(const AppOptions& options) {
         view->onPointerCaptureSwitched = [](bool on) {
             if (SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE) != 0)
                 log("input: pointer capture %s failed: %s", on ? "on" : "off", SDL_GetError());
+            // What SDL holds now, for whoever drives the window from outside.
+            logDebug("input: pointer capture %s, relative mode %s", on ? "on" : "off",
+                     SDL_GetRelativeMouseMode() ? "on" : "off");
         };
     return view;
 }

@@ -152,9 +152,10 @@ protected:
         return out;
     }
 
-    void startGame(const std::vector<std::string>& extra) {
+    void startGame(const std::vector<std::string>& extra, bool autoplay = true) {
         std::vector<std::string> argv = {VEYRANT_BINARY, "--window",   std::to_string(kWindowW) + "x" + std::to_string(kWindowH),
                                          "--autoplay",   "--verbose", "--seed", "12", "--data-dir", dir / "data"};
+        if (!autoplay) argv.erase(argv.begin() + 3);
         argv.insert(argv.end(), extra.begin(), extra.end());
         game = std::make_unique<Child>(
             argv, std::vector<std::string>{displayEnv, "SDL_AUDIODRIVER=dummy", "VEYRANT_STYLE=day"},
@@ -520,6 +521,246 @@ TEST_F(WindowPlayTest, AStormOfClicksKeysAndResizesLeavesTheGameUpAndItsStoreWho
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok");
     sqlite3_finalize(st);
     sqlite3_close(db);
+}
+
+// --- mouse-look played by hand -----------------------------------------
+
+// One "look: ..." line of the game's log (devtools/LookReport).
+struct Look {
+    bool captured = false, paused = false;
+    double fieldX = 0, fieldY = 0, sensitivity = 0;
+    int shots = 0, hits = 0, kills = 0;
+    std::vector<std::pair<double, double>> targets;  // from the crosshair, window pixels, y down
+};
+
+class MouseLookWindowTest : public WindowPlayTest {
+protected:
+    // Mouse-look on, the guide seen, a known sensitivity: as a player who
+    // set them in the control settings before.
+    void storeSettings(double sensitivity) {
+        std::filesystem::create_directories(dir / "data");
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir / "data/UserDefault.sqlite").c_str(), &db), SQLITE_OK);
+        const std::string sql = "CREATE TABLE IF NOT EXISTS data(key TEXT PRIMARY KEY NOT NULL, value TEXT);"
+                                "INSERT OR REPLACE INTO data VALUES('UserDataKey325', '1');"   // MouseLook
+                                "INSERT OR REPLACE INTO data VALUES('UserDataKey316', '1');"   // GuideDone
+                                "INSERT OR REPLACE INTO data VALUES('UserDataKey314', '0');"   // OperationType
+                                "INSERT OR REPLACE INTO data VALUES('UserDataKey317', '" +
+                                std::to_string(sensitivity) + "');";
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+
+    // The last look line past `from`.
+    bool lastLook(size_t from, Look& look) const {
+        const std::string text = log();
+        if (from >= text.size()) return false;
+        const size_t at = text.rfind("look: captured=");
+        if (at == std::string::npos || at < from) return false;
+        const size_t end = text.find('\n', at);
+        if (end == std::string::npos) return false;
+        const std::string line = text.substr(at, end - at);
+        look = Look();
+        int captured = 0, paused = 0;
+        if (std::sscanf(line.c_str(), "look: captured=%d paused=%d field=%lf,%lf sensitivity=%lf shots=%d hits=%d kills=%d",
+                        &captured, &paused, &look.fieldX, &look.fieldY, &look.sensitivity, &look.shots, &look.hits,
+                        &look.kills) != 8)
+            return false;
+        look.captured = captured != 0;
+        look.paused = paused != 0;
+        std::istringstream in(line.substr(line.find("targets=") + 8));
+        for (std::string word; in >> word;) {
+            double tx = 0, ty = 0;
+            if (std::sscanf(word.c_str(), "%lf,%lf", &tx, &ty) == 2) look.targets.emplace_back(tx, ty);
+        }
+        return true;
+    }
+
+    bool waitForLook(size_t from, Look& look, const std::function<bool(const Look&)>& ready, double seconds,
+                     const std::string& what) {
+        return waitFor([&] { return lastLook(from, look) && ready(look); }, seconds, what);
+    }
+
+    // Relative motion as a mouse makes it: XTest moves the pointer by counts.
+    void moveBy(int dx, int dy) {
+        int status = 0;
+        const std::string said =
+            x("xdotool mousemove_relative -- " + std::to_string(dx) + " " + std::to_string(dy), &status);
+        EXPECT_EQ(status, 0) << said;
+    }
+
+    void clickHere() {
+        int status = 0;
+        const std::string said = x("xdotool click 1", &status);
+        EXPECT_EQ(status, 0) << said;
+    }
+
+    // Moves by (dx, dy) counts and checks the field went the other way by
+    // counts x sensitivity x drag factor: nothing lost, nothing doubled.
+    // With `mayEnd` the run may end meanwhile (a free pointer, no board):
+    // then nothing is checked.
+    void lookBy(int dx, int dy, Look& now, bool mayEnd = false) {
+        const Look before = now;
+        const double k = before.sensitivity * 1.2;
+        const size_t mark = log().size();
+        moveBy(dx, dy);
+        ASSERT_TRUE(waitForLook(mark, now, [&](const Look& l) {
+            return std::abs(l.fieldX - before.fieldX) + std::abs(l.fieldY - before.fieldY) >= 0.5 ||
+                   (mayEnd && !l.captured && !l.paused);
+        }, 10, "the field to follow the mouse"));
+        if (mayEnd && !now.captured && !now.paused) return;
+        // One motion is one event, but let any stragglers in before comparing.
+        quietly([&] { return false; }, 0.3);
+        lastLook(mark, now);
+        EXPECT_NEAR(now.fieldX - before.fieldX, -dx * k, 1.0) << "motion " << dx << "," << dy;
+        EXPECT_NEAR(now.fieldY - before.fieldY, -dy * k, 1.0) << "motion " << dx << "," << dy;
+        EXPECT_TRUE(now.captured);
+    }
+
+    // Polls `ready` for up to `seconds` (the game runs on the wall clock);
+    // running out is no failure.
+    static bool quietly(const std::function<bool()>& ready, double seconds) {
+        const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < deadline) {
+            if (ready()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return ready();
+    }
+
+    // Steers onto the nearest target and fires until `kills` targets are
+    // down, `done` holds or `seconds` pass; returns the kills made.
+    int hunt(int kills, double seconds, const std::function<bool()>& done = [] { return false; }) {
+        Look now;
+        EXPECT_TRUE(lastLook(0, now));
+        const int start = now.kills;
+        const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+        while (now.kills - start < kills && Clock::now() < deadline && !done()) {
+            if (lastLook(0, now) && !now.captured) break;  // the run is over
+            if (!lastLook(0, now) || now.targets.empty()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                continue;
+            }
+            auto nearest = now.targets.front();
+            for (const auto& t : now.targets)
+                if (std::hypot(t.first, t.second) < std::hypot(nearest.first, nearest.second)) nearest = t;
+            const double k = now.sensitivity * 1.2;
+            const int dx = static_cast<int>(std::lround(nearest.first / k));
+            const int dy = static_cast<int>(std::lround(nearest.second / k));
+            if (dx != 0 || dy != 0) {
+                lookBy(dx, dy, now, true);
+                if (!now.captured) break;
+                if (::testing::Test::HasFatalFailure()) return now.kills - start;
+            }
+            const int before = now.kills;
+            const size_t mark = log().size();
+            const int shots = now.shots;
+            clickHere();
+            const bool fired = quietly([&] { return lastLook(mark, now) && (now.shots > shots || !now.captured); }, 5);
+            if (!now.captured) break;
+            EXPECT_TRUE(fired) << "a click did not fire";
+            quietly([&] { return lastLook(0, now) && now.kills > before; }, 1.0);
+        }
+        return now.kills - start;
+    }
+};
+
+// A drill and a main run played with mouse-look as a player would: relative
+// motion from XTest turns the field by counts x sensitivity x 1.2 window
+// pixels, a click fires at the crosshair, the pointer is held while playing;
+// Escape frees it and opens the pause board, Resume holds it again, and the
+// runs end with their figures and result screens.
+TEST_F(MouseLookWindowTest, ADrillAndAMainRunPlayedByRelativeMotionAndClicks) {
+    storeSettings(1.0);
+    ASSERT_FALSE(HasFatalFailure());
+    startGame({"--mode", "JiChu", "--rank", "1", "--language", "en"}, false);
+    ASSERT_TRUE(waitForLog("input: pointer capture on, relative mode on", 0, 60));
+    ASSERT_TRUE(waitFor([&] {
+        window = x("xdotool search --name '^Veyrant$'");
+        window = window.substr(0, window.find('\n'));
+        return !window.empty() && window.find_first_not_of("0123456789") == std::string::npos;
+    }, 10, "the game's window"));
+    Look now;
+    ASSERT_TRUE(waitForLook(0, now, [](const Look& l) { return l.captured && !l.targets.empty(); }, 20,
+                            "a held pointer and targets"));
+    EXPECT_DOUBLE_EQ(now.sensitivity, 1.0);
+
+    // Plain motion first: each way, small and large.
+    const int moves[][2] = {{40, 0}, {0, -25}, {-70, 30}, {120, 90}, {-110, -95}};
+    for (const auto& m : moves) {
+        lookBy(m[0], m[1], now);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    EXPECT_GE(hunt(3, 40), 3) << tail(log());
+
+    // Escape: the board, the pointer free, motion does not aim.
+    size_t mark = log().size();
+    key("Escape");
+    ASSERT_TRUE(waitForLog("input: pointer capture off, relative mode off", mark, 10));
+    ASSERT_TRUE(waitForLook(mark, now, [](const Look& l) { return l.paused && !l.captured; }, 10, "the pause board"));
+    ButtonLine board;
+    ASSERT_TRUE(waitForButtons("game", kWindowW, kWindowH, mark, board, 10));
+    ASSERT_TRUE(board.buttons.count("Resume")) << "no Resume on the board";
+    const Look paused = now;
+    moveBy(60, 0);
+    lastLook(mark, now);
+    EXPECT_EQ(now.fieldX, paused.fieldX) << "a free pointer turned the field";
+    mark = log().size();
+    click(board.buttons.at("Resume"));
+    ASSERT_TRUE(waitForLog("input: pointer capture on, relative mode on", mark, 10));
+    ASSERT_TRUE(waitForLook(mark, now, [](const Look& l) { return l.captured && !l.paused; }, 10, "play again"));
+    lookBy(-30, 20, now);
+
+    // The drill ends by itself; its figures and result screen, the pointer free.
+    ASSERT_TRUE(waitFor([&] { return out().find("run: mode=JiChu") != std::string::npos; }, 150, "the drill's figures"));
+    ButtonLine result;
+    ASSERT_TRUE(waitForButtons("training_gameover", kWindowW, kWindowH, 0, result, 30));
+    const std::regex figures(R"(run: mode=JiChu rank=\d+ score=(\d+) kills=(\d+) shots=(\d+) hits=(\d+))");
+    std::smatch m;
+    const std::string o = out();
+    ASSERT_TRUE(std::regex_search(o, m, figures)) << o;
+    EXPECT_GE(std::stoi(m[2]), 3);
+    EXPECT_GE(std::stoi(m[4]), 3);
+    EXPECT_LE(std::stoi(m[4]), std::stoi(m[3]));
+    {
+        const std::string l = log();
+        EXPECT_EQ(l.rfind("input: pointer capture off"), l.rfind("input: pointer capture ")) << "still held after the end";
+    }
+    game->stop();
+
+    // The main run, from home by a click, with the same settings.
+    startGame({"--language", "en"}, false);
+    ButtonLine home;
+    ASSERT_TRUE(waitForButtons("home", kWindowW, kWindowH, 0, home, 45));
+    ASSERT_TRUE(waitFor([&] {
+        window = x("xdotool search --name '^Veyrant$'");
+        window = window.substr(0, window.find('\n'));
+        return !window.empty() && window.find_first_not_of("0123456789") == std::string::npos;
+    }, 10, "the game's window"));
+    mark = log().size();
+    click(home.buttons.at("btn_playmode.png"));
+    ASSERT_TRUE(waitForLog("input: pointer capture on, relative mode on", mark, 30));
+    ASSERT_TRUE(waitForLook(mark, now, [](const Look& l) { return l.captured; }, 20, "a held pointer in the main run"));
+    lookBy(50, -40, now);
+    // Played to its end: the minute, or the lives lost.
+    const auto over = [&] { return out().find("run: mode=Main") != std::string::npos; };
+    EXPECT_GE(hunt(1000, 90, over), 5) << tail(log());
+    ASSERT_TRUE(waitFor(over, 90, "the main run's figures"));
+    const std::regex mainFigures(R"(run: mode=Main rank=\d+ score=(\d+) kills=(\d+) shots=(\d+) hits=(\d+) )"
+                                 R"(misses=(\d+) combos=\d+ play_time=(\d+))");
+    const std::string mo = out();
+    ASSERT_TRUE(std::regex_search(mo, m, mainFigures)) << mo;
+    EXPECT_GT(std::stoi(m[1]), 0);
+    EXPECT_GE(std::stoi(m[2]), 5);
+    EXPECT_EQ(std::stoi(m[4]) + std::stoi(m[5]), std::stoi(m[3]));
+    EXPECT_GT(std::stoi(m[6]), 0);
+    EXPECT_LE(std::stoi(m[6]), 60);
+    ButtonLine result2;
+    ASSERT_TRUE(waitForButtons("gameover", kWindowW, kWindowH, 0, result2, 30));
+    {
+        const std::string l = log();
+        EXPECT_EQ(l.rfind("input: pointer capture off"), l.rfind("input: pointer capture ")) << "still held after the end";
+    }
 }
 
 }  // namespace

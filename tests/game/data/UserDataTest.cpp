@@ -29,6 +29,7 @@ TEST_F(DataTest, UserEntriesHaveTheirKeysAndDefaults) {
         {LeftShootPoint, "UserDataKey320", 0}, {RightShootPoint, "UserDataKey321", 0},
         {TiltSensitivity, "UserDataKey322", 5}, {TiltOn, "UserDataKey323", 0},
         {ZenBestReactionTime, "UserDataKey324", 0}, {99, "UserDataKey399", 0},
+        {MouseCmTenthsPerWidth, "UserDataKey350", 0},
     };
     UserData* data = UserData::getInstance();
     for (const Case& c : cases) {

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -242,16 +243,18 @@ TEST_F(SettingsTest, MouseLookSwitchAndTravelSetTheSensitivityAndLeaveTheSchemeA
     EXPECT_EQ(OperationSelector::getMouseDpi(), 800);
     for (int i = 0; i < 3; ++i) {
         sel->stepCm(1);
-        const int cm = OperationSelector::getMouseCm();
-        EXPECT_EQ(store->getValue(MouseCmPerWidth), cm);
-        EXPECT_NEAR(store->getFloatValue(Sensitivity), mousesens::sensitivityForCm(float(cm), 800, width), 1e-5f);
+        const int tenths = OperationSelector::getMouseCmTenths();
+        EXPECT_EQ(store->getValue(MouseCmTenthsPerWidth), tenths);
+        // Older versions read the whole cm.
+        EXPECT_EQ(store->getValue(MouseCmPerWidth), (tenths + 5) / 10);
+        EXPECT_NEAR(store->getFloatValue(Sensitivity), mousesens::sensitivityForCm(tenths / 10.f, 800, width), 1e-5f);
     }
     // A DPI step keeps the travel and works the sensitivity out again.
-    const int cm = OperationSelector::getMouseCm();
+    const int tenths = OperationSelector::getMouseCmTenths();
     sel->stepDpi(1);
     EXPECT_EQ(OperationSelector::getMouseDpi(), 1000);
-    EXPECT_EQ(OperationSelector::getMouseCm(), cm);
-    EXPECT_NEAR(store->getFloatValue(Sensitivity), mousesens::sensitivityForCm(float(cm), 1000, width), 1e-5f);
+    EXPECT_EQ(OperationSelector::getMouseCmTenths(), tenths);
+    EXPECT_NEAR(store->getFloatValue(Sensitivity), mousesens::sensitivityForCm(tenths / 10.f, 1000, width), 1e-5f);
     char shown[64];
     std::snprintf(shown, sizeof shown, text("灵敏度 %.2f").c_str(), double(store->getFloatValue(Sensitivity)));
     EXPECT_EQ(sel->getSensitivityLabel()->getString(), shown);
@@ -260,6 +263,76 @@ TEST_F(SettingsTest, MouseLookSwitchAndTravelSetTheSensitivityAndLeaveTheSchemeA
     EXPECT_EQ(OperationSelector::getMouseDpi(), 400);
     sel->stepDpi(-1);
     EXPECT_EQ(OperationSelector::getMouseDpi(), 3200);
+}
+
+// The travel as players carry it, to a tenth of a cm: what is stored (or
+// left by an older version) is what the board shows, steps go by half a cm or
+// a tenth, and the sensitivity follows.
+TEST_F(SettingsTest, TheTravelIsKeptAndShownToATenthOfACm) {
+    struct Case {
+        int tenths, wholeCm;  // stored before the board opens; 0 = never written
+        float sensitivity;
+        int shown;            // tenths the board shows
+    };
+    const float width = Director::getInstance()->getOpenGLView()->getFrameSize().width;
+    const int fromSensitivity = static_cast<int>(std::lround(mousesens::cmForSensitivity(2.f, 800, width) * 10));
+    const std::vector<Case> cases = {
+        {346, 35, 1.f, 346},             // this version's value wins over the rounded one
+        {0, 17, 1.f, 170},               // an older version's whole cm is carried over
+        {0, 0, 2.f, fromSensitivity},    // nothing chosen yet: what the sensitivity gives
+        {-20, 12, 1.f, 120},             // a broken value falls back to the whole cm
+        {0, 900, 1.f, 500},              // out of range: the largest travel
+    };
+    UserData* store = UserData::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tenths << " tenths, " << c.wholeCm << " cm");
+        store->setValue(MouseCmTenthsPerWidth, c.tenths);
+        store->setValue(MouseCmPerWidth, c.wholeCm);
+        store->setFloatValue(Sensitivity, c.sensitivity);
+        OperationSelector* sel = open()->getOperationSelector();
+        EXPECT_EQ(OperationSelector::getMouseCmTenths(), c.shown);
+        char shown[64];
+        std::snprintf(shown, sizeof shown, text("每屏宽%.1f厘米").c_str(), c.shown / 10.0);
+        EXPECT_EQ(sel->getCmLabel()->getString(), shown);
+    }
+
+    struct Step {
+        int from, by;
+        bool fine;
+        int to;
+    };
+    const std::vector<Step> steps = {
+        {346, 1, false, 350}, {346, -1, false, 345}, {345, -1, false, 340}, {345, 1, false, 350},
+        {346, 1, true, 347},  {346, -1, true, 345},  {300, -1, true, 299},  {7, -1, false, 5},
+        {5, -1, true, 5},     {498, 1, false, 500},  {500, 1, true, 500},
+    };
+    OperationSelector* sel = open()->getOperationSelector();
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << s.from << (s.by > 0 ? " up" : " down") << (s.fine ? " a tenth" : " a half"));
+        store->setValue(MouseCmTenthsPerWidth, s.from);
+        sel->stepCm(s.by, s.fine);
+        EXPECT_EQ(store->getValue(MouseCmTenthsPerWidth), s.to);
+        EXPECT_EQ(store->getValue(MouseCmPerWidth), (s.to + 5) / 10);
+        EXPECT_NEAR(store->getFloatValue(Sensitivity),
+                    std::fmin(mousesens::sensitivityForCm(s.to / 10.f, 800, width), 10.f), 1e-5f);
+    }
+
+    // The tenth buttons on the board.
+    store->setValue(MouseCmTenthsPerWidth, 346);
+    RvTextButton* up = sel->getCmFineButton(1);
+    ASSERT_NE(up, nullptr);
+    tap(up->getParent()->convertToWorldSpace(up->getPosition()));
+    step();
+    EXPECT_EQ(store->getValue(MouseCmTenthsPerWidth), 347);
+    char shown[64];
+    std::snprintf(shown, sizeof shown, text("每屏宽%.1f厘米").c_str(), 34.7);
+    EXPECT_EQ(sel->getCmLabel()->getString(), shown);
+    RvTextButton* down = sel->getCmFineButton(0);
+    ASSERT_NE(down, nullptr);
+    tap(down->getParent()->convertToWorldSpace(down->getPosition()));
+    tap(down->getParent()->convertToWorldSpace(down->getPosition()));
+    step();
+    EXPECT_EQ(store->getValue(MouseCmTenthsPerWidth), 345);
 }
 
 }  // namespace

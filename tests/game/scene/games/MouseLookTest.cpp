@@ -171,6 +171,8 @@ struct CmCase {
 TEST(MouseSensitivityTest, CmPerWidthAndSensitivityRoundTrip) {
     const std::vector<CmCase> cases = {
         {10, 800, 1920}, {25.4f, 400, 1280}, {3.5f, 1600, 1920}, {60, 3200, 1280}, {17, 1000, 2560},
+        // tenths as players carry them
+        {34.6f, 800, 1920}, {0.5f, 400, 1280}, {12.3f, 1600, 2560}, {49.9f, 3200, 1920},
     };
     for (const CmCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.cm << " cm at " << c.dpi << " dpi over " << c.width);
