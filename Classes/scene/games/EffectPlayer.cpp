@@ -237,14 +237,113 @@ void EffectPlayer::showShootedAction() {
     if (UserData::getInstance()->getValue(VibrationOn)) PlatformUtil::getInstance()->shakePhone();
 }
 
+namespace {
+// A blast kept for the next one: its batch, its shards and their actions,
+// set up anew each time (same draws, same steps as a blast made afresh).
+struct Blast {
+    RefPtr<SpriteBatchNode> batch;
+    RefPtr<Sequence> expire;
+    struct Shard {
+        RefPtr<Sprite> sprite;
+        RefPtr<RvMoveVarBy> move;
+        RefPtr<RvRotateVarBy> turn;
+        RefPtr<ScaleTo> shrink;
+        RefPtr<Sequence> run;
+    };
+    Shard shards[EffectPlayer::kBlastParticles];
+};
+
+// Enough for the blasts of a busy run at once (each lasts 2 s).
+constexpr size_t kBlastPoolSize = 8;
+
+// Never destroyed, like the lit cache: the nodes hold textures.
+std::vector<std::unique_ptr<Blast>>& blastPool() {
+    static auto* pool = new std::vector<std::unique_ptr<Blast>>();
+    return *pool;
+}
+
+std::unique_ptr<Blast> makeBlast() {
+    auto b = std::make_unique<Blast>();
+    b->batch = SpriteBatchNode::create("enemy_particle.png", 29);
+    if (!b->batch) return nullptr;
+    b->expire = Sequence::create(DelayTime::create(2.f), RemoveSelf::create());
+    for (Blast::Shard& s : b->shards) {
+        s.sprite = Sprite::createWithTexture(b->batch->getTexture());
+        if (!s.sprite) return nullptr;
+        s.move = RvMoveVarBy::create(0.5f, Vec2::ZERO, RvVar::VarTypeSlowDown);
+        s.turn = RvRotateVarBy::create(0.5f, 0.f, RvVar::VarTypeSlowDown);
+        s.shrink = ScaleTo::create(0.5f, 1.f);
+        s.run = Sequence::create(Spawn::create(s.move.get(), s.turn.get(), s.shrink.get()), RemoveSelf::create());
+    }
+    return b;
+}
+
+// A blast not on the stage, stripped of whatever an earlier one left.
+Blast* freeBlast() {
+    std::vector<std::unique_ptr<Blast>>& pool = blastPool();
+    Blast* found = nullptr;
+    for (const auto& b : pool)
+        if (!b->batch->getParent()) {
+            found = b.get();
+            break;
+        }
+    if (!found) {
+        static bool told = false;
+        if (!told) log("EffectPlayer: no pooled blast free (%zu in the pool); making more", pool.size());
+        told = true;
+        pool.push_back(makeBlast());
+        found = pool.back().get();
+        if (!found) {
+            pool.pop_back();
+            return nullptr;
+        }
+    }
+    found->batch->stopAllActions();
+    for (Blast::Shard& s : found->shards) {
+        s.sprite->stopAllActions();
+        resetPooledNode(s.sprite.get());
+    }
+    found->batch->removeAllChildren();
+    return found;
+}
+}  // namespace
+
+void resetPooledNode(Node* node) {
+    node->stopAllActions();
+    node->removeFromParent();
+    node->setPosition(Vec2::ZERO);
+    node->setRotation(0.f);
+    node->setScale(1.f);
+    node->setOpacity(255);
+    node->setColor(Color3B(255, 255, 255));
+    node->setVisible(true);
+}
+
+void EffectPlayer::preparePools() {
+    // Made for this run's renderer: a later one may have new textures.
+    std::vector<std::unique_ptr<Blast>>& pool = blastPool();
+    pool.clear();
+    while (pool.size() < kBlastPoolSize) {
+        std::unique_ptr<Blast> b = makeBlast();
+        if (!b) {
+            log("EffectPlayer: no blast picture; blasts are not pooled");
+            pool.clear();
+            return;
+        }
+        pool.push_back(std::move(b));
+    }
+}
+
 void EffectPlayer::showEnemyBlast(Node* parent, const Vec2& position) {
     if (!parent) return;
-    SpriteBatchNode* batch = SpriteBatchNode::create("enemy_particle.png", 29);
+    Blast* blast = freeBlast();
+    if (!blast) return;
+    SpriteBatchNode* batch = blast->batch.get();
     parent->addChild(batch);
     batch->setPosition(position);
     for (int i = 0; i < kBlastParticles; ++i) {
-        Sprite* p = Sprite::createWithTexture(batch->getTexture());
-        if (!p) continue;
+        Blast::Shard& shard = blast->shards[i];
+        Sprite* p = shard.sprite.get();
         batch->addChild(p);
         if (i % 2 == 1) p->setColor(Color3B(190, 9, 9));
         const float scale = scaleForWidth(p, random01() * 15 + 45);
@@ -252,14 +351,13 @@ void EffectPlayer::showEnemyBlast(Node* parent, const Vec2& position) {
         const float angle = static_cast<float>(i) * kPI / 6;
         const float distance = random01() * 300 + 100;
         const float turn = random01() * 90 + 180;
-        p->runAction(Sequence::create(
-            Spawn::create(RvMoveVarBy::create(0.5f, Vec2(std::cos(angle), std::sin(angle)) * distance,
-                                              RvVar::VarTypeSlowDown),
-                          RvRotateVarBy::create(0.5f, turn, RvVar::VarTypeSlowDown),
-                          ScaleTo::create(0.5f, scale / 4)),
-            RemoveSelf::create()));
+        shard.move->initWithDuration(0.5f);
+        shard.move->calVarData(Vec2(std::cos(angle), std::sin(angle)) * distance, RvVar::VarTypeSlowDown);
+        shard.turn->initWithAngle(0.5f, turn, RvVar::VarTypeSlowDown);
+        shard.shrink->initWithDuration(0.5f, scale / 4, scale / 4);
+        p->runAction(shard.run.get());
     }
-    batch->runAction(Sequence::create(DelayTime::create(2.f), RemoveSelf::create()));
+    batch->runAction(blast->expire.get());
 }
 
 void EffectPlayer::showUpgradeEffect(Node* parent, const Vec2& position, int rank, const Size& size) {

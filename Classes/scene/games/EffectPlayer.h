@@ -24,8 +24,14 @@ eng::Label* createLabelAtlas(const std::string& text, const std::string& digitIm
 // Black in the day style.
 void showTextEffect(eng::Node* node, float delay);
 
+// Back to how a node is made: no actions, no parent, at the origin, upright,
+// scale 1, opaque, untinted, visible. For effect nodes kept for reuse.
+void resetPooledNode(eng::Node* node);
+
 class EffectPlayer : public Singleton<EffectPlayer> {
 public:
+    // Fills the pools of the run's effects; a run's layer calls it as it starts.
+    void preparePools();
     // Forgets the current remark and combo nodes (an earlier scene owned them).
     void clear();
     // Remark of level 1..5 with its score, at `position` in the session layer;

@@ -2,8 +2,11 @@
 #include "TargetsFixture.h"
 
 #include <cstdlib>
+#include <set>
 
 #include "scene/games/EffectPlayer.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Random.h"
 #include "engine/render/Label.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Scale9Sprite.h"
@@ -124,6 +127,83 @@ TEST_F(EffectsTest, BlastThrowsTwelveShardsAlternatelyRed) {
     advance(0.3f);
     EXPECT_EQ(batch->getChildrenCount(), 0u);
     advance(1.5f);
+    EXPECT_EQ(parent->getChildrenCount(), 0u);
+}
+
+namespace {
+struct ShardLook {
+    Vec2 position;
+    float rotation, scale;
+    Color3B color;
+    uint8_t opacity;
+    bool operator==(const ShardLook& o) const {
+        return position == o.position && rotation == o.rotation && scale == o.scale && color == o.color &&
+               opacity == o.opacity;
+    }
+};
+
+std::vector<ShardLook> looks(Node* batch) {
+    std::vector<ShardLook> out;
+    for (Node* p : batch->getChildren())
+        out.push_back({p->getPosition(), p->getRotation(), p->getScale(), p->getColor(), p->getOpacity()});
+    return out;
+}
+}  // namespace
+
+// A blast cut short (its parent cleared mid-flight, a shard faded and given
+// an action of its own) is reused for the next one, which must look and move
+// exactly as the first did from the same draws.
+TEST_F(EffectsTest, APooledBlastCutShortComesBackLikeTheFirst) {
+    EffectPlayer* fx = EffectPlayer::getInstance();
+    fx->preparePools();
+    RefPtr<Node> first(Node::create()), second(Node::create());
+    scene->addChild(first);
+    scene->addChild(second);
+    seedRandom(7);
+    fx->showEnemyBlast(first, Vec2(300, 400));
+    RefPtr<Node> batch(first->getChildren().at(0));
+    advance(0.25f);
+    const std::vector<ShardLook> before = looks(batch);
+    ASSERT_EQ(before.size(), 12u);
+    Node* shard = batch->getChildren()[3];
+    shard->setOpacity(40);
+    shard->runAction(RepeatForever::create(RotateBy::create(1.f, 90)));
+    first->removeAllChildren();
+    ASSERT_EQ(batch->getParent(), nullptr);
+
+    seedRandom(7);
+    fx->showEnemyBlast(second, Vec2(300, 400));
+    ASSERT_EQ(second->getChildrenCount(), 1u);
+    EXPECT_EQ(second->getChildren()[0], batch.get());
+    ASSERT_EQ(batch->getChildrenCount(), 12u);
+    for (Node* p : batch->getChildren()) {
+        EXPECT_EQ(p->getParent(), batch.get());
+        EXPECT_EQ(p->getNumberOfRunningActions(), 1u);
+        EXPECT_EQ(p->getOpacity(), 255);
+        EXPECT_EQ(p->getPosition(), Vec2::ZERO);
+    }
+    advance(0.25f);
+    EXPECT_EQ(looks(batch), before);
+    advance(2.f);
+    EXPECT_EQ(second->getChildrenCount(), 0u);
+}
+
+// More blasts at once than the pool holds: the extra ones are made afresh
+// and show in full.
+TEST_F(EffectsTest, BlastsBeyondThePoolStillShowInFull) {
+    EffectPlayer* fx = EffectPlayer::getInstance();
+    fx->preparePools();
+    Node* parent = Node::create();
+    scene->addChild(parent);
+    for (int i = 0; i < 20; ++i) fx->showEnemyBlast(parent, Vec2(100.f + 50 * i, 400));
+    ASSERT_EQ(parent->getChildrenCount(), 20u);
+    std::set<Node*> batches;
+    for (Node* b : parent->getChildren()) {
+        batches.insert(b);
+        EXPECT_EQ(b->getChildrenCount(), 12u);
+    }
+    EXPECT_EQ(batches.size(), 20u);
+    advance(2.1f);
     EXPECT_EQ(parent->getChildrenCount(), 0u);
 }
 
