@@ -89,16 +89,63 @@ Label* createLabelAtlas(const std::string& text, const std::string& digitImage, 
 }
 
 namespace {
-// The pop-rise-fade; `blackByDay` is the day style's dark text.
-void runTextEffect(Node* node, float delay, bool blackByDay) {
+Sequence* textEffect(float delay) {
+    return Sequence::create(DelayTime::create(delay), Show::create(), EaseBackOut::create(ScaleTo::create(0.25f, 1.f)),
+                            DelayTime::create(0.5f),
+                            Spawn::create(MoveBy::create(0.5f, Vec2(0, 100)), FadeOut::create(0.5f)),
+                            RemoveSelf::create());
+}
+
+// The pop-rise-fade (`run`, from textEffect); `blackByDay` is the day style's dark text.
+void runTextEffect(Node* node, Action* run, bool blackByDay) {
     if (!node) return;
     node->setVisible(false);
     node->setScale(0.f);
     if (blackByDay && !GlobalData::getInstance()->getNight()) node->setColor(Color3B(0, 0, 0));
-    node->runAction(Sequence::create(DelayTime::create(delay), Show::create(),
-                                     EaseBackOut::create(ScaleTo::create(0.25f, 1.f)), DelayTime::create(0.5f),
-                                     Spawn::create(MoveBy::create(0.5f, Vec2(0, 100)), FadeOut::create(0.5f)),
-                                     RemoveSelf::create()));
+    node->runAction(run);
+}
+
+void runTextEffect(Node* node, float delay, bool blackByDay) {
+    if (node) runTextEffect(node, textEffect(delay), blackByDay);
+}
+
+// The remark kept for the next one: a holder with the word picture and the
+// score in the normal and the fever digits, and their pop-rise-fades.
+struct Remark {
+    RefPtr<Node> node;
+    RefPtr<Sprite> picture;
+    RefPtr<Label> numbers[2];  // normal, fever
+    RefPtr<Sequence> pictureRun, numberRun;
+};
+
+struct RemarkPool {
+    std::vector<std::unique_ptr<Remark>> remarks;
+    // Lit word pictures by [fever][level - 1]; empty when there are none.
+    RefPtr<Texture2D> pictures[2][5];
+};
+
+// Two: the one on screen and the next, so each remark is a node of its own.
+constexpr size_t kRemarkPoolSize = 2;
+
+// Never destroyed, like the lit cache: the nodes hold textures.
+RemarkPool& remarkPool() {
+    static auto* pool = new RemarkPool();
+    return *pool;
+}
+
+const char* remarkDigits(bool fever) { return fever ? "fever_number_bonus.png" : "normal_number_bonus.png"; }
+
+std::unique_ptr<Remark> makeRemark() {
+    auto r = std::make_unique<Remark>();
+    r->node = Node::create();
+    r->picture = Sprite::create();
+    for (int f = 0; f < 2; ++f) {
+        r->numbers[f] = createLabelAtlas("", remarkDigits(f == 1), f ? 50 : 49, f ? 57 : 56, "0");
+        if (!r->numbers[f]) return nullptr;
+    }
+    r->pictureRun = textEffect(0.f);
+    r->numberRun = textEffect(0.2f);
+    return r;
 }
 }  // namespace
 
@@ -135,6 +182,7 @@ Node* EffectPlayer::effectParent() const {
 void EffectPlayer::clear() {
     currentRemark = nullptr;
     currentCombo = nullptr;
+    lastRemark = nullptr;
     litCache().clear();
 }
 
@@ -149,10 +197,67 @@ void EffectPlayer::showRemark(int level, int score, const Vec2& position, bool f
         currentRemark->removeFromParent();
         currentRemark = nullptr;
     }
+    RemarkPool& pool = remarkPool();
+    Texture2D* lit = pool.pictures[fever ? 1 : 0][level - 1].get();
+    // Without a lit picture the remark is made afresh, as it falls back.
+    if (!lit || pool.remarks.empty()) {
+        showRemarkAfresh(parent, level, score, position, fever);
+        return;
+    }
+    Remark* remark = nullptr;
+    for (const auto& r : pool.remarks)
+        if (!r->node->getParent() && r->node.get() != lastRemark) {
+            remark = r.get();
+            break;
+        }
+    if (!remark) {
+        static bool told = false;
+        if (!told) log("EffectPlayer: no pooled remark free (%zu in the pool); making more", pool.remarks.size());
+        told = true;
+        std::unique_ptr<Remark> made = makeRemark();
+        if (!made) {
+            showRemarkAfresh(parent, level, score, position, fever);
+            return;
+        }
+        pool.remarks.push_back(std::move(made));
+        remark = pool.remarks.back().get();
+    }
+    Node* node = remark->node.get();
+    for (Node* n : {node, static_cast<Node*>(remark->picture.get()), static_cast<Node*>(remark->numbers[0].get()),
+                    static_cast<Node*>(remark->numbers[1].get())})
+        resetPooledNode(n);
+    parent->addChild(node, 5);
+    node->setPosition(position);
+    currentRemark = node;
+    lastRemark = node;
+
+    Sprite* picture = remark->picture.get();
+    picture->initWithTexture(lit);
+    node->addChild(picture);
+    picture->setScale(1.f);
+    picture->setGlobalZOrder(10);
+    picture->setAnchorPoint(Vec2(0.5f, 0.f));
+    picture->setPosition(20, 5);
+    runTextEffect(picture, remark->pictureRun.get(), false);
+
+    Label* number = remark->numbers[fever ? 1 : 0].get();
+    number->setString("");
+    node->addChild(number);
+    number->setPosition(0, -5);
+    number->setGlobalZOrder(10);
+    char text[16];
+    std::snprintf(text, sizeof text, ":%d", score);
+    number->setString(text);
+    number->setAnchorPoint(Vec2(0.5f, 1.f));
+    runTextEffect(number, remark->numberRun.get(), true);
+}
+
+void EffectPlayer::showRemarkAfresh(Node* parent, int level, int score, const Vec2& position, bool fever) {
     Node* node = Node::create();
     parent->addChild(node, 5);
     node->setPosition(position);
     currentRemark = node;
+    lastRemark = node;
 
     const std::string pictureName = format(fever ? "fever_bonustext_%d.png" : "normal_bonustext_%d.png", level);
     const std::string digits = fever ? "fever_number_bonus.png" : "normal_number_bonus.png";
@@ -321,6 +426,22 @@ void resetPooledNode(Node* node) {
 
 void EffectPlayer::preparePools() {
     // Made for this run's renderer: a later one may have new textures.
+    RemarkPool& remarks = remarkPool();
+    remarks.remarks.clear();
+    for (int f = 0; f < 2; ++f)
+        for (int level = 1; level <= 5; ++level) {
+            const std::string name = format(f ? "fever_bonustext_%d.png" : "normal_bonustext_%d.png", level);
+            remarks.pictures[f][level - 1] = litTexture(GLSPrite::create(name));
+        }
+    while (remarks.remarks.size() < kRemarkPoolSize) {
+        std::unique_ptr<Remark> r = makeRemark();
+        if (!r) {
+            log("EffectPlayer: no remark digits; remarks are not pooled");
+            remarks.remarks.clear();
+            break;
+        }
+        remarks.remarks.push_back(std::move(r));
+    }
     std::vector<std::unique_ptr<Blast>>& pool = blastPool();
     pool.clear();
     while (pool.size() < kBlastPoolSize) {

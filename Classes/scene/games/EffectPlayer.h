@@ -68,6 +68,9 @@ private:
     ~EffectPlayer() = default;
     // The session layer, else the running scene.
     eng::Node* effectParent() const;
+    void showRemarkAfresh(eng::Node* parent, int level, int score, const eng::Vec2& position, bool fever);
+    // The last remark shown, to compare only: the next one is another node.
+    const eng::Node* lastRemark = nullptr;
     eng::Node* runLayer = nullptr;
 
     std::vector<eng::Color3B> levelColors;

@@ -207,6 +207,59 @@ TEST_F(EffectsTest, BlastsBeyondThePoolStillShowInFull) {
     EXPECT_EQ(parent->getChildrenCount(), 0u);
 }
 
+// Remarks from the pool: two nodes in turn, each coming back as new whether
+// the last one was cut short or played out, in the normal or fever digits.
+TEST_F(EffectsTest, PooledRemarksComeBackAsNew) {
+    EffectPlayer* fx = EffectPlayer::getInstance();
+    fx->preparePools();
+    const struct {
+        int level, score;
+        bool fever;
+        float then;  // seconds played before the next remark
+    } cases[] = {{3, 8, false, 0.9f}, {5, 20, true, 0.3f}, {1, 1234, false, 2.f}, {4, 7, true, 0.9f}, {2, 56, false, 0.f}};
+    std::vector<Node*> nodes;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.score);
+        fx->showRemark(c.level, c.score, Vec2(900, 300), c.fever);
+        Node* node = fx->getCurrentRemarkNode();
+        ASSERT_NE(node, nullptr);
+        nodes.push_back(node);
+        EXPECT_EQ(node->getParent(), scene);
+        EXPECT_EQ(node->getPosition(), Vec2(900, 300));
+        EXPECT_EQ(node->getOpacity(), 255);
+        EXPECT_EQ(node->getScale(), 1.f);
+        ASSERT_EQ(node->getChildrenCount(), 2u);
+        auto* picture = dynamic_cast<Sprite*>(node->getChildren()[0]);
+        auto* number = dynamic_cast<Label*>(node->getChildren()[1]);
+        ASSERT_NE(picture, nullptr);
+        ASSERT_NE(number, nullptr);
+        const std::string word = (c.fever ? "fever_bonustext_" : "normal_bonustext_") + std::to_string(c.level) + ".png";
+        EXPECT_EQ(picture->getContentSize(), Sprite::create(word)->getContentSize());
+        EXPECT_EQ(picture->getPosition(), Vec2(20, 5));
+        EXPECT_EQ(picture->getAnchorPoint(), Vec2(0.5f, 0.f));
+        EXPECT_EQ(picture->getOpacity(), 255);
+        EXPECT_EQ(picture->getColor(), Color3B(255, 255, 255));
+        EXPECT_EQ(picture->getNumberOfRunningActions(), 1u);
+        const std::string text = ":" + std::to_string(c.score);
+        EXPECT_EQ(number->getString(), text);
+        EXPECT_EQ(number->getContentSize(),
+                  Size(static_cast<float>(text.size() * (c.fever ? 50 : 49)), c.fever ? 57.f : 56.f));
+        EXPECT_EQ(number->getPosition(), Vec2(0, -5));
+        EXPECT_EQ(number->getColor(), Color3B(0, 0, 0));  // day style
+        EXPECT_EQ(number->getOpacity(), 255);
+        EXPECT_FALSE(number->isVisible());
+        EXPECT_EQ(number->getNumberOfRunningActions(), 1u);
+        advance(0.3f);
+        EXPECT_TRUE(number->isVisible());
+        EXPECT_GT(picture->getScale(), 0.5f);
+        if (c.then > 0.3f) advance(c.then - 0.3f);
+    }
+    // In turn: never the one just replaced, and no more than the pool's two.
+    for (size_t i = 1; i < nodes.size(); ++i) EXPECT_NE(nodes[i], nodes[i - 1]);
+    EXPECT_EQ(nodes[2], nodes[0]);
+    EXPECT_EQ(nodes[3], nodes[1]);
+}
+
 TEST_F(EffectsTest, RankUpBurstsSevenWavesOfTwelve) {
     Node* parent = Node::create();
     scene->addChild(parent);
