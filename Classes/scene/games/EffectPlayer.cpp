@@ -17,6 +17,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatchNode.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 #include "util/RvAction.h"
 #include "util/RvMathUtil.h"
 #include "util/Util.h"
@@ -147,6 +148,46 @@ std::unique_ptr<Remark> makeRemark() {
     r->numberRun = textEffect(0.2f);
     return r;
 }
+
+Sequence* comboEffect() {
+    return Sequence::create(ScaleTo::create(0.2f, 1.44f), ScaleTo::create(0.1f, 1.2f), DelayTime::create(0.5f),
+                            ScaleTo::create(0.1f, 1.44f),
+                            Spawn::create(ScaleTo::create(0.2f, 0.f), FadeOut::create(0.2f)));
+}
+
+// The combo banner kept for the next one: logo, text and count in a row.
+struct Combo {
+    RefPtr<GLNode> node;
+    RefPtr<Sprite> logo, text;
+    RefPtr<Label> number;
+    RefPtr<Sequence> run;
+    std::vector<Node*> row;
+};
+
+struct ComboPool {
+    std::vector<std::unique_ptr<Combo>> combos;
+    RefPtr<Texture2D> criticalText, plainText;
+};
+
+// Two, as for remarks: each banner is a node of its own.
+constexpr size_t kComboPoolSize = 2;
+
+ComboPool& comboPool() {
+    static auto* pool = new ComboPool();
+    return *pool;
+}
+
+std::unique_ptr<Combo> makeCombo() {
+    auto c = std::make_unique<Combo>();
+    c->node = GLNode::create();
+    c->logo = Sprite::create("combo_logo.png");
+    c->text = Sprite::create("combo_text.png");
+    c->number = createLabelAtlas("", "combo_number.png", 28, 39, "0");
+    if (!c->logo || !c->text || !c->number) return nullptr;
+    c->row = {c->logo.get(), c->text.get(), c->number.get()};
+    c->run = comboEffect();
+    return c;
+}
 }  // namespace
 
 void showTextEffect(Node* node, float delay) { runTextEffect(node, delay, true); }
@@ -179,11 +220,17 @@ Node* EffectPlayer::effectParent() const {
     return Director::getInstance()->getRunningScene();
 }
 
+namespace {
+void clearPools();
+}
+
 void EffectPlayer::clear() {
     currentRemark = nullptr;
     currentCombo = nullptr;
     lastRemark = nullptr;
+    lastCombo = nullptr;
     litCache().clear();
+    clearPools();
 }
 
 void EffectPlayer::showRemark(int level, int score, const Vec2& position, bool fever) {
@@ -296,11 +343,61 @@ void EffectPlayer::showComboScore(int count) {
         currentCombo->removeFromParent();
         currentCombo = nullptr;
     }
+    ComboPool& pool = comboPool();
+    Texture2D* textPicture = (count == 1 ? pool.criticalText : pool.plainText).get();
+    if (!textPicture || pool.combos.empty()) {
+        showComboAfresh(parent, count);
+        return;
+    }
+    Combo* combo = nullptr;
+    for (const auto& c : pool.combos)
+        if (!c->node->getParent() && c->node.get() != lastCombo) {
+            combo = c.get();
+            break;
+        }
+    if (!combo) {
+        static bool told = false;
+        if (!told) log("EffectPlayer: no pooled combo banner free (%zu in the pool); making more", pool.combos.size());
+        told = true;
+        std::unique_ptr<Combo> made = makeCombo();
+        if (!made) {
+            showComboAfresh(parent, count);
+            return;
+        }
+        pool.combos.push_back(std::move(made));
+        combo = pool.combos.back().get();
+    }
+    for (Node* n : {static_cast<Node*>(combo->node.get()), static_cast<Node*>(combo->logo.get()),
+                    static_cast<Node*>(combo->text.get()), static_cast<Node*>(combo->number.get())})
+        resetPooledNode(n);
+    const Size win = Director::getInstance()->getWinSize();
+    GLNode* node = combo->node.get();
+    parent->addChild(node);
+    node->setPosition(win.width * 0.5f, win.height - 220);
+    currentCombo = node;
+    lastCombo = node;
+
+    combo->text->initWithTexture(textPicture);
+    char text[16];
+    std::snprintf(text, sizeof text, ":%d", count);
+    combo->number->setString(text);
+    for (Node* n : combo->row) node->addChild(n);
+    combo->number->setAnchorPoint(Vec2(0.5f, 0.5f));
+    // The gaps belong between logo and text (10) and text and number (30).
+    static const std::vector<float> gaps = {10, 30};
+    GameCommon::adjustNodesPointWithCenter(combo->row, gaps, Vec2::ZERO);
+
+    node->setScale(0.f);
+    node->runAction(combo->run.get());
+}
+
+void EffectPlayer::showComboAfresh(Node* parent, int count) {
     const Size win = Director::getInstance()->getWinSize();
     GLNode* node = GLNode::create();
     parent->addChild(node);
     node->setPosition(win.width * 0.5f, win.height - 220);
     currentCombo = node;
+    lastCombo = node;
 
     std::vector<Node*> row;
     Sprite* logo = Sprite::create("combo_logo.png");
@@ -321,9 +418,7 @@ void EffectPlayer::showComboScore(int count) {
     GameCommon::adjustNodesPointWithCenter(row, gaps, Vec2::ZERO);
 
     node->setScale(0.f);
-    node->runAction(Sequence::create(ScaleTo::create(0.2f, 1.44f), ScaleTo::create(0.1f, 1.2f),
-                                     DelayTime::create(0.5f), ScaleTo::create(0.1f, 1.44f),
-                                     Spawn::create(ScaleTo::create(0.2f, 0.f), FadeOut::create(0.2f))));
+    node->runAction(comboEffect());
 }
 
 void EffectPlayer::showShootedAction() {
@@ -424,10 +519,31 @@ void resetPooledNode(Node* node) {
     node->setVisible(true);
 }
 
+namespace {
+// The pools belong to a run (and its renderer): the next one fills its own.
+void clearPools() {
+    blastPool().clear();
+    remarkPool() = RemarkPool();
+    comboPool() = ComboPool();
+}
+}  // namespace
+
 void EffectPlayer::preparePools() {
     // Made for this run's renderer: a later one may have new textures.
+    clearPools();
+    ComboPool& combos = comboPool();
+    combos.criticalText = TextureCache::getInstance()->addImage("combo_critical_text.png");
+    combos.plainText = TextureCache::getInstance()->addImage("combo_text.png");
+    while (combos.combos.size() < kComboPoolSize) {
+        std::unique_ptr<Combo> c = makeCombo();
+        if (!c) {
+            log("EffectPlayer: a combo picture is missing; combos are not pooled");
+            combos.combos.clear();
+            break;
+        }
+        combos.combos.push_back(std::move(c));
+    }
     RemarkPool& remarks = remarkPool();
-    remarks.remarks.clear();
     for (int f = 0; f < 2; ++f)
         for (int level = 1; level <= 5; ++level) {
             const std::string name = format(f ? "fever_bonustext_%d.png" : "normal_bonustext_%d.png", level);
@@ -443,7 +559,6 @@ void EffectPlayer::preparePools() {
         remarks.remarks.push_back(std::move(r));
     }
     std::vector<std::unique_ptr<Blast>>& pool = blastPool();
-    pool.clear();
     while (pool.size() < kBlastPoolSize) {
         std::unique_ptr<Blast> b = makeBlast();
         if (!b) {

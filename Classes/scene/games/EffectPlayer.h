@@ -71,6 +71,8 @@ private:
     void showRemarkAfresh(eng::Node* parent, int level, int score, const eng::Vec2& position, bool fever);
     // The last remark shown, to compare only: the next one is another node.
     const eng::Node* lastRemark = nullptr;
+    void showComboAfresh(eng::Node* parent, int count);
+    const eng::Node* lastCombo = nullptr;
     eng::Node* runLayer = nullptr;
 
     std::vector<eng::Color3B> levelColors;

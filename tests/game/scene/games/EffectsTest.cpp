@@ -11,6 +11,7 @@
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/SpriteBatchNode.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "scene/BaseLayer.h"
 #include "scene/games/Enemy/EnemyCreatorFangshoufanji.h"
@@ -258,6 +259,52 @@ TEST_F(EffectsTest, PooledRemarksComeBackAsNew) {
     for (size_t i = 1; i < nodes.size(); ++i) EXPECT_NE(nodes[i], nodes[i - 1]);
     EXPECT_EQ(nodes[2], nodes[0]);
     EXPECT_EQ(nodes[3], nodes[1]);
+}
+
+// Combo banners from the pool, cut short or played out (faded to nothing):
+// each comes back at full opacity, scaled from 0, with its own text and count.
+TEST_F(EffectsTest, PooledComboBannersComeBackAsNew) {
+    EffectPlayer* fx = EffectPlayer::getInstance();
+    fx->preparePools();
+    Texture2D* critical = TextureCache::getInstance()->addImage("combo_critical_text.png");
+    Texture2D* plain = TextureCache::getInstance()->addImage("combo_text.png");
+    const struct {
+        int count;
+        float then;
+    } cases[] = {{1, 1.5f}, {2, 0.3f}, {17, 1.5f}, {1, 0.5f}, {3, 0.f}};
+    std::vector<Node*> banners;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        fx->showComboScore(c.count);
+        Node* banner = fx->getCurrentComboNode();
+        ASSERT_NE(banner, nullptr);
+        banners.push_back(banner);
+        EXPECT_EQ(banner->getParent(), scene);
+        EXPECT_EQ(banner->getOpacity(), 255);
+        EXPECT_EQ(banner->getScale(), 0.f);
+        EXPECT_EQ(banner->getNumberOfRunningActions(), 1u);
+        ASSERT_EQ(banner->getChildrenCount(), 3u);
+        auto* text = dynamic_cast<Sprite*>(banner->getChildren()[1]);
+        auto* number = dynamic_cast<Label*>(banner->getChildren()[2]);
+        ASSERT_NE(text, nullptr);
+        ASSERT_NE(number, nullptr);
+        EXPECT_EQ(text->getTexture(), c.count == 1 ? critical : plain);
+        EXPECT_EQ(text->getContentSize(), (c.count == 1 ? critical : plain)->getContentSize());
+        EXPECT_EQ(number->getString(), ":" + std::to_string(c.count));
+        EXPECT_LT(banner->getChildren()[0]->getPositionX(), text->getPositionX());
+        EXPECT_LT(text->getPositionX(), number->getPositionX());
+        // The row is centred: its ends are as far from the middle on each side.
+        const Node* logo = banner->getChildren()[0];
+        const float left = logo->getPositionX() - logo->getContentSize().width / 2;
+        const float right = number->getPositionX() + number->getContentSize().width / 2;
+        EXPECT_NEAR(left, -right, 0.01f);
+        advance(0.2f);
+        EXPECT_NEAR(banner->getScale(), 1.44f, 0.02f);
+        if (c.then > 0.2f) advance(c.then - 0.2f);
+    }
+    EXPECT_EQ(scene->getChildrenCount(), 1u);
+    for (size_t i = 1; i < banners.size(); ++i) EXPECT_NE(banners[i], banners[i - 1]);
+    EXPECT_EQ(banners[2], banners[0]);
 }
 
 TEST_F(EffectsTest, RankUpBurstsSevenWavesOfTwelve) {
