@@ -220,14 +220,17 @@ void RvMoveSpeedUp::update(float t) {
 // --- RvRotateVarBy --------------------------------------------------------------
 
 RvRotateVarBy* RvRotateVarBy::create(float duration, float angle, int type) {
-    return eng::createAutoreleased<RvRotateVarBy>([&](RvRotateVarBy* a) {
-        a->initWithDuration(duration);
-        a->angle = angle;
-        a->varType = type;
-        const float L = static_cast<float>(angle * kPi / 180.0);
-        RvVar::profile(L, duration, type, a->startVelocity, a->acceleration);
-        return true;
-    });
+    return eng::createAutoreleased<RvRotateVarBy>(
+        [&](RvRotateVarBy* a) { return a->initWithAngle(duration, angle, type); });
+}
+
+bool RvRotateVarBy::initWithAngle(float duration, float a, int type) {
+    initWithDuration(duration);
+    angle = a;
+    varType = type;
+    const float L = static_cast<float>(a * kPi / 180.0);
+    RvVar::profile(L, duration, type, startVelocity, acceleration);
+    return true;
 }
 
 RvRotateVarBy* RvRotateVarBy::clone() const { return create(_duration, angle, varType); }

@@ -108,6 +108,8 @@ protected:
 class RvRotateVarBy : public eng::ActionInterval, public RvVar {
 public:
     static RvRotateVarBy* create(float duration, float angle, int varType);
+    // Sets it up anew, so that one turn can be run again (pooled effects).
+    bool initWithAngle(float duration, float angle, int varType);
     RvRotateVarBy* clone() const override;
     RvRotateVarBy* reverse() const override;
     void startWithTarget(eng::Node* target) override;

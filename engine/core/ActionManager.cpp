@@ -24,7 +24,42 @@ struct ActionManager::Entry {
 
 ActionManager::ActionManager() = default;
 
-ActionManager::~ActionManager() { removeAllActions(); }
+ActionManager::~ActionManager() {
+    removeAllActions();
+    for (Entry* e : _spareEntries) delete e;
+}
+
+ActionManager::Entry* ActionManager::newEntry(Node* target, bool paused) {
+    Entry* e;
+    if (_spareEntries.empty()) {
+        e = new Entry();
+    } else {
+        e = _spareEntries.back();
+        _spareEntries.pop_back();
+    }
+    e->target = target;
+    e->paused = paused;
+    e->orderIndex = _order.size();
+    if (_spareNodes.empty()) {
+        _targets.emplace(target, e);
+    } else {
+        auto node = std::move(_spareNodes.back());
+        _spareNodes.pop_back();
+        node.key() = target;
+        node.mapped() = e;
+        _targets.insert(std::move(node));
+    }
+    _order.push_back(e);
+    return e;
+}
+
+void ActionManager::recycle(Entry* e) {
+    e->slots.clear();
+    e->live = 0;
+    e->paused = e->dirty = false;
+    e->target = nullptr;
+    _spareEntries.push_back(e);
+}
 
 ActionManager::Entry* ActionManager::find(const Node* t) const {
     auto it = _targets.find(t);
@@ -39,7 +74,8 @@ void ActionManager::markDirty(Entry* e) {
 }
 
 void ActionManager::unlink(Entry* e) {
-    _targets.erase(e->target);
+    // The map's node is kept for the next target, as the entry is.
+    if (auto node = _targets.extract(e->target)) _spareNodes.push_back(std::move(node));
     _order[e->orderIndex] = nullptr;
     ++_holes;
 }
@@ -69,13 +105,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
     Entry* e = find(target);
     if (!e) {
-        e = new Entry();
-        e->target = target;
-        e->paused = paused;
-        e->orderIndex = _order.size();
+        e = newEntry(target, paused);
         target->retain();
-        _targets.emplace(target, e);
-        _order.push_back(e);
     } else {
         for (const Slot& s : e->slots)
             if (s.action == action) return;  // already running here
@@ -105,7 +136,7 @@ void ActionManager::removeSlot(Entry* e, size_t index) {
         // Unlink before calling out: releasing may re-enter the manager.
         target = e->target;
         unlink(e);
-        delete e;
+        recycle(e);
     }
     finishRemoved(a);
     if (target) {
@@ -154,23 +185,25 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     Entry* e = find(target);
     if (!e) return;
-    std::vector<Action*> removed;
-    removed.reserve(e->live);
+    // Stopping an action may come back here for another target: each depth
+    // has a list of its own, kept for the next time.
+    const size_t depth = _removingDepth++;
+    if (_removing.size() <= depth) _removing.resize(depth + 1);
+    _removing[depth].clear();
+    for (Slot& s : e->slots)
+        if (s.action) _removing[depth].push_back(s.action);
     if (_updating) {
-        for (Slot& s : e->slots) {
-            if (s.action) removed.push_back(s.action);
-            s.action = nullptr;
-        }
+        for (Slot& s : e->slots) s.action = nullptr;
         e->live = 0;
         markDirty(e);
-        for (Action* a : removed) finishRemoved(a);
-        return;
+    } else {
+        unlink(e);
+        recycle(e);
     }
-    for (Slot& s : e->slots)
-        if (s.action) removed.push_back(s.action);
-    unlink(e);
-    delete e;
-    for (Action* a : removed) finishRemoved(a);
+    for (size_t i = 0; i < _removing[depth].size(); ++i) finishRemoved(_removing[depth][i]);
+    _removing[depth].clear();
+    --_removingDepth;
+    if (_updating) return;
     target->release();
     compactOrder();
 }
@@ -241,9 +274,13 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::purge() {
-    std::vector<Entry*> dirty;
+    // Only update() purges, and not from within itself: the lists are the
+    // manager's, so their room is kept from frame to frame.
+    std::vector<Entry*>& dirty = _purging;
+    dirty.clear();
     dirty.swap(_dirty);
-    std::vector<Node*> released;
+    std::vector<Node*>& released = _released;
+    released.clear();
     for (Entry* e : dirty) {
         e->dirty = false;
         auto& s = e->slots;
@@ -252,11 +289,13 @@ void ActionManager::purge() {
         if (s.empty()) {
             released.push_back(e->target);
             unlink(e);
-            delete e;
+            recycle(e);
         }
     }
+    dirty.clear();
     // Releasing a target may destroy it, and its destructor calls back in.
     for (Node* t : released) t->release();
+    released.clear();
     compactOrder();
 }
 

@@ -38,6 +38,8 @@ private:
     void compactOrder();
     Entry* find(const Node* t) const;
     void purge();
+    Entry* newEntry(Node* target, bool paused);
+    void recycle(Entry* e);
 
     std::unordered_map<const Node*, Entry*> _targets;
     // Targets in order of arrival; removed ones leave a hole until compaction.
@@ -49,6 +51,14 @@ private:
     Action* _current = nullptr;
     bool _currentRemoved = false;
     bool _updating = false;
+    // Entries and map nodes of targets whose actions are over, for the next
+    // targets: steady play runs actions without allocating.
+    std::vector<Entry*> _spareEntries;
+    std::vector<std::unordered_map<const Node*, Entry*>::node_type> _spareNodes;
+    std::vector<std::vector<Action*>> _removing;
+    size_t _removingDepth = 0;
+    std::vector<Entry*> _purging;
+    std::vector<Node*> _released;
 };
 
 }  // namespace eng

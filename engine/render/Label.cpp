@@ -473,8 +473,20 @@ void Label::composeTexture() {
             default: return w - pad - l.width;
         }
     };
-    std::vector<uint8_t> canvas(static_cast<size_t>(w) * h * 4, 0);
-    std::vector<uint8_t> mask(static_cast<size_t>(w) * h);
+    // One pair of buffers for every label: a label whose text changes (a
+    // score, a clock) composes into the same memory each time. Composing
+    // calls nothing that composes again. A very large box gives its memory
+    // back afterwards.
+    static thread_local std::vector<uint8_t> canvas, mask;
+    canvas.assign(static_cast<size_t>(w) * h * 4, 0);
+    mask.assign(static_cast<size_t>(w) * h, 0);
+    struct Trim {
+        ~Trim() {
+            constexpr size_t kKeep = size_t(4) << 20;
+            if (canvas.capacity() > kKeep) std::vector<uint8_t>().swap(canvas);
+            if (mask.capacity() > kKeep) std::vector<uint8_t>().swap(mask);
+        }
+    } trim;
     auto layer = [&](TTF_Font* font, int grow, int dx, int dy, int blur, const Color4B& color) {
         if (!font) return;
         std::fill(mask.begin(), mask.end(), 0);

@@ -24,8 +24,14 @@ eng::Label* createLabelAtlas(const std::string& text, const std::string& digitIm
 // Black in the day style.
 void showTextEffect(eng::Node* node, float delay);
 
+// Back to how a node is made: no actions, no parent, at the origin, upright,
+// scale 1, opaque, untinted, visible. For effect nodes kept for reuse.
+void resetPooledNode(eng::Node* node);
+
 class EffectPlayer : public Singleton<EffectPlayer> {
 public:
+    // Fills the pools of the run's effects; a run's layer calls it as it starts.
+    void preparePools();
     // Forgets the current remark and combo nodes (an earlier scene owned them).
     void clear();
     // Remark of level 1..5 with its score, at `position` in the session layer;
@@ -62,6 +68,11 @@ private:
     ~EffectPlayer() = default;
     // The session layer, else the running scene.
     eng::Node* effectParent() const;
+    void showRemarkAfresh(eng::Node* parent, int level, int score, const eng::Vec2& position, bool fever);
+    // The last remark shown, to compare only: the next one is another node.
+    const eng::Node* lastRemark = nullptr;
+    void showComboAfresh(eng::Node* parent, int count);
+    const eng::Node* lastCombo = nullptr;
     eng::Node* runLayer = nullptr;
 
     std::vector<eng::Color3B> levelColors;

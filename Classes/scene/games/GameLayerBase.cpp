@@ -89,6 +89,7 @@ bool GameLayerBase::init() {
     GameData::getInstance()->clearData();
     GlobalData::getInstance()->clearDataForNewGame();
     EffectPlayer::getInstance()->clear();
+    EffectPlayer::getInstance()->preparePools();
     EffectPlayer::getInstance()->setRunLayer(this);
     session = std::make_shared<RunSession>(GlobalData::getInstance()->makeRunConfig());
     session->events.subscribe([this](const RunEvent& e) { onRunEvent(e); });

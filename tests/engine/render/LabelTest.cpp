@@ -155,6 +155,49 @@ TEST_F(RenderTest, OutlineShadowAndTextColourAreDrawn) {
     EXPECT_GT(measure(img, shadowed->getBoundingBox(), isDark).coverage, 0.03);
 }
 
+// A label whose text grows and shrinks (and empties) composes into reused
+// memory: each text must draw exactly as a label made afresh with it, plain
+// and with an outline and a blurred shadow.
+TEST_F(RenderTest, ALabelWhoseTextChangesDrawsAsOneMadeAfresh) {
+    const char* const texts[] = {"12", "1234567", "7", "", "98765432109876", "3", "WW"};
+    for (bool effects : {false, true}) {
+        auto make = [&](const char* text) {
+            Label* l = Label::createWithSystemFont(text, "DejaVu Sans", 40);
+            if (effects) {
+                l->enableOutline(Color4B(255, 0, 0, 255), 2);
+                l->enableShadow(Color4B(0, 0, 0, 255), Size(3, -3), 2);
+            }
+            l->setTextColor(Color4B(255, 255, 120, 255));
+            l->setPosition(240, 160);
+            return l;
+        };
+        Label* changing = make("8");
+        scene->addChild(changing);
+        frame();
+        for (const char* text : texts) {
+            SCOPED_TRACE(std::string(text) + (effects ? " with effects" : ""));
+            changing->setString(text);
+            changing->setVisible(true);
+            Image* shown = frame();
+            ASSERT_NE(shown, nullptr);
+            const std::vector<unsigned char> reused(shown->getData(), shown->getData() + shown->getDataLen());
+            changing->setVisible(false);
+            Label* fresh = make(text);
+            scene->addChild(fresh);
+            Image* expected = frame();
+            ASSERT_NE(expected, nullptr);
+            EXPECT_EQ(changing->getContentSize(), fresh->getContentSize());
+            const std::vector<unsigned char> made(expected->getData(), expected->getData() + expected->getDataLen());
+            EXPECT_TRUE(reused == made);
+            if (*text) {
+                EXPECT_GT(measure(expected, fresh->getBoundingBox(), isBright).coverage, 0.02);
+            }
+            fresh->removeFromParent();
+        }
+        changing->removeFromParent();
+    }
+}
+
 TEST_F(RenderTest, CharacterMapLabelOfTwelveIsTwoGlyphsWide) {
     // Glyphs "0".."9" and ":" in a strip, 20 x 30 each, white with a clear border.
     std::string strip = writePng(tempDir() + "/digits.png", 220, 30, [](int x, int y) {

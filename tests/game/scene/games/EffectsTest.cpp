@@ -2,12 +2,16 @@
 #include "TargetsFixture.h"
 
 #include <cstdlib>
+#include <set>
 
 #include "scene/games/EffectPlayer.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Random.h"
 #include "engine/render/Label.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/SpriteBatchNode.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "scene/BaseLayer.h"
 #include "scene/games/Enemy/EnemyCreatorFangshoufanji.h"
@@ -125,6 +129,182 @@ TEST_F(EffectsTest, BlastThrowsTwelveShardsAlternatelyRed) {
     EXPECT_EQ(batch->getChildrenCount(), 0u);
     advance(1.5f);
     EXPECT_EQ(parent->getChildrenCount(), 0u);
+}
+
+namespace {
+struct ShardLook {
+    Vec2 position;
+    float rotation, scale;
+    Color3B color;
+    uint8_t opacity;
+    bool operator==(const ShardLook& o) const {
+        return position == o.position && rotation == o.rotation && scale == o.scale && color == o.color &&
+               opacity == o.opacity;
+    }
+};
+
+std::vector<ShardLook> looks(Node* batch) {
+    std::vector<ShardLook> out;
+    for (Node* p : batch->getChildren())
+        out.push_back({p->getPosition(), p->getRotation(), p->getScale(), p->getColor(), p->getOpacity()});
+    return out;
+}
+}  // namespace
+
+// A blast cut short (its parent cleared mid-flight, a shard faded and given
+// an action of its own) is reused for the next one, which must look and move
+// exactly as the first did from the same draws.
+TEST_F(EffectsTest, APooledBlastCutShortComesBackLikeTheFirst) {
+    EffectPlayer* fx = EffectPlayer::getInstance();
+    fx->preparePools();
+    RefPtr<Node> first(Node::create()), second(Node::create());
+    scene->addChild(first);
+    scene->addChild(second);
+    seedRandom(7);
+    fx->showEnemyBlast(first, Vec2(300, 400));
+    RefPtr<Node> batch(first->getChildren().at(0));
+    advance(0.25f);
+    const std::vector<ShardLook> before = looks(batch);
+    ASSERT_EQ(before.size(), 12u);
+    Node* shard = batch->getChildren()[3];
+    shard->setOpacity(40);
+    shard->runAction(RepeatForever::create(RotateBy::create(1.f, 90)));
+    first->removeAllChildren();
+    ASSERT_EQ(batch->getParent(), nullptr);
+
+    seedRandom(7);
+    fx->showEnemyBlast(second, Vec2(300, 400));
+    ASSERT_EQ(second->getChildrenCount(), 1u);
+    EXPECT_EQ(second->getChildren()[0], batch.get());
+    ASSERT_EQ(batch->getChildrenCount(), 12u);
+    for (Node* p : batch->getChildren()) {
+        EXPECT_EQ(p->getParent(), batch.get());
+        EXPECT_EQ(p->getNumberOfRunningActions(), 1u);
+        EXPECT_EQ(p->getOpacity(), 255);
+        EXPECT_EQ(p->getPosition(), Vec2::ZERO);
+    }
+    advance(0.25f);
+    EXPECT_EQ(looks(batch), before);
+    advance(2.f);
+    EXPECT_EQ(second->getChildrenCount(), 0u);
+}
+
+// More blasts at once than the pool holds: the extra ones are made afresh
+// and show in full.
+TEST_F(EffectsTest, BlastsBeyondThePoolStillShowInFull) {
+    EffectPlayer* fx = EffectPlayer::getInstance();
+    fx->preparePools();
+    Node* parent = Node::create();
+    scene->addChild(parent);
+    for (int i = 0; i < 20; ++i) fx->showEnemyBlast(parent, Vec2(100.f + 50 * i, 400));
+    ASSERT_EQ(parent->getChildrenCount(), 20u);
+    std::set<Node*> batches;
+    for (Node* b : parent->getChildren()) {
+        batches.insert(b);
+        EXPECT_EQ(b->getChildrenCount(), 12u);
+    }
+    EXPECT_EQ(batches.size(), 20u);
+    advance(2.1f);
+    EXPECT_EQ(parent->getChildrenCount(), 0u);
+}
+
+// Remarks from the pool: two nodes in turn, each coming back as new whether
+// the last one was cut short or played out, in the normal or fever digits.
+TEST_F(EffectsTest, PooledRemarksComeBackAsNew) {
+    EffectPlayer* fx = EffectPlayer::getInstance();
+    fx->preparePools();
+    const struct {
+        int level, score;
+        bool fever;
+        float then;  // seconds played before the next remark
+    } cases[] = {{3, 8, false, 0.9f}, {5, 20, true, 0.3f}, {1, 1234, false, 2.f}, {4, 7, true, 0.9f}, {2, 56, false, 0.f}};
+    std::vector<Node*> nodes;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.score);
+        fx->showRemark(c.level, c.score, Vec2(900, 300), c.fever);
+        Node* node = fx->getCurrentRemarkNode();
+        ASSERT_NE(node, nullptr);
+        nodes.push_back(node);
+        EXPECT_EQ(node->getParent(), scene);
+        EXPECT_EQ(node->getPosition(), Vec2(900, 300));
+        EXPECT_EQ(node->getOpacity(), 255);
+        EXPECT_EQ(node->getScale(), 1.f);
+        ASSERT_EQ(node->getChildrenCount(), 2u);
+        auto* picture = dynamic_cast<Sprite*>(node->getChildren()[0]);
+        auto* number = dynamic_cast<Label*>(node->getChildren()[1]);
+        ASSERT_NE(picture, nullptr);
+        ASSERT_NE(number, nullptr);
+        const std::string word = (c.fever ? "fever_bonustext_" : "normal_bonustext_") + std::to_string(c.level) + ".png";
+        EXPECT_EQ(picture->getContentSize(), Sprite::create(word)->getContentSize());
+        EXPECT_EQ(picture->getPosition(), Vec2(20, 5));
+        EXPECT_EQ(picture->getAnchorPoint(), Vec2(0.5f, 0.f));
+        EXPECT_EQ(picture->getOpacity(), 255);
+        EXPECT_EQ(picture->getColor(), Color3B(255, 255, 255));
+        EXPECT_EQ(picture->getNumberOfRunningActions(), 1u);
+        const std::string text = ":" + std::to_string(c.score);
+        EXPECT_EQ(number->getString(), text);
+        EXPECT_EQ(number->getContentSize(),
+                  Size(static_cast<float>(text.size() * (c.fever ? 50 : 49)), c.fever ? 57.f : 56.f));
+        EXPECT_EQ(number->getPosition(), Vec2(0, -5));
+        EXPECT_EQ(number->getColor(), Color3B(0, 0, 0));  // day style
+        EXPECT_EQ(number->getOpacity(), 255);
+        EXPECT_FALSE(number->isVisible());
+        EXPECT_EQ(number->getNumberOfRunningActions(), 1u);
+        advance(0.3f);
+        EXPECT_TRUE(number->isVisible());
+        EXPECT_GT(picture->getScale(), 0.5f);
+        if (c.then > 0.3f) advance(c.then - 0.3f);
+    }
+    // In turn: never the one just replaced, and no more than the pool's two.
+    for (size_t i = 1; i < nodes.size(); ++i) EXPECT_NE(nodes[i], nodes[i - 1]);
+    EXPECT_EQ(nodes[2], nodes[0]);
+    EXPECT_EQ(nodes[3], nodes[1]);
+}
+
+// Combo banners from the pool, cut short or played out (faded to nothing):
+// each comes back at full opacity, scaled from 0, with its own text and count.
+TEST_F(EffectsTest, PooledComboBannersComeBackAsNew) {
+    EffectPlayer* fx = EffectPlayer::getInstance();
+    fx->preparePools();
+    Texture2D* critical = TextureCache::getInstance()->addImage("combo_critical_text.png");
+    Texture2D* plain = TextureCache::getInstance()->addImage("combo_text.png");
+    const struct {
+        int count;
+        float then;
+    } cases[] = {{1, 1.5f}, {2, 0.3f}, {17, 1.5f}, {1, 0.5f}, {3, 0.f}};
+    std::vector<Node*> banners;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        fx->showComboScore(c.count);
+        Node* banner = fx->getCurrentComboNode();
+        ASSERT_NE(banner, nullptr);
+        banners.push_back(banner);
+        EXPECT_EQ(banner->getParent(), scene);
+        EXPECT_EQ(banner->getOpacity(), 255);
+        EXPECT_EQ(banner->getScale(), 0.f);
+        EXPECT_EQ(banner->getNumberOfRunningActions(), 1u);
+        ASSERT_EQ(banner->getChildrenCount(), 3u);
+        auto* text = dynamic_cast<Sprite*>(banner->getChildren()[1]);
+        auto* number = dynamic_cast<Label*>(banner->getChildren()[2]);
+        ASSERT_NE(text, nullptr);
+        ASSERT_NE(number, nullptr);
+        EXPECT_EQ(text->getTexture(), c.count == 1 ? critical : plain);
+        EXPECT_EQ(text->getContentSize(), (c.count == 1 ? critical : plain)->getContentSize());
+        EXPECT_EQ(number->getString(), ":" + std::to_string(c.count));
+        EXPECT_LT(banner->getChildren()[0]->getPositionX(), text->getPositionX());
+        EXPECT_LT(text->getPositionX(), number->getPositionX());
+        // The row is centred: its ends are as far from the middle on each side.
+        const Node* logo = banner->getChildren()[0];
+        const float left = logo->getPositionX() - logo->getContentSize().width / 2;
+        const float right = number->getPositionX() + number->getContentSize().width / 2;
+        EXPECT_NEAR(left, -right, 0.01f);
+        advance(0.2f);
+        EXPECT_NEAR(banner->getScale(), 1.44f, 0.02f);
+        if (c.then > 0.2f) advance(c.then - 0.2f);
+    }
+    EXPECT_EQ(scene->getChildrenCount(), 1u);
+    for (size_t i = 1; i < banners.size(); ++i) EXPECT_NE(banners[i], banners[i - 1]);
+    EXPECT_EQ(banners[2], banners[0]);
 }
 
 TEST_F(EffectsTest, RankUpBurstsSevenWavesOfTwelve) {
