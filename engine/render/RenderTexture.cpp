@@ -1,6 +1,8 @@
 #include "engine/render/RenderTexture.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -117,28 +119,36 @@ void RenderTexture::clear(float r, float g, float b, float a) {
 
 Image* RenderTexture::newImage(bool flipImage) {
     Image* img = Image::create();
-    std::vector<unsigned char> px(static_cast<size_t>(_width) * _height * 4, 0);
+    img->initWithRawData(nullptr, _width, _height);
     if (usable(_fbo, _generation)) {
+        // Read straight into the picture and flip it in place: a full-screen
+        // capture is 8 MB at 1920x1080, and extra copies add to the peak.
+        unsigned char* px = img->getData();
+        const size_t bytes = img->getDataLen();
         GLint prevFb = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prevFb);
         glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        std::vector<unsigned char> raw(px.size());
-        glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+        glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, px);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prevFb));
-        const size_t row = static_cast<size_t>(_width) * 4;
-        for (int y = 0; y < _height; ++y) {
-            int src = flipImage ? _height - 1 - y : y;
-            std::memcpy(&px[y * row], &raw[src * row], row);
+        if (flipImage) {
+            const size_t row = static_cast<size_t>(_width) * 4;
+            std::vector<unsigned char> line(row);
+            for (int top = 0, bottom = _height - 1; top < bottom; ++top, --bottom) {
+                unsigned char* a = px + top * row;
+                unsigned char* b = px + bottom * row;
+                std::memcpy(line.data(), a, row);
+                std::memcpy(a, b, row);
+                std::memcpy(b, line.data(), row);
+            }
         }
         // Back to straight alpha.
-        for (size_t i = 0; i < px.size(); i += 4) {
+        for (size_t i = 0; i < bytes; i += 4) {
             unsigned a = px[i + 3];
             if (a == 0 || a == 255) continue;
             for (int k = 0; k < 3; ++k) px[i + k] = static_cast<unsigned char>(std::min(255u, (px[i + k] * 255u + a / 2) / a));
         }
     }
-    img->initWithRawData(px.data(), _width, _height);
     return img;
 }
 

@@ -148,12 +148,22 @@ Rect Renderer::cropRectFor(const Rect& viewport, const float proj[4]) {
 
 // --- frame -------------------------------------------------------------------
 
+uint32_t Renderer::stencilFramebuffer() {
+    if (!_stencilAsked) {
+        _stencilAsked = true;
+        _stencilFramebuffer = _frameView ? _frameView->getStencilFramebuffer() : 0;
+    }
+    return _stencilFramebuffer;
+}
+
 void Renderer::beginFrame(GLView* view) {
     if (view) view->makeCurrent();
     GLint fb = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fb);
     _defaultFramebuffer = static_cast<uint32_t>(fb);
-    _stencilFramebuffer = view ? view->getStencilFramebuffer() : 0;
+    _frameView = view;
+    _stencilAsked = false;
+    _stencilFramebuffer = 0;
     _frameClips = false;
     _queueCount = 1;
     _queues[0].commands.clear();
@@ -226,7 +236,7 @@ void Renderer::render(bool countStats) {
     size_t first = 0;
     if (_clearPending) {
         _clearPending = false;
-        if (_frameClips && _stencilFramebuffer) _defaultFramebuffer = _stencilFramebuffer;
+        if (_frameClips && stencilFramebuffer()) _defaultFramebuffer = _stencilFramebuffer;
         sortQueue(0);
         Color4F c = _clearColor;
         const auto& cmds = _queues[0].commands;
@@ -558,7 +568,7 @@ void Renderer::stencilBeginMask(bool inverted) {
     }
     ++_stencilDepth;
     GLuint bit = 1u << (_stencilDepth - 1);
-    if (_stencilFramebuffer && _framebuffer == _defaultFramebuffer && _defaultFramebuffer != _stencilFramebuffer) {
+    if (_framebuffer == _defaultFramebuffer && stencilFramebuffer() && _defaultFramebuffer != _stencilFramebuffer) {
         // Not asked for while visiting: the twin from here to the frame's end
         // (same colour; one extra pass for a software rasteriser).
         _defaultFramebuffer = _stencilFramebuffer;

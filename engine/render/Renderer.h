@@ -239,7 +239,11 @@ private:
     bool _clearPending = false;
     uint32_t _defaultFramebuffer = 0;
     // The view's twin with a stencil buffer (0: its own has one), the frame's
-    // target once something asked for clipping.
+    // target once something asked for clipping. Asked of the view only then:
+    // an offscreen view makes the twin's storage when first asked.
+    uint32_t stencilFramebuffer();
+    GLView* _frameView = nullptr;
+    bool _stencilAsked = false;
     uint32_t _stencilFramebuffer = 0;
     bool _frameClips = false;
     int _stencilDepth = 0;

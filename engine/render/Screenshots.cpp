@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
@@ -42,14 +43,20 @@ Image* readViewPixels(GLView* view) {
     Size frame = view->getFrameSize();
     int w = static_cast<int>(frame.width), h = static_cast<int>(frame.height);
     if (w <= 0 || h <= 0) return nullptr;
-    std::vector<unsigned char> raw(static_cast<size_t>(w) * h * 4), px(raw.size());
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-    const size_t row = static_cast<size_t>(w) * 4;
-    for (int y = 0; y < h; ++y) std::memcpy(&px[y * row], &raw[(h - 1 - y) * row], row);
-    for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+    // Read into the picture itself and flip it in place: no second copy of the frame.
     Image* img = Image::create();
-    img->initWithRawData(px.data(), w, h);
+    img->initWithRawData(nullptr, w, h);
+    unsigned char* px = img->getData();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    const size_t row = static_cast<size_t>(w) * 4;
+    std::vector<unsigned char> line(row);
+    for (int top = 0, bottom = h - 1; top < bottom; ++top, --bottom) {
+        std::memcpy(line.data(), px + top * row, row);
+        std::memcpy(px + top * row, px + bottom * row, row);
+        std::memcpy(px + bottom * row, line.data(), row);
+    }
+    for (size_t i = 3; i < img->getDataLen(); i += 4) px[i] = 255;
     return img;
 }
 

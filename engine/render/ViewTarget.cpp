@@ -29,8 +29,6 @@ bool OffscreenFrame::allocate(int width, int height) {
                           "GLViewOffscreen"))
         return false;
     if (!_fbo) glGenFramebuffers(1, &_fbo);
-    if (!_stencilFbo) glGenFramebuffers(1, &_stencilFbo);
-    if (!_depthStencil) glGenRenderbuffers(1, &_depthStencil);
     // BGRA colour where GL takes it: Mesa's software rasteriser keeps its
     // fast span path for BGRA targets without depth or stencil only.
     if (!_colorTexture && !_colorBuffer) {
@@ -47,24 +45,52 @@ bool OffscreenFrame::allocate(int width, int height) {
         glBindRenderbuffer(GL_RENDERBUFFER, _colorBuffer);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, width, height);
     }
-    glBindRenderbuffer(GL_RENDERBUFFER, _depthStencil);
-    glRenderbufferStorage(GL_RENDERBUFFER, kDepthStencilFormat, width, height);
-    // The same colour twice: alone, and with depth/stencil for frames that clip.
-    for (GLuint fbo : {_stencilFbo, _fbo}) {
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        if (_colorTexture) glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _colorTexture, 0);
-        else glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _colorBuffer);
-        if (fbo == _stencilFbo) {
-            attachDepthStencil(_depthStencil);
-        }
-        GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-        if (status != GL_FRAMEBUFFER_COMPLETE) {
-            log("GLViewOffscreen: framebuffer %dx%d incomplete (0x%x)", width, height, status);
-            return false;
-        }
+    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+    attachColor();
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        log("GLViewOffscreen: framebuffer %dx%d incomplete (0x%x)", width, height, status);
+        return false;
     }
+    _width = width;
+    _height = height;
+    // The depth/stencil twin follows the new size when a frame next clips.
+    _stencilSized = false;
     glViewport(0, 0, width, height);
     return true;
+}
+
+void OffscreenFrame::attachColor() const {
+    if (_colorTexture) glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _colorTexture, 0);
+    else glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _colorBuffer);
+}
+
+uint32_t OffscreenFrame::stencilFramebuffer() {
+    if (_stencilSized || !_fbo || _width <= 0) return _stencilSized ? _stencilFbo : 0;
+    // Made on the first frame that clips: a frame-sized depth/stencil buffer
+    // is 8 MB at 1920x1080, which the driver clears (and so keeps resident)
+    // whether or not anything clips.
+    GLint prevFb = 0, prevRb = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prevFb);
+    glGetIntegerv(GL_RENDERBUFFER_BINDING, &prevRb);
+    if (!_stencilFbo) glGenFramebuffers(1, &_stencilFbo);
+    if (!_depthStencil) glGenRenderbuffers(1, &_depthStencil);
+    glBindRenderbuffer(GL_RENDERBUFFER, _depthStencil);
+    glRenderbufferStorage(GL_RENDERBUFFER, kDepthStencilFormat, _width, _height);
+    glBindFramebuffer(GL_FRAMEBUFFER, _stencilFbo);
+    attachColor();
+    attachDepthStencil(_depthStencil);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prevFb));
+    glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(prevRb));
+    _stencilSized = true;
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        log("GLViewOffscreen: framebuffer %dx%d with depth/stencil incomplete (0x%x); clipping is left out", _width,
+            _height, status);
+        glDeleteFramebuffers(1, &_stencilFbo);
+        _stencilFbo = 0;
+    }
+    return _stencilFbo;
 }
 
 void OffscreenFrame::bind() const { glBindFramebuffer(GL_FRAMEBUFFER, _fbo); }
@@ -109,6 +135,8 @@ void OffscreenFrame::destroy() {
     if (_colorBuffer) glDeleteRenderbuffers(1, &_colorBuffer);
     if (_depthStencil) glDeleteRenderbuffers(1, &_depthStencil);
     _fbo = _stencilFbo = _colorTexture = _colorBuffer = _depthStencil = 0;
+    _width = _height = 0;
+    _stencilSized = false;
 }
 
 void bindWindowFramebuffer() { glBindFramebuffer(GL_FRAMEBUFFER, 0); }

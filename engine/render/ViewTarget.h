@@ -7,7 +7,8 @@ namespace eng {
 
 // An offscreen frame: a framebuffer object with only a colour buffer, and a
 // twin drawing into the same colour with a depth/stencil renderbuffer, for
-// frames that clip. Needs the view's context current.
+// frames that clip (made when first asked for). Needs the view's context
+// current.
 class OffscreenFrame {
 public:
     // (Re)sizes the storage and binds the framebuffer; false (logged) when
@@ -17,7 +18,9 @@ public:
     // Frees the GL objects and binds the default framebuffer.
     void destroy();
     uint32_t framebuffer() const { return _fbo; }
-    uint32_t stencilFramebuffer() const { return _stencilFbo; }
+    // The twin, its depth/stencil storage made (at the frame's size) on the
+    // first call after each allocate; 0 when the driver refuses it (logged).
+    uint32_t stencilFramebuffer();
     // Ends a frame. Every framesPerPass()-th one hands the frames since to
     // the driver, with at most one such pass in flight: a software driver
     // would otherwise queue frame after frame (and their memory) behind the
@@ -33,6 +36,9 @@ public:
     void waitForFrame();
 
 private:
+    void attachColor() const;
+    int _width = 0, _height = 0;
+    bool _stencilSized = false;  // the twin's storage has the frame's size
     uint32_t _fbo = 0, _stencilFbo = 0, _colorTexture = 0, _colorBuffer = 0, _depthStencil = 0;
     void* _frameInFlight = nullptr;  // GLsync of the last pair handed over
     int _framesQueued = 0;           // frames ended since

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <memory>
 #include <cmath>
 #include <ctime>
 #include <thread>
@@ -18,8 +19,10 @@
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
+#include "engine/core/Scene.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/TextureCache.h"
 #include "engine/runtime/ViewFactory.h"
 #include "engine/runtime/Frame.h"
 #include "engine/runtime/ScreenshotHook.h"
@@ -34,6 +37,32 @@ std::string s_runLog;
 
 // SIGINT or SIGTERM caught by the frame loop (0: none).
 volatile std::sig_atomic_t s_quitSignal = 0;
+
+// The texture cache would otherwise keep every picture any screen ever drew
+// (the full-screen loading picture alone is 8 MB at 1920x1080). A frame after
+// a new scene is first drawn, when the old one and whatever it let go of are
+// gone, pictures nothing holds any more leave the cache; a later screen that
+// wants one reads its file again.
+void installTextureRelease() {
+    GLView* view = Director::getInstance()->getOpenGLView();
+    if (!view || !view->isOpenGLReady()) return;
+    struct Seen {
+        const Scene* scene = nullptr;
+        bool changed = false;
+    };
+    auto seen = std::make_shared<Seen>();
+    Director::getInstance()->addAfterDrawHook([seen] {
+        const Scene* running = Director::getInstance()->getRunningScene();
+        if (seen->changed) {
+            seen->changed = false;
+            TextureCache::getInstance()->removeUnusedTextures();
+        }
+        if (running != seen->scene) {
+            seen->scene = running;
+            seen->changed = true;
+        }
+    });
+}
 extern "C" void onQuitSignal(int sig) { s_quitSignal = sig; }
 
 // SDL turns these signals into a quit event that only a window's loop reads,
@@ -94,6 +123,7 @@ bool Application::setUp(const AppOptions& options) {
     Director::getInstance()->setOpenGLView(view);
     Director::getInstance()->setDisplayStats(options.stats);
     installScreenshots(options);
+    installTextureRelease();
     // Headless runs mix into nothing at game pace.
     if (manual) AudioEngine::getInstance()->setNullOutput(true);
     return true;

@@ -36,7 +36,8 @@ private:
     ENG_CREATE_FRIEND;
     bool init(int width, int height);
     void* _context = nullptr;  // EGLContext
-    OffscreenFrame _frame;
+    // Mutable: the stencil twin is made when a frame first asks for it.
+    mutable OffscreenFrame _frame;
 };
 
 }  // namespace eng

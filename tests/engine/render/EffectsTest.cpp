@@ -73,6 +73,37 @@ TEST_F(RenderTest, NestedClipsIntersect) {
     EXPECT_LT(measure(img, Rect(20, 180, 200, 120), isBright).coverage, 0.02);
 }
 
+// The offscreen view makes its stencil buffer when a frame first clips, at
+// the frame's size then: a clip after frames without one, and after the
+// frame grew, still clips.
+TEST_F(RenderTest, AClipAfterPlainFramesAndAfterTheFrameGrewStillClips) {
+    struct Case {
+        int plainFramesBefore;
+        float scale;  // frame size over the design size
+    };
+    for (const Case& c : {Case{3, 1.f}, Case{0, 2.f}, Case{2, 1.f}}) {
+        if (view->getFrameSize().width != W * c.scale) {
+            view->setFrameSize(W * c.scale, H * c.scale);
+            view->setDesignResolutionSize(W, H, ResolutionPolicy::EXACT_FIT);
+        }
+        LayerColor* plain = LayerColor::create(Color4B(255, 255, 255, 255), 480, 320);
+        scene->addChild(plain);
+        for (int i = 0; i < c.plainFramesBefore; ++i) frame();
+        plain->removeFromParent();
+        DrawNode* left = DrawNode::create();
+        left->drawSolidRect(Vec2(0, 0), Vec2(240, 320), Color4F(1, 1, 1, 1));
+        ClippingNode* clip = ClippingNode::create(left);
+        clip->addChild(LayerColor::create(Color4B(255, 255, 255, 255), 480, 320));
+        scene->addChild(clip);
+        Image* img = frame();
+        const float k = c.scale;
+        ASSERT_EQ(img->getWidth(), static_cast<int>(W * k));
+        EXPECT_GT(measure(img, Rect(20 * k, 20 * k, 200 * k, 280 * k), isBright).coverage, 0.98) << k;
+        EXPECT_LT(measure(img, Rect(260 * k, 20 * k, 200 * k, 280 * k), isBright).coverage, 0.02) << k;
+        clip->removeFromParent();
+    }
+}
+
 TEST_F(RenderTest, BarProgressFromTheMiddleCoversAboutHalf) {
     struct Case {
         float percent;
