@@ -1,12 +1,13 @@
 // What the drifting background squares cost a frame of the main run, drawn
-// offscreen at 1920x1080: the auto-player plays the run while frames
-// alternate, ABBA, between the squares shown and hidden, each frame ending
-// with glFinish. Three clocks per frame: the game thread's CPU time (what a
+// offscreen at 1920x1080: the auto-player plays the run while frames take
+// turns between the squares shown, hidden, and each layer hidden alone (the
+// order reversed every round), each frame ending with glFinish. Three clocks per frame: the game thread's CPU time (what a
 // frame costs the CPU when a GPU draws it; with Mesa it also holds the
 // driver's share of the work), the process's CPU time (llvmpipe rasterises
-// on its own threads) and wall time. Medians per side; the squares' cost is
-// the difference; the whole frame over the frame without them is the
-// headline, the last line.
+// on its own threads) and wall time. Medians per kind; the squares' cost is
+// the difference, a layer's what hiding it alone saves, next to the pixels
+// it covers; the whole frame over the frame without them is the headline,
+// the last line.
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -22,6 +23,12 @@
 #include "devtools/RunSetup.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Image.h"
+#include "engine/render/QuadCrop.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteBatchNode.h"
+#include "engine/render/Texture2D.h"
 #include "engine/runtime/Frame.h"
 #include "scene/games/GameMapSquares.h"
 
@@ -76,8 +83,22 @@ int main() {
         app.tearDown();
         return 1;
     }
-    auto timedFrame = [&](bool shown) {
-        squares->setVisible(shown);
+    // Each layer's see-through middle, which the layer does not draw.
+    eng::Rect middles[GameMapSquares::LayerCount];
+    for (int layer = 1; layer <= GameMapSquares::LayerCount; ++layer) {
+        eng::Texture2D* t = squares->getLayerNode(layer)->getTexture();
+        if (eng::Image* img = t ? eng::Image::createWithFile(t->getPath()) : nullptr) {
+            const eng::PictureMiddle m = eng::findUniformMiddle(img->getData(), img->getWidth(), img->getHeight());
+            if (m.clear) middles[layer - 1] = m.area;
+        }
+    }
+    // Shown: -1 all layers, 0 none, k all but layer k.
+    auto show = [&](int state) {
+        squares->setVisible(state != 0);
+        for (int k = 1; k <= GameMapSquares::LayerCount; ++k) squares->getLayerNode(k)->setVisible(state != k);
+    };
+    auto timedFrame = [&](int state) {
+        show(state);
         const double t0 = cpuClock(CLOCK_THREAD_CPUTIME_ID), p0 = cpuClock(CLOCK_PROCESS_CPUTIME_ID);
         const auto w0 = std::chrono::steady_clock::now();
         eng::runFrame(dt);
@@ -86,35 +107,92 @@ int main() {
         const double t1 = cpuClock(CLOCK_THREAD_CPUTIME_ID), p1 = cpuClock(CLOCK_PROCESS_CPUTIME_ID);
         return Times{t1 - t0, p1 - p0, std::chrono::duration<double, std::micro>(w1 - w0).count()};
     };
-    // 50 s of the run: it lasts 60.
-    constexpr int kPairs = 1500;
-    std::vector<double> with[3], without[3];
-    for (int i = 0; i < kPairs && RunDriver::getInstance()->isRunInProgress(); ++i) {
-        const bool shownFirst = i % 2 == 0;
-        const Times a = timedFrame(shownFirst), b = timedFrame(!shownFirst);
-        const Times& on = shownFirst ? a : b;
-        const Times& off = shownFirst ? b : a;
-        with[0].push_back(on.thread), with[1].push_back(on.process), with[2].push_back(on.wall);
-        without[0].push_back(off.thread), without[1].push_back(off.process), without[2].push_back(off.wall);
+    // What a layer puts on screen: squares in view, their pixels (each
+    // square's box cut to the frame; the see-through middle left out, as
+    // the layer leaves it out), and the quads and draws of the frame.
+    const eng::Size win = d->getWinSize();
+    const eng::Rect screen(0, 0, win.width, win.height);
+    double layerSquares[GameMapSquares::LayerCount] = {}, layerPixels[GameMapSquares::LayerCount] = {};
+    int looks = 0;
+    auto lookAtLayers = [&]() {
+        size_t k = 0;
+        for (int layer = 1; layer <= GameMapSquares::LayerCount; ++layer) {
+            eng::SpriteBatchNode* batch = squares->getLayerNode(layer);
+            const eng::AffineTransform world = batch->getNodeToWorldTransform();
+            const size_t n = batch->getChildrenCount();
+            const eng::Size side = batch->getTexture()->getContentSize();
+            const eng::Rect& middle = middles[layer - 1];
+            for (size_t i = 0; i < n; ++i, ++k) {
+                const eng::Sprite* s = squares->getSquares()[k].get();
+                const eng::Vec2 p = squares->getSquarePosition(k);
+                const float w = side.width * s->getScaleX(), h = side.height * s->getScaleY();
+                const eng::Rect box = world.applyRect(eng::Rect(p.x - w / 2, p.y - h / 2, w, h));
+                if (!box.intersectsRect(screen)) continue;
+                auto inScreen = [&](const eng::Rect& r) {
+                    const float x0 = std::max(r.getMinX(), 0.f), x1 = std::min(r.getMaxX(), win.width);
+                    const float y0 = std::max(r.getMinY(), 0.f), y1 = std::min(r.getMaxY(), win.height);
+                    return x1 > x0 && y1 > y0 ? static_cast<double>(x1 - x0) * (y1 - y0) : 0.0;
+                };
+                double px = inScreen(box);
+                if (middle.size.width > 0)
+                    px -= inScreen(eng::Rect(box.getMinX() + middle.getMinX() * box.size.width,
+                                             box.getMinY() + middle.getMinY() * box.size.height,
+                                             middle.size.width * box.size.width, middle.size.height * box.size.height));
+                layerSquares[layer - 1] += 1;
+                layerPixels[layer - 1] += px;
+            }
+        }
+        ++looks;
+    };
+    // 50 s of the run: it lasts 60. Six kinds of frame in turn, the order
+    // reversed every round so that none always follows another.
+    constexpr int kRounds = 500;
+    constexpr int kStates = 2 + GameMapSquares::LayerCount;
+    const int order[kStates] = {-1, 0, 1, 2, 3, 4};
+    std::vector<double> times[kStates][3];
+    double quads[2] = {0, 0}, draws[2] = {0, 0};
+    int rounds = 0;
+    for (int r = 0; r < kRounds && RunDriver::getInstance()->isRunInProgress(); ++r, ++rounds) {
+        for (int j = 0; j < kStates; ++j) {
+            const int at = r % 2 ? kStates - 1 - j : j;
+            const Times t = timedFrame(order[at]);
+            times[at][0].push_back(t.thread), times[at][1].push_back(t.process), times[at][2].push_back(t.wall);
+            if (at < 2) {
+                const eng::RenderStats& stats = eng::Renderer::current()->getLastFrameStats();
+                quads[at] += stats.quads, draws[at] += stats.drawCalls;
+            }
+        }
+        if (r % 10 == 0) lookAtLayers();
     }
-    squares->setVisible(true);
+    show(-1);
     app.tearDown();
     std::error_code ec;
     std::filesystem::remove_all(o.dataDir, ec);
-    if (with[0].size() < 100) {
-        std::printf("background squares: the run ended after %zu frame pairs\n", with[0].size());
+    if (rounds < 20) {
+        std::printf("background squares: the run ended after %d rounds\n", rounds);
         return 1;
     }
     const char* names[3] = {"game thread CPU", "process CPU", "wall"};
-    double cost[3], on[3], off[3];
+    double on[3], off[3], cost[3];
     for (int k = 0; k < 3; ++k) {
-        on[k] = median(with[k]), off[k] = median(without[k]);
+        on[k] = median(times[0][k]), off[k] = median(times[1][k]);
         cost[k] = on[k] - off[k];
         std::printf("%-16s with squares %7.0f us, without %7.0f us per frame: the squares %7.0f us\n", names[k], on[k],
                     off[k], cost[k]);
     }
-    std::printf("background squares per frame (%zu pairs): game thread CPU %.0f us, process CPU %.0f us, wall %.0f us\n",
-                with[0].size(), cost[0], cost[1], cost[2]);
+    std::printf("quads per frame %.0f with squares, %.0f without; draws %.1f and %.1f\n", quads[0] / rounds,
+                quads[1] / rounds, draws[0] / rounds, draws[1] / rounds);
+    const double framePixels = static_cast<double>(win.width) * win.height;
+    for (int layer = 1; layer <= GameMapSquares::LayerCount; ++layer) {
+        const double px = layerPixels[layer - 1] / looks;
+        const double process = on[1] - median(times[1 + layer][1]), wall = on[2] - median(times[1 + layer][2]);
+        std::printf("layer %d: %5.0f squares in view, %7.0f pixels (%.2f of the frame): process CPU %5.0f us "
+                    "(%.1f ns a pixel), wall %5.0f us\n",
+                    layer, layerSquares[layer - 1] / looks, px, px / framePixels, process,
+                    px > 0 ? process * 1e3 / px : 0.0, wall);
+    }
+    std::printf("background squares per frame (%d rounds): game thread CPU %.0f us, process CPU %.0f us, wall %.0f us\n",
+                rounds, cost[0], cost[1], cost[2]);
     auto ratio = [&](int k) { return off[k] > 0 ? on[k] / off[k] : 0.0; };
     std::printf("whole frame / frame without the background: wall %.2fx (%.0f / %.0f us), process CPU %.2fx (%.0f / %.0f us)\n",
                 ratio(2), on[2], off[2], ratio(1), on[1], off[1]);

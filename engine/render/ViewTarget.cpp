@@ -98,7 +98,9 @@ void OffscreenFrame::bind() const { glBindFramebuffer(GL_FRAMEBUFFER, _fbo); }
 // Frames go to the rasteriser a few at a time. Each is drawn in full, but
 // every hand-over costs Mesa's software rasteriser a round of waking and
 // joining all its threads, which at 1920x1080 took as long as a third of a
-// frame; each frame held back keeps its streamed vertices until drawn.
+// frame; each frame held back keeps its streamed vertices until drawn. Four
+// took runs about 5 % less wall time than two but held 3 to 10 MB more at the
+// main run's peak and about 30 MB more at the tour's.
 void OffscreenFrame::setFramesPerPass(int frames) { _framesPerPass = std::clamp(frames, 1, kMaxFramesPerPass); }
 
 void OffscreenFrame::finishFrame() {
