@@ -93,14 +93,15 @@ web-bench: web
 	@cd tests/web && { [ -d node_modules ] && [ node_modules/.package-lock.json -nt package-lock.json ] || npm ci --no-audit --no-fund; }
 	node tests/web/browser_test.mjs --build $(WEB_BUILD) --shots $(WEB_BUILD)/screens --only home-and-play,autoplay-main-run
 
-# Every benchmark's output, then the headline lines together (the last line
-# of each; the run benchmark has two).
+# Every benchmark's output, then the headline lines together: each
+# benchmark's lines starting with "headline:" (its last line when it has none).
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b" | tee "$$b.out"; done; \
+	@for b in $(BUILD)/bench/bench_*; do case "$$b" in *.out) continue;; esac; \
+	  [ -x "$$b" ] && echo "== $$b" && "$$b" | tee "$$b.out"; done; \
 	echo "== headlines"; \
-	for b in $(BUILD)/bench/bench_*; do [ -f "$$b.out" ] || continue; \
-	  case "$$b" in *.out) continue;; *run_game) n=2;; *) n=1;; esac; \
-	  tail -n $$n "$$b.out" | sed -e 's/\x1b\[[0-9;]*m//g' -e "s|^|$$(basename $$b): |"; done
+	for b in $(BUILD)/bench/bench_*; do case "$$b" in *.out) continue;; esac; [ -f "$$b.out" ] || continue; \
+	  { grep '^headline:' "$$b.out" || tail -n 1 "$$b.out"; } | \
+	    sed -e 's/\x1b\[[0-9;]*m//g' -e 's/^headline: *//' -e "s|^|$$(basename $$b): |"; done
 
 contact-sheet: build
 	./$(BUILD)/tools/assetgen/assetgen --out $(BUILD) --contact-sheet $(BUILD)/contact_sheet.png

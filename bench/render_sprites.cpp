@@ -11,8 +11,8 @@
 // first), each frame ending with glFinish. Three clocks per frame: the
 // drawing thread's CPU time, the process's CPU time (llvmpipe rasterises on
 // its own threads) and wall time. Medians per side; the ratio is engine /
-// minimal. Both sides' pictures are compared pixel for pixel. The last line
-// is the worst thread-CPU ratio over the batch sizes.
+// minimal. Both sides' pictures are compared pixel for pixel. The headline
+// line is the worst thread-CPU ratio over the batch sizes.
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -422,10 +422,12 @@ int main() {
     std::printf("%-14s %6s %6s | %-25s | %-25s | %-24s | %s\n", "case", "frames", "calls",
                 "engine thread/proc/wall us", "minimal thread/proc/wall", "ratio thread  proc  wall", "pixels differing");
     double worstThread = 0, worstProcess = 0, worstWall = 0;
+    size_t differing = 0;
     for (size_t i = 0; i < cases.size(); ++i) {
         Case& c = cases[i];
         Result r = measure(c);
         const size_t diff = pictureDifference(c);
+        differing = std::max(differing, diff);
         if (r.engineCalls != r.minimalCalls)
             std::printf("(%s: the engine made %u draw calls, the minimal program %u)\n", c.name.c_str(), r.engineCalls,
                         r.minimalCalls);
@@ -442,6 +444,7 @@ int main() {
     }
     std::printf("engine/minimal ratio, worst of the batch sizes: thread CPU %.2f, process CPU %.2f, wall %.2f\n",
                 worstThread, worstProcess, worstWall);
-    std::printf("engine/minimal CPU time ratio (worst of N): %.2f\n", worstThread);
+    std::printf("headline: engine/minimal thread CPU ratio, worst of the batch sizes: %.2f (pixels differing: %zu)\n",
+                worstThread, differing);
     return 0;
 }

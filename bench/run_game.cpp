@@ -8,8 +8,12 @@
 // seconds per wall second over the run and the game thread's CPU time per
 // frame (what the frames cost the CPU when a GPU draws them), each as
 // min / median / max of the runs, the largest peak resident memory, and the resident memory at 10 s and
-// 55 s of the run (flat when nothing grows per target). The last two lines
-// are the headline figures.
+// 55 s of the run (flat when nothing grows per target). The multiples of real
+// time are the run's frames only, from the run's start to its end; the
+// start-up before them (set-up, launching, the loading screen's frames) is
+// timed on its own, and so is the whole child process, fork to exit. The
+// lines starting with "headline:" are the figures `make bench` collects.
+// `bench_run_game no-render` or `bench_run_game offscreen` plays one side only.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,6 +43,9 @@ struct Figures {
     // CPU time of the game's own thread over the run: with a GPU doing the
     // drawing, what the frames cost the CPU.
     double runThreadSeconds = 0;
+    // Wall time from before the set-up to the run's first frame, and the
+    // child process's whole life (fork to exit, as the parent sees it).
+    double startupSeconds = 0, processSeconds = 0;
     long peakKb = 0, rssAt10Kb = 0, rssAt55Kb = 0;
     int kills = 0;
     bool ok = false;
@@ -61,6 +68,8 @@ long residentKb() {
 
 Figures playOnce(bool render) {
     Figures fig;
+    using wall = std::chrono::steady_clock;
+    const auto setUpBegin = wall::now();
     const eng::AppOptions o = benchMainRun(render);
     AppDelegate app;
     if (!app.setUp(o) || !app.applicationDidFinishLaunching()) return fig;
@@ -68,7 +77,6 @@ Figures playOnce(bool render) {
     RunDriver::getInstance()->runScreenshots = false;
     eng::Director* d = eng::Director::getInstance();
     const double dt = 1.0 / 60;
-    using wall = std::chrono::steady_clock;
     const auto begin = wall::now();
     wall::time_point runBegin{};
     double runStartGame = -1, runStartThread = 0;
@@ -82,6 +90,7 @@ Figures playOnce(bool render) {
             runStartGame = t;
             runBegin = wall::now();
             runStartThread = threadSeconds();
+            fig.startupSeconds = std::chrono::duration<double>(runBegin - setUpBegin).count();
         }
         if (runStartGame >= 0 && fig.rssAt10Kb == 0 && t - runStartGame >= 10) fig.rssAt10Kb = residentKb();
         if (runStartGame >= 0 && fig.rssAt55Kb == 0 && t - runStartGame >= 55) fig.rssAt55Kb = residentKb();
@@ -109,6 +118,7 @@ Figures playInChild(bool render) {
     int fds[2];
     Figures fig;
     if (pipe(fds) != 0) return fig;
+    const auto forked = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
@@ -123,6 +133,7 @@ Figures playInChild(bool render) {
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
+    fig.processSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - forked).count();
     return fig;
 }
 
@@ -138,6 +149,8 @@ struct Side {
     double minRate = 0, medianRate = 0, maxRate = 0;
     // The game thread's CPU per 1/60 s frame of the run, in ms.
     double minFrameMs = 0, medianFrameMs = 0, maxFrameMs = 0;
+    double minStartup = 0, medianStartup = 0, maxStartup = 0;
+    double minProcess = 0, medianProcess = 0, maxProcess = 0;
     long peakKb = 0;
 };
 
@@ -157,14 +170,18 @@ Side playSide(bool render) {
         side.runs.push_back(f);
         side.measuredWall += f.runWallSeconds;
     }
-    std::vector<double> rates, frameMs;
+    std::vector<double> rates, frameMs, startups, processes;
     for (const Figures& f : side.runs) {
         rates.push_back(f.runGameSeconds / f.runWallSeconds);
         frameMs.push_back(f.runThreadSeconds * 1000 / (f.runGameSeconds * 60));
+        startups.push_back(f.startupSeconds);
+        processes.push_back(f.processSeconds);
         side.peakKb = std::max(side.peakKb, f.peakKb);
     }
     spread(rates, side.minRate, side.medianRate, side.maxRate);
     spread(frameMs, side.minFrameMs, side.medianFrameMs, side.maxFrameMs);
+    spread(startups, side.minStartup, side.medianStartup, side.maxStartup);
+    spread(processes, side.minProcess, side.medianProcess, side.maxProcess);
     side.ok = true;
     return side;
 }
@@ -179,27 +196,44 @@ void print(const char* what, const Side& s) {
                 "%.1f s; %d kills; first run's resident memory at 10 s %.1f MB, at 55 s %.1f MB\n",
                 what, s.runs.size(), s.measuredWall, f.gameSeconds, f.wallSeconds, f.runGameSeconds, f.kills,
                 f.rssAt10Kb / 1024.0, f.rssAt55Kb / 1024.0);
+    std::printf("%s: start-up to the run's first frame %.1f ms (min %.1f, max %.1f); the child process, fork to "
+                "exit, %.1f ms (min %.1f, max %.1f)\n",
+                what, s.medianStartup * 1000, s.minStartup * 1000, s.maxStartup * 1000, s.medianProcess * 1000,
+                s.minProcess * 1000, s.maxProcess * 1000);
 }
 
 }  // namespace
 
-int main() {
-    const Side plain = playSide(false);
-    print("no-render", plain);
-    std::fflush(stdout);
-    const Side drawn = playSide(true);
-    print("offscreen 1920x1080", drawn);
+int main(int argc, char** argv) {
+    const std::string only = argc > 1 ? argv[1] : "";
+    if (!only.empty() && only != "no-render" && only != "offscreen") {
+        std::fprintf(stderr, "usage: %s [no-render|offscreen]\n", argv[0]);
+        return 2;
+    }
+    const bool plainToo = only != "offscreen", drawnToo = only != "no-render";
+    Side plain, drawn;
+    if (plainToo) {
+        plain = playSide(false);
+        print("no-render", plain);
+        std::fflush(stdout);
+    }
+    if (drawnToo) {
+        drawn = playSide(true);
+        print("offscreen 1920x1080", drawn);
+    }
     auto headline = [](const char* what, const Side& s) {
         if (!s.ok) {
-            std::printf("main run, %s: failed\n", what);
+            std::printf("headline: main run, %s: failed\n", what);
             return;
         }
-        std::printf("main run, %s: %.1fx real time (min %.1f, max %.1f over %zu runs), game thread %.3f ms CPU "
-                    "per frame (min %.3f, max %.3f), peak memory %.1f MB\n",
-                    what, s.medianRate, s.minRate, s.maxRate, s.runs.size(), s.medianFrameMs, s.minFrameMs,
-                    s.maxFrameMs, s.peakKb / 1024.0);
+        // Spread: how far the slowest and the fastest run lie from the median.
+        std::printf("headline: main run, %s: %.1fx real time (min %.1f, max %.1f over %zu runs, %+.0f%% / %+.0f%%), "
+                    "game thread %.3f ms CPU per frame (min %.3f, max %.3f), start-up %.0f ms, peak memory %.1f MB\n",
+                    what, s.medianRate, s.minRate, s.maxRate, s.runs.size(), 100 * (s.minRate / s.medianRate - 1),
+                    100 * (s.maxRate / s.medianRate - 1), s.medianFrameMs, s.minFrameMs, s.maxFrameMs,
+                    s.medianStartup * 1000, s.peakKb / 1024.0);
     };
-    headline("no-render", plain);
-    headline("offscreen 1920x1080", drawn);
-    return plain.ok && drawn.ok ? 0 : 1;
+    if (plainToo) headline("no-render", plain);
+    if (drawnToo) headline("offscreen 1920x1080", drawn);
+    return (!plainToo || plain.ok) && (!drawnToo || drawn.ok) ? 0 : 1;
 }

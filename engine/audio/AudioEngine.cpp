@@ -293,6 +293,11 @@ void AudioEngine::update(float dt) {
         float peakL = 0, peakR = 0;
         while (frames > 0) {
             int n = int(std::min<long>(frames, kChunkFrames));
+            if (!_measureOutput) {
+                _mixer->advance(n);
+                frames -= n;
+                continue;
+            }
             _mixer->mix(_scratch.data(), n);
             const float* x = _scratch.data();
             for (int i = 0; i < n; ++i) {

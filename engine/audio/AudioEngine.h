@@ -87,7 +87,11 @@ public:
     const std::vector<AudioRecord>& getLog() const { return _log; }
     void clearLog() { _log.clear(); }
 
-    // Peak level per channel of what the null output consumed in the last update.
+    // Peak level per channel of what the null output consumed in the last
+    // update, while measured: otherwise the null output makes no samples
+    // (its voices still move on and end exactly as when mixed) and the peaks
+    // stay 0.
+    void setOutputMeasured(bool on) { _measureOutput = on; }
     float getLastOutputPeak(int channel) const { return channel == 0 ? _peak[0] : _peak[1]; }
 
     // Decodes a file (name resolved like the others) to PCM at kMixRate.
@@ -128,6 +132,7 @@ private:
     bool _sdlAudioInitByUs = false;
     double _pendingFrames = 0;
     float _peak[2] = {0, 0};
+    bool _measureOutput = false;
     std::vector<float> _scratch;
 
     Music _music;

@@ -100,6 +100,7 @@ void AudioMixer::setEffectsVolume(float v) {
     _effectsVolume = clamp01(v);
 }
 
+template <bool kSamples>
 bool AudioMixer::mixVoice(Voice& v, float volume, float* out, int frames) {
     const PcmBuffer& pcm = *v.pcm;
     const size_t total = pcm.frames();
@@ -127,18 +128,20 @@ bool AudioMixer::mixVoice(Voice& v, float volume, float* out, int frames) {
             }
             const size_t i0 = size_t(pos);
             const int run = int(std::min<size_t>(size_t(frames - i), total - i0));
-            float* o = out + 2 * size_t(i);
-            if (ch == 1) {
-                for (int k = 0; k < run; ++k) {
-                    const float x = s[i0 + size_t(k)];
-                    o[2 * k] += x * gl;
-                    o[2 * k + 1] += x * gr;
-                }
-            } else {
-                const int16_t* f = s + 2 * i0;
-                for (int k = 0; k < run; ++k) {
-                    o[2 * k] += float(f[2 * k]) * gl;
-                    o[2 * k + 1] += float(f[2 * k + 1]) * gr;
+            if constexpr (kSamples) {
+                float* o = out + 2 * size_t(i);
+                if (ch == 1) {
+                    for (int k = 0; k < run; ++k) {
+                        const float x = s[i0 + size_t(k)];
+                        o[2 * k] += x * gl;
+                        o[2 * k + 1] += x * gr;
+                    }
+                } else {
+                    const int16_t* f = s + 2 * i0;
+                    for (int k = 0; k < run; ++k) {
+                        o[2 * k] += float(f[2 * k]) * gl;
+                        o[2 * k + 1] += float(f[2 * k + 1]) * gr;
+                    }
                 }
             }
             i += run;
@@ -153,19 +156,21 @@ bool AudioMixer::mixVoice(Voice& v, float volume, float* out, int frames) {
                 }
                 pos = std::fmod(pos, double(total));
             }
-            size_t i0 = size_t(pos);
-            size_t i1 = i0 + 1;
-            if (i1 >= total) i1 = v.params.loop ? 0 : i0;
-            float t = float(pos - double(i0));
-            float l, r;
-            if (ch == 1) {
-                l = r = s[i0] + (s[i1] - s[i0]) * t;
-            } else {
-                l = s[2 * i0] + (s[2 * i1] - s[2 * i0]) * t;
-                r = s[2 * i0 + 1] + (s[2 * i1 + 1] - s[2 * i0 + 1]) * t;
+            if constexpr (kSamples) {
+                size_t i0 = size_t(pos);
+                size_t i1 = i0 + 1;
+                if (i1 >= total) i1 = v.params.loop ? 0 : i0;
+                float t = float(pos - double(i0));
+                float l, r;
+                if (ch == 1) {
+                    l = r = s[i0] + (s[i1] - s[i0]) * t;
+                } else {
+                    l = s[2 * i0] + (s[2 * i1] - s[2 * i0]) * t;
+                    r = s[2 * i0 + 1] + (s[2 * i1 + 1] - s[2 * i0 + 1]) * t;
+                }
+                out[2 * i] += l * gl;
+                out[2 * i + 1] += r * gr;
             }
-            out[2 * i] += l * gl;
-            out[2 * i + 1] += r * gr;
             pos += step;
         }
     }
@@ -180,11 +185,20 @@ bool AudioMixer::mixVoice(Voice& v, float volume, float* out, int frames) {
 void AudioMixer::mix(float* out, int frames) {
     if (frames <= 0) return;
     std::fill(out, out + 2 * size_t(frames), 0.f);
+    run<true>(out, frames);
+}
+
+void AudioMixer::advance(int frames) {
+    if (frames > 0) run<false>(nullptr, frames);
+}
+
+template <bool kSamples>
+void AudioMixer::run(float* out, int frames) {
     std::lock_guard<std::mutex> lock(_mutex);
     bool sounding = false;
     if (_hasMusic && !_music.paused) {
         sounding = true;
-        if (!mixVoice(_music, _musicVolume, out, frames)) {
+        if (!mixVoice<kSamples>(_music, _musicVolume, out, frames)) {
             _finishedMusic = _musicSerial;
             _music = Voice{};
             _hasMusic = false;
@@ -198,7 +212,7 @@ void AudioMixer::mix(float* out, int frames) {
             continue;
         }
         sounding = true;
-        if (!mixVoice(v, _effectsVolume, out, frames)) {
+        if (!mixVoice<kSamples>(v, _effectsVolume, out, frames)) {
             _finishedEffects.push_back(it->first);
             it = _effects.erase(it);
         } else {
@@ -206,7 +220,8 @@ void AudioMixer::mix(float* out, int frames) {
         }
     }
     if (sounding) {
-        limit(out, frames);
+        // Unheard, the limiter's gain is left where it was.
+        if constexpr (kSamples) limit(out, frames);
     } else {
         _limitGain = 1.0;  // silence: nothing to come back from
     }

@@ -46,6 +46,9 @@ public:
 
     // Fills `frames` stereo frames (2 * frames floats), advancing every voice.
     void mix(float* out, int frames);
+    // Advances every voice by `frames` exactly as mix() would, ends and all,
+    // without making their samples (for an output nobody listens to).
+    void advance(int frames);
 
     // Voices that reached their end since the last call: effect ids, and the
     // serial of the music track (0 when it did not finish).
@@ -58,8 +61,12 @@ private:
         double position = 0;  // in source frames, fractional with pitch
         bool paused = false;
     };
-    // Adds the voice into out; false when a non-looping voice ran out.
+    // Adds the voice into out (kSamples: else only moves it on); false when a
+    // non-looping voice ran out.
+    template <bool kSamples>
     static bool mixVoice(Voice& v, float volume, float* out, int frames);
+    template <bool kSamples>
+    void run(float* out, int frames);
     // Turns the summed frames down where they would pass the threshold.
     void limit(float* out, int frames);
 

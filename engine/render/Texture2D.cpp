@@ -73,6 +73,12 @@ bool Texture2D::updateWithData(const unsigned char* rgba, int width, int height,
         _width = width;
         _height = height;
     }
+    if (!Renderer::current() && !s_keepPixels) {
+        // Nothing will ever draw: the pixels are not needed, only the size.
+        _name = 0;
+        _generation = 0;
+        return true;
+    }
     const size_t pixels = static_cast<size_t>(width) * height;
     std::vector<unsigned char> buf(pixels * 4, 0);
     if (rgba) {

@@ -98,6 +98,7 @@ protected:
     void SetUp() override {
         eng::Clock::getInstance()->setMode(eng::Clock::Mode::Manual);
         audio->setNullOutput(true);
+        audio->setOutputMeasured(true);
         audio->clearLog();
         fs::create_directories(tempDir());
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();

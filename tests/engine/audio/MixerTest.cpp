@@ -164,3 +164,64 @@ TEST(MixerTest, LoudSumsStayBelowFullScaleKeepTheirLevelAndLetGo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MixerTest, AdvancingWithoutSamplesEndsEveryVoiceWhereMixingDoes) {
+    // Pitches whose steps do not add up to whole frames, odd lengths, loops,
+    // a pause: the voices end in the same call and order either way.
+    struct Case {
+        const char* what;
+        float pitch;
+        bool loop;
+        int frames;
+    };
+    const Case cases[] = {
+        {"unpitched mono", 1.f, false, 1001}, {"pitched up", 1.37f, false, 997},  {"pitched down", 0.61f, false, 503},
+        {"unpitched loop", 1.f, true, 211},   {"pitched loop", 1.9f, true, 389},  {"eighth speed", 0.125f, false, 64},
+    };
+    struct Finish {
+        int call;
+        std::vector<unsigned> effects;
+        unsigned music;
+        bool operator==(const Finish& o) const { return call == o.call && effects == o.effects && music == o.music; }
+    };
+    auto play = [&](bool withSamples) {
+        AudioMixer mixer;
+        mixer.setMusic(ramp(2, 7919), false, 77);
+        unsigned id = 1;
+        for (const Case& c : cases) {
+            mixer.addEffect(id, ramp(1 + int(id % 2), c.frames), {c.loop, c.pitch, 0.f, 1.f});
+            ++id;
+        }
+        std::vector<Finish> finishes;
+        std::vector<float> out;
+        // A frame a call at first, so that a voice ending a frame early or
+        // late shows; then longer calls across the buffers' ends.
+        for (int call = 0; call < 3000; ++call) {
+            const int n = call < 1200 ? 1 : 1 + call % 7;
+            if (call == 200) mixer.setEffectPaused(2, true);
+            if (call == 300) mixer.setEffectPaused(2, false);
+            if (withSamples) {
+                out.assign(2 * size_t(n), 0.f);
+                mixer.mix(out.data(), n);
+            } else {
+                mixer.advance(n);
+            }
+            Finish f{call, {}, 0};
+            mixer.takeFinished(&f.effects, &f.music);
+            if (!f.effects.empty() || f.music) finishes.push_back(f);
+        }
+        return std::make_pair(finishes, mixer.effectCount());
+    };
+    const auto mixed = play(true), advanced = play(false);
+    ASSERT_FALSE(mixed.first.empty());
+    EXPECT_TRUE(mixed.first == advanced.first);
+    EXPECT_EQ(mixed.second, advanced.second) << "the loops play on";
+    EXPECT_EQ(mixed.second, 2u);
+    size_t ended = 0;
+    for (const Finish& f : mixed.first) ended += f.effects.size() + (f.music ? 1 : 0);
+    EXPECT_EQ(ended, 5u) << "four effects and the music";
+}
+
+}  // namespace
