@@ -132,6 +132,7 @@ TEST_F(FocusTest, KeysAloneGoFromHomeToATrainingDrillAndStartIt) {
     ASSERT_TRUE(waitFor([] { return sceneType() == SceneType::Game; }, 3.0));
     EXPECT_EQ(GlobalData::getInstance()->getEnemyModeType(), drill);
     // In the run the keys are the run's: no ring.
+    harness->advance(2);
     key(SDLK_SPACE);
     key(SDLK_LEFT);
     EXPECT_EQ(ringNode(), nullptr);
