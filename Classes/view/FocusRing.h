@@ -9,8 +9,8 @@
 // The buttons are found by walking the running scene (menu items, a carousel
 // as one stop on its centre item, nodes given a stepper), so a new screen
 // takes part with no code; a screen may name its first focus, keep some keys
-// for its own handling (then it says where its mark is), or stay out (the
-// run, where Space fires and the arrows tilt).
+// for its own handling, move a mark of its own that the ring then shows, or
+// stay out (the run, where Space fires and the arrows tilt).
 //
 // The ring is drawn only once a focus key has been used; a touch or a click
 // hides it again, so with no key pressed every picture is as before.
@@ -45,6 +45,7 @@ public:
     // --- what a screen may say; kept in a child node of `screen`, so it goes with it.
     static void setFirst(eng::Node* screen, eng::Node* item);
     static void stayOut(eng::Node* screen);
+    // Keys the screen handles itself: they reach it and move no focus.
     static void keepKeys(eng::Node* screen, std::initializer_list<eng::KeyCode> keys);
     // A screen that moves a mark of its own with the keys: the ring shows it
     // and leaves every key to the screen.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/GlobalData.h"
+#include "engine/audio/AudioEngine.h"
 #include "data/UserData.h"
 #include "engine/core/Director.h"
 #include "engine/render/DrawNode.h"
@@ -131,6 +132,7 @@ TEST_F(FocusTest, KeysAloneGoFromHomeToATrainingDrillAndStartIt) {
     ASSERT_TRUE(waitFor([] { return sceneType() == SceneType::Game; }, 3.0));
     EXPECT_EQ(GlobalData::getInstance()->getEnemyModeType(), drill);
     // In the run the keys are the run's: no ring.
+    harness->advance(2);
     key(SDLK_SPACE);
     key(SDLK_LEFT);
     EXPECT_EQ(ringNode(), nullptr);
@@ -303,6 +305,12 @@ TEST_F(FocusTest, SettingsBoardsChangeTheirSettingsByKeysAndEscapeGoesBack) {
         GameSettingLayer* settings = openControls();
         ASSERT_NE(settings, nullptr);
         harness->advance(0.5);
+        // Only the board's own buttons take the focus while it is open.
+        for (Node* n : ring()->focusables()) {
+            Node* up = n;
+            while (up && up != settings) up = up->getParent();
+            EXPECT_EQ(up, settings) << describe(n);
+        }
         const int before = c.setting();
         c.change(settings);
         const int after = c.setting();
@@ -338,6 +346,31 @@ TEST_F(FocusTest, AClickHidesTheRingAndTheNextKeyShowsItWhereItWas) {
     EXPECT_EQ(harness->find<AchievementChart>(), nullptr);
     key(SDLK_RETURN);
     EXPECT_NE(harness->find<AchievementChart>(), nullptr);
+}
+
+// Enter is a click: the button's callback with its click sound.
+TEST_F(FocusTest, EnterPressesTheButtonWithTheSoundAClickMakes) {
+    auto effects = [] {
+        std::vector<std::string> files;
+        for (const AudioRecord& r : AudioEngine::getInstance()->getLog())
+            if (r.kind == AudioKind::Effect && r.event == AudioEvent::Started) files.push_back(r.file);
+        return files;
+    };
+    Node* chartButton = home()->getButton("btn_chart.png");
+    const size_t before = effects().size();
+    tapNode(chartButton);
+    ASSERT_NE(harness->find<AchievementChart>(), nullptr);
+    const std::vector<std::string> clicked = effects();
+    ASSERT_EQ(clicked.size(), before + 1);
+    key(SDLK_ESCAPE);
+    ASSERT_EQ(harness->find<AchievementChart>(), nullptr);
+    ASSERT_TRUE(tabTo(chartButton));
+    const size_t keyed = effects().size();
+    key(SDLK_RETURN);
+    EXPECT_NE(harness->find<AchievementChart>(), nullptr);
+    const std::vector<std::string> pressed = effects();
+    ASSERT_EQ(pressed.size(), keyed + 1);
+    EXPECT_EQ(pressed.back(), clicked.back());
 }
 
 // The chart's Left and Right stay its page keys with the ring shown; Up,
