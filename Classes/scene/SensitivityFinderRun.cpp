@@ -174,6 +174,8 @@ void SensitivityFinderRun::finish() {
         return;
     }
     scene->addChild(board, 2000);
+    // The board is the finder's end mark (a headless run's end picture shows it).
+    GameEvents::post(GameEventKind::RunEndShown, layer);
     GameEvents::post(GameEventKind::SensitivityFound, board);
     GameEvents::post(GameEventKind::ResultScreenShown, scene);
 }

@@ -3,6 +3,8 @@
 // stores the proposal as the input scheme's sensitivity, Keep and leaving store
 // nothing, and no best, rank or history is touched.
 #include <cmath>
+#include <cstdio>
+#include <vector>
 #include <string>
 
 #include "game/scene/StoredFixture.h"
@@ -11,6 +13,7 @@
 #include "data/MouseSensitivity.h"
 #include "data/RunModes.h"
 #include "engine/core/GLView.h"
+#include "engine/render/Sprite.h"
 #include "scene/HomeLayer.h"
 #include "scene/OperationSelector.h"
 #include "scene/PauseBoard.h"
@@ -105,7 +108,22 @@ TEST_P(SensitivityFinderTest, FindsTheAutoPlayersSensitivityAndStoresItOnlyOnAcc
         const float proposed = search.proposed();
         EXPECT_GT(proposed, AIPlayer::kPreferredSensitivity / 1.1f);
         EXPECT_LT(proposed, AIPlayer::kPreferredSensitivity * 1.1f);
-        EXPECT_EQ(board->getBlockPoints().size(), 9u);
+        // The chart: a point a block, left to right by sensitivity, higher for a higher score.
+        const std::vector<Sprite*>& points = board->getBlockPoints();
+        ASSERT_EQ(points.size(), 9u);
+        for (size_t i = 0; i < 9; ++i)
+            for (size_t j = 0; j < 9; ++j) {
+                const run::SearchBlock &a = search.blocks()[i], &b = search.blocks()[j];
+                if (a.sensitivity < b.sensitivity) {
+                    EXPECT_LT(points[i]->getPositionX(), points[j]->getPositionX()) << i << " " << j;
+                }
+                if (a.score > b.score) {
+                    EXPECT_GT(points[i]->getPositionY(), points[j]->getPositionY()) << i << " " << j;
+                }
+            }
+        char shown[64];
+        std::snprintf(shown, sizeof shown, "Proposed sensitivity: %.2f", static_cast<double>(proposed));
+        EXPECT_EQ(board->getProposalLabel()->getString(), shown);
         // Nothing is stored while the board waits.
         EXPECT_FLOAT_EQ(u->getFloatValue(Sensitivity), kStoredSensitivity);
 
