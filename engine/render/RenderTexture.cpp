@@ -152,6 +152,17 @@ Image* RenderTexture::newImage(bool flipImage) {
     return img;
 }
 
+void RenderTexture::releaseBuffers() {
+    end();
+    if (usable(_fbo, _generation)) {
+        glDeleteFramebuffers(1, &_fbo);
+        if (_depthStencil) glDeleteRenderbuffers(1, &_depthStencil);
+    }
+    _fbo = 0;
+    _depthStencil = 0;
+    if (_texture) _texture->releaseStorage();
+}
+
 bool RenderTexture::saveToFile(const std::string& fileName) {
     Image::Format f = Image::formatForPath(fileName);
     return saveToFile(fileName, f == Image::Format::UNKNOWN ? Image::Format::PNG : f);

@@ -40,6 +40,10 @@ public:
     // The pixels, straight alpha, top row first (autoreleased). Without GL
     // the picture is transparent.
     Image* newImage(bool flipImage = true);
+    // Frees the framebuffer, its depth/stencil and the picture's storage now
+    // rather than when the last reference goes (a full-screen capture holds
+    // 16 MB at 1920x1080); drawing into it or showing it does nothing after.
+    void releaseBuffers();
     // Into the writable folder unless `fileName` is absolute; the format
     // follows the extension (PNG when there is none).
     bool saveToFile(const std::string& fileName);

@@ -31,6 +31,8 @@ Image* captureScene(Scene* scene) {
     rt->visitNode(scene);
     rt->end();
     Image* img = rt->newImage(true);
+    // Not held until the end of the frame: a frame may capture twice.
+    rt->releaseBuffers();
     // The screen is opaque.
     unsigned char* p = img->getData();
     for (size_t i = 3; i < img->getDataLen(); i += 4) p[i] = 255;

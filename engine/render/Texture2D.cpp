@@ -97,6 +97,13 @@ bool Texture2D::updateWithData(const unsigned char* rgba, int width, int height,
     return true;
 }
 
+void Texture2D::releaseStorage() {
+    if (_name && Renderer::current() && _generation == Renderer::contextGeneration()) glDeleteTextures(1, &_name);
+    _name = 0;
+    std::vector<unsigned char>().swap(_pending);
+    _path.clear();
+}
+
 bool Texture2D::initEmpty(int width, int height) {
     if (width <= 0 || height <= 0) return false;
     _width = width;

@@ -30,6 +30,9 @@ public:
     bool initEmpty(int width, int height);
     // Replaces the pixels (same size and layout as initWithData).
     bool updateWithData(const unsigned char* rgba, int width, int height, bool premultiplied = false);
+    // Gives the GL storage (and any pixels waiting for a context) back now,
+    // before the last reference goes; the texture draws nothing after.
+    void releaseStorage();
 
     // GL name in the current context, 0 when there is none.
     uint32_t getName() const {

@@ -12,6 +12,9 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
@@ -37,6 +40,17 @@ std::string s_runLog;
 
 // SIGINT or SIGTERM caught by the frame loop (0: none).
 volatile std::sig_atomic_t s_quitSignal = 0;
+
+// glibc raises its mmap threshold to the size of each large block freed, so
+// later frame-sized buffers (a decoded picture, a screenshot: 8 MB each at
+// 1920x1080) come from the heap and stay resident once freed. With the
+// threshold fixed at glibc's own starting value they go back when freed.
+void keepLargeBlocksMapped() {
+#ifdef __GLIBC__
+    static const bool set = mallopt(M_MMAP_THRESHOLD, 128 * 1024) == 1;
+    (void)set;
+#endif
+}
 
 // The texture cache would otherwise keep every picture any screen ever drew
 // (the full-screen loading picture alone is 8 MB at 1920x1080). A frame after
@@ -99,6 +113,7 @@ Application::~Application() {
 
 bool Application::setUp(const AppOptions& options) {
     _options = options;
+    keepLargeBlocksMapped();
     seedRandom(options.seed >= 0 ? options.seed : static_cast<long>(std::time(nullptr)));
     Clock* clock = Clock::getInstance();
     const bool manual = options.manualClock || options.headless || options.noRender;

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -50,6 +51,34 @@ TEST_F(RenderTest, RenderedImageSavedAsPngAndJpegLoadsBackWithTheSameSize) {
         EXPECT_LT(c.b, 60) << name;
     }
     FileUtils::getInstance()->setWritablePath("");
+}
+
+TEST_F(RenderTest, ARenderTextureLetGoOfEarlyKeepsThePictureReadAndDrawsNothingMore) {
+    RenderTexture* rtex = RenderTexture::create(40, 30);
+    ASSERT_NE(rtex, nullptr);
+    rtex->beginWithClear(1, 0, 0, 1);
+    rtex->end();
+    Image* before = rtex->newImage();
+    ASSERT_TRUE(isRed(before->getPixel(20, 15)));
+    rtex->releaseBuffers();
+    EXPECT_EQ(rtex->getTexture()->getName(), 0u);
+    EXPECT_TRUE(isRed(before->getPixel(20, 15)));
+    // Drawing into it or reading it back now is harmless and empty.
+    rtex->beginWithClear(0, 0, 1, 1);
+    rtex->end();
+    EXPECT_EQ(rtex->newImage()->getPixel(20, 15).a, 0);
+    // Two captures of the same scene in one frame are the same picture.
+    Sprite* s = Sprite::createWithTexture(solidTexture(100, 60, Color4B(255, 0, 0, 255)));
+    s->setPosition(100, 100);
+    scene->addChild(s);
+    frame();
+    Image* one = captureScene(scene);
+    Image* two = captureScene(scene);
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(two, nullptr);
+    ASSERT_EQ(one->getDataLen(), two->getDataLen());
+    EXPECT_EQ(std::memcmp(one->getData(), two->getData(), one->getDataLen()), 0);
+    EXPECT_TRUE(isRed(one->getPixel(100, H - 100)));
 }
 
 TEST_F(RenderTest, BrokenOrMissingPicturesAreLoggedAndReplacedByNothing) {
