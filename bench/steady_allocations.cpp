@@ -841,6 +841,8 @@ Counted countScene() {
     // Music and a looping effect mixed at game pace, as headless runs do.
     AudioEngine* audio = AudioEngine::getInstance();
     audio->setNullOutput(true);
+    // Mixed as a listener would hear it, so the sound's own work is counted.
+    audio->setOutputMeasured(true);
     const std::string music = std::string(VEYRANT_RES_ROOT) + "/res/music/music_game.mp3";
     const std::string effect = std::string(VEYRANT_RES_ROOT) + "/res/music/sound_fevering.mp3";
     if (FileUtils::getInstance()->isFileExist(music)) audio->playBackgroundMusic(music, true);

@@ -26,6 +26,8 @@ TEST(RunMixTest, ABusyRunsMixStaysBelowFullScaleAndAsLoud) {
     o.seed = 5;
     AppHarness h(o);
     ASSERT_TRUE(h.boot(std::make_unique<AppDelegate>()));
+    // Unmeasured, the null output makes no samples.
+    AudioEngine::getInstance()->setOutputMeasured(true);
     h.advance(0.6);  // loading, then home
     ASSERT_EQ(SceneManager::getInstance()->getSceneType(), Home);
     UserData::getInstance()->setValue(GuideDone, 1);
@@ -64,6 +66,7 @@ TEST(RunMixTest, ABusyRunsMixStaysBelowFullScaleAndAsLoud) {
     EXPECT_GT(loudest, 0.85f);
     EXPECT_GT(loudFrames, frames / 10) << "of " << frames << " frames";
     EXPECT_GT(peakSum / frames, 0.35) << "mean frame peak";
+    audio->setOutputMeasured(false);
 }
 
 }  // namespace
