@@ -193,14 +193,14 @@ void OperationSelector::createMouseLook(Menu* menu) {
         mouseLookButton->setPosition(mid - 670, y);
         menu->addChild(mouseLookButton);
     }
-    auto buttons = [&](float x, float half, const char* minus, const char* plus, float width,
+    auto buttons = [&](float x, float rowY, float half, const char* minus, const char* plus, float width,
                        const std::function<void(int)>& step, RvTextButton** made) {
         RvTextButton* pair[2] = {nullptr, nullptr};
         for (int d : {-1, 1}) {
             RvTextButton* b = RvTextButton::create(d < 0 ? minus : plus, [step, d](Ref*) { step(d); },
                                                    width > 70 ? 28 : 36, Size(width, 64));
             if (!b) continue;
-            b->setPosition(x + d * half, y);
+            b->setPosition(x + d * half, rowY);
             menu->addChild(b);
             pair[d < 0 ? 0 : 1] = b;
             if (made) made[d > 0 ? 1 : 0] = b;
@@ -219,12 +219,14 @@ void OperationSelector::createMouseLook(Menu* menu) {
     };
     const float dpiX = mid - 320;
     dpiLabel = label(dpiX, 32);
-    buttons(dpiX, 120, "-", "+", 70, [this](int d) { stepDpi(d); }, nullptr);
+    buttons(dpiX, y, 120, "-", "+", 70, [this](int d) { stepDpi(d); }, nullptr);
     // Half cm outside, tenths next to the travel.
     const float cmX = mid + 155;
     cmLabel = label(cmX, 28);
-    buttons(cmX, 278, "-", "+", 64, [this](int d) { stepCm(d); }, nullptr);
-    buttons(cmX, 196, "-0.1", "+0.1", 84, [this](int d) { stepCm(d, true); }, cmFineButtons);
+    buttons(cmX, y, 278, "-", "+", 64, [this](int d) { stepCm(d); }, nullptr);
+    // The tenths on the line below, either side of the sensitivity: Down
+    // from the half-cm stop reaches them with the keys.
+    buttons(cmX, y - 65, 196, "-0.1", "+0.1", 84, [this](int d) { stepCm(d, true); }, cmFineButtons);
     sensitivityLabel = makeLabel("", 28);
     if (sensitivityLabel) {
         sensitivityLabel->setAnchorPoint(Vec2(0.5f, 0.5f));

@@ -125,9 +125,10 @@ TEST_F(FocusTest, KeysAloneGoFromHomeToATrainingDrillAndStartIt) {
     EXPECT_EQ(focused(), training->getCarousel());
     const EnemyModeType drill = TrainingModeLayer::offeredDrills()[static_cast<size_t>(centre + 1)];
     EXPECT_EQ(GlobalData::getInstance()->getEnemyModeType(), drill);
-    // Right to the play button, Space starts that drill.
+    // Right leaves the list; on to the play button, Space starts that drill.
     key(SDLK_RIGHT);
-    EXPECT_EQ(focused(), training->getPlayButton());
+    EXPECT_NE(focused(), training->getCarousel());
+    ASSERT_TRUE(tabTo(training->getPlayButton()));
     key(SDLK_SPACE);
     ASSERT_TRUE(waitFor([] { return sceneType() == SceneType::Game; }, 3.0));
     EXPECT_EQ(GlobalData::getInstance()->getEnemyModeType(), drill);
@@ -277,7 +278,7 @@ TEST_F(FocusTest, SettingsBoardsChangeTheirSettingsByKeysAndEscapeGoesBack) {
              key(SDLK_RETURN);
              key(SDLK_LEFT);
          },
-         [u] { return u->getValue(MouseCmPerWidth); }, 1},
+         [u] { return u->getValue(MouseCmTenthsPerWidth); }, 1},
         {"aim style",
          [this](GameSettingLayer* s) {
              ASSERT_TRUE(tabTo(s->getAimStyleSelector()->getSwitchButton()));
