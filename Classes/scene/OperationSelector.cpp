@@ -188,9 +188,9 @@ void OperationSelector::createMouseLook(Menu* menu) {
     // under the travel.
     const Size win = Director::getInstance()->getWinSize();
     const float y = 125, mid = win.width / 2;
-    mouseLookButton = RvTextButton::create("", [this](Ref*) { toggleMouseLook(); }, 32, Size(360, 76));
+    mouseLookButton = RvTextButton::create("", [this](Ref*) { toggleMouseLook(); }, 32, Size(340, 76));
     if (mouseLookButton) {
-        mouseLookButton->setPosition(mid - 670, y);
+        mouseLookButton->setPosition(mid - 680, y);
         menu->addChild(mouseLookButton);
     }
     auto buttons = [&](float x, float rowY, float half, const char* minus, const char* plus, float width,
@@ -217,7 +217,8 @@ void OperationSelector::createMouseLook(Menu* menu) {
         }
         return l;
     };
-    const float dpiX = mid - 320;
+    // A clear gap between the DPI's + and the travel's -.
+    const float dpiX = mid - 350;
     dpiLabel = label(dpiX, 32);
     buttons(dpiX, y, 120, "-", "+", 70, [this](int d) { stepDpi(d); }, nullptr);
     // Half cm outside, tenths next to the travel.

@@ -614,7 +614,8 @@ protected:
         lastLook(mark, now);
         EXPECT_NEAR(now.fieldX - before.fieldX, -dx * k, 1.0) << "motion " << dx << "," << dy;
         EXPECT_NEAR(now.fieldY - before.fieldY, -dy * k, 1.0) << "motion " << dx << "," << dy;
-        EXPECT_TRUE(now.captured);
+        // Held while playing; the run may have ended in the wait above.
+        EXPECT_TRUE(now.captured || (mayEnd && !now.paused));
     }
 
     // Polls `ready` for up to `seconds` (the game runs on the wall clock);

@@ -1,10 +1,13 @@
 // Mouse-look on the desktop: the captured pointer aims as a drag of the same
 // distance would, the left button fires, and the capture follows the run
 // (playing holds it; Escape, the pause board, the end and leaving free it).
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "SessionFixture.h"
 #include "data/MouseSensitivity.h"
+#include "devtools/LookReport.h"
 #include "engine/core/EventDispatcher.h"
 
 using namespace eng;
@@ -162,6 +165,44 @@ TEST_F(MouseLookTest, OffByDefaultAndNeverForTheAutoPlayer) {
     ASSERT_TRUE(untilStarted());
     EXPECT_TRUE(run()->getGameOperation()->isMouseLook());
     EXPECT_FALSE(view()->isPointerCaptured());
+}
+
+// What a window run logs for whoever drives it from outside: the pointer's
+// state, the field's offset and the targets from the crosshair, in window pixels.
+TEST_F(MouseLookTest, TheLookReportSaysWhereTheFieldAndTheTargetsAre) {
+    startLooking(2.f);
+    const Vec2 offset(150, -60);  // world units, y up
+    RefPtr<EnemyNode> target = targetAtCrosshair(offset);
+    ASSERT_TRUE(target);
+    auto px = [](const Vec2& d) { return view()->convertToWindow(d) - view()->convertToWindow(Vec2::ZERO); };
+    auto pair = [](const Vec2& p, const char* format) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, format, double(p.x), double(p.y));
+        return std::string(buf);
+    };
+    const std::string first = LookReport::describe(run(), view());
+    EXPECT_EQ(first.rfind("look: captured=1 paused=0 field=0.0,0.0 sensitivity=2.00 ", 0), 0u) << first;
+    EXPECT_NE(first.find("targets=" + pair(px(offset), "%.0f,%.0f")), std::string::npos) << first;
+
+    // Half the way there by mouse: the field and the target move by what the
+    // drag rule gives, in window pixels.
+    const Vec2 before = map();
+    relative(offset * (0.5f / (2.f * GameOperation::kDragFactor)));
+    const Vec2 moved = map() - before;
+    const std::string after = LookReport::describe(run(), view());
+    EXPECT_NE(after.find("field=" + pair(px(moved), "%.1f,%.1f")), std::string::npos) << after;
+    EXPECT_NE(after.find("targets=" + pair(px(offset * 0.5f), "%.0f,%.0f")), std::string::npos) << after;
+
+    h().key(SDLK_ESCAPE);
+    EXPECT_EQ(LookReport::describe(run(), view()).rfind("look: captured=0 paused=1 ", 0), 0u);
+    // Without mouse-look there is nothing to say. Leave is up from Resume.
+    h().key(SDLK_UP);
+    h().key(SDLK_RETURN);
+    until([] { return sceneType() != Game; }, 3);
+    store()->setValue(MouseLook, 0);
+    startRun(JiChu, 1);
+    ASSERT_TRUE(untilStarted());
+    EXPECT_EQ(LookReport::describe(run(), view()), "");
 }
 
 struct CmCase {
