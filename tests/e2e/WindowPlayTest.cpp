@@ -710,7 +710,8 @@ TEST_F(MouseLookWindowTest, ADrillAndAMainRunPlayedByRelativeMotionAndClicks) {
     click(board.buttons.at("Resume"));
     ASSERT_TRUE(waitForLog("input: pointer capture on, relative mode on", mark, 10));
     ASSERT_TRUE(waitForLook(mark, now, [](const Look& l) { return l.captured && !l.paused; }, 10, "play again"));
-    lookBy(-30, 20, now);
+    // The drill may run out meanwhile: its end is checked below.
+    lookBy(-30, 20, now, true);
 
     // The drill ends by itself; its figures and result screen, the pointer free.
     ASSERT_TRUE(waitFor([&] { return out().find("run: mode=JiChu") != std::string::npos; }, 150, "the drill's figures"));
