@@ -7,10 +7,12 @@
 #include "data/GlobalData.h"
 #include "data/LanguageService.h"
 #include "data/MouseSensitivity.h"
+#include "data/PadAim.h"
 #include "data/UserData.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
+#include "engine/core/InputTap.h"
 #include "engine/core/Scene.h"
 #include "scene/GameEvents.h"
 #include "scene/OperationSelector.h"
@@ -34,16 +36,34 @@ float fieldWidthPixels() {
 }  // namespace
 
 AimScheme currentScheme() {
-    return UserData::getInstance()->getValue(MouseLook) != 0 ? AimScheme::MouseLook : AimScheme::Touch;
+    UserData* store = UserData::getInstance();
+    const InputTap* tap = InputTap::getInstance();
+    const bool mouseLook = store->getValue(MouseLook) != 0;
+    if (store->getValue(GyroOn) != 0 && tap->hasGyro()) return AimScheme::Gyro;
+    if (tap->getControllerCount() > 0 && !mouseLook) return AimScheme::Stick;
+    return mouseLook ? AimScheme::MouseLook : AimScheme::Touch;
 }
 
-float schemeSensitivity(AimScheme) {
-    // Both drag and mouse-look turn the map by the one sensitivity key.
-    return UserData::getInstance()->getFloatValue(Sensitivity);
+float schemeSensitivity(AimScheme scheme) {
+    UserData* store = UserData::getInstance();
+    switch (scheme) {
+        case AimScheme::Stick: return padaim::stickSensitivity(store->getValue(PadStickSensitivity));
+        case AimScheme::Gyro: return padaim::gyroSensitivity(store->getValue(GyroSensitivity));
+        default:
+            // Both drag and mouse-look turn the map by the one sensitivity key.
+            return store->getFloatValue(Sensitivity);
+    }
 }
 
-void applySensitivity(AimScheme, GameLayerBase& run, float sensitivity) {
-    if (GameOperation* input = run.getGameOperation()) input->setSensivityValue(sensitivity);
+void applySensitivity(AimScheme scheme, GameLayerBase& run, float sensitivity) {
+    GameOperation* input = run.getGameOperation();
+    if (!input) return;
+    if (scheme == AimScheme::Stick)
+        input->setStickSensitivity(sensitivity);
+    else if (scheme == AimScheme::Gyro)
+        input->setGyroSensitivity(sensitivity);
+    else
+        input->setSensivityValue(sensitivity);
 }
 
 void storeSchemeSensitivity(AimScheme scheme, float sensitivity) {
@@ -54,12 +74,23 @@ void storeSchemeSensitivity(AimScheme scheme, float sensitivity) {
     const float s = std::min(std::max(sensitivity, run::SensitivitySearch::kMinSensitivity),
                              run::SensitivitySearch::kMaxSensitivity);
     UserData* store = UserData::getInstance();
+    if (scheme == AimScheme::Stick || scheme == AimScheme::Gyro) {
+        // Stored in tenths, as the pad board steps them.
+        const int tenths = std::max(1, static_cast<int>(std::lround(s * 10)));
+        store->setValue(scheme == AimScheme::Stick ? PadStickSensitivity : GyroSensitivity, tenths);
+        return;
+    }
     store->setFloatValue(Sensitivity, s);
     if (scheme != AimScheme::MouseLook) return;
     const float cm =
         mousesens::cmForSensitivity(s, static_cast<float>(OperationSelector::getMouseDpi()), fieldWidthPixels());
-    // The settings step whole cm; the sensitivity itself is kept exact.
-    if (cm > 0) store->setValue(MouseCmPerWidth, std::max(1, static_cast<int>(std::lround(cm))));
+    // The settings show tenths of a cm (and keep the whole-cm key for older
+    // versions); the sensitivity itself is kept exact.
+    if (cm > 0) {
+        const int tenths = std::max(1, static_cast<int>(std::lround(cm * 10)));
+        store->setValue(MouseCmTenthsPerWidth, tenths);
+        store->setValue(MouseCmPerWidth, std::max(1, (tenths + 5) / 10));
+    }
 }
 
 std::string summaryLine(const run::SensitivitySearch& search) {
@@ -123,7 +154,8 @@ void SensitivityFinderRun::beginBlock() {
     shotsAtStart = s.shots;
     hitsAtStart = s.hits;
     reactionsAtStart = s.reactionTimes.size();
-    finder::applySensitivity(scheme, *layer, search.next());
+    applied = search.next();
+    finder::applySensitivity(scheme, *layer, applied);
     refreshLabel();
 }
 
@@ -154,7 +186,8 @@ void SensitivityFinderRun::finish() {
     finished = true;
     RefPtr<SensitivityFinderRun> self(this);
     // The run's sensitivity goes back to the stored one until a choice is made.
-    finder::applySensitivity(scheme, *layer, search.current());
+    applied = search.current();
+    finder::applySensitivity(scheme, *layer, applied);
     layer->stopGame();
     layer->calculateGameData();
     // Reported and logged as a run; no best score, history or rank is touched.

@@ -17,16 +17,19 @@ class SensitivityFinderBoard;
 
 namespace finder {
 
-// The aiming schemes whose sensitivity the finder tries and stores. A new
-// scheme (a pad's stick, a gyro) adds itself here and to the functions below.
-enum class AimScheme { Touch, MouseLook };
+// The aiming schemes whose sensitivity the finder tries and stores. The one
+// tuned is the one the player aims with: gyro aiming when it is on and a
+// gyroscope is there, else a connected pad's stick unless mouse-look is on,
+// else mouse-look or the drag.
+enum class AimScheme { Touch, MouseLook, Stick, Gyro };
 AimScheme currentScheme();
 // The stored sensitivity the scheme's runs start from.
 float schemeSensitivity(AimScheme scheme);
 // Makes `run` aim with `sensitivity` from now on, without storing it.
 void applySensitivity(AimScheme scheme, GameLayerBase& run, float sensitivity);
 // Stores `sensitivity` as the scheme's: the sensitivity key, and for
-// mouse-look also the cm of travel per field width that gives it (at the stored DPI).
+// mouse-look also the cm of travel per field width that gives it (at the
+// stored DPI); the stick's or the gyroscope's own key for those.
 void storeSchemeSensitivity(AimScheme scheme, float sensitivity);
 
 // "finder: proposed=1.623 current=3.000 blocks=1.528:55.1,..." (sensitivity:score per block).
@@ -47,6 +50,9 @@ public:
     bool isFinished() const { return finished; }
     SensitivityFinderBoard* getBoard() const { return board; }
     RvLabel* getBlockLabel() const { return blockLabel; }
+    finder::AimScheme getScheme() const { return scheme; }
+    // The sensitivity the block being played aims with.
+    float getAppliedSensitivity() const { return applied; }
 
 private:
     bool initWithLayer(GameLayerBase* layer);
@@ -62,6 +68,7 @@ private:
     bool begun = false;
     bool finished = false;
     float blockElapsed = 0;
+    float applied = 0;
     int killsAtStart = 0, shotsAtStart = 0, hitsAtStart = 0;
     size_t reactionsAtStart = 0;
     RvLabel* blockLabel = nullptr;

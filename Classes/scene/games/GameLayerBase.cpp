@@ -180,7 +180,11 @@ void GameLayerBase::leaveRun() {
     sceneRouter()->gotoScene(home ? Home : TrainingMode);
 }
 
-float GameLayerBase::getAimSensitivity() { return gameOperation ? gameOperation->getSensivityValue() : 0.f; }
+float GameLayerBase::getAimSensitivity() {
+    // In the finder, whichever scheme it tunes aims with the block's value.
+    if (finderRun && finderRun->getAppliedSensitivity() > 0) return finderRun->getAppliedSensitivity();
+    return gameOperation ? gameOperation->getSensivityValue() : 0.f;
+}
 
 void GameLayerBase::leaveAsAutoPlayer() {
     if (leaving || gameOverDone) return;

@@ -71,6 +71,11 @@ public:
     // Stick speed and gyroscope motion for this frame.
     void update(float dt) override;
     eng::Vec2 getStick() const { return stick; }
+    // The stick's and the gyroscope's sensitivity for this run (the finder tries others).
+    float getStickSensitivity() const { return padSensitivity; }
+    void setStickSensitivity(float v) { padSensitivity = v; }
+    float getGyroSensitivity() const { return gyroSensitivity; }
+    void setGyroSensitivity(float v) { gyroSensitivity = v; }
     bool isGyroOn() const { return gyroOn; }
 
     const eng::Rect& getDragArea() const { return dragArea; }

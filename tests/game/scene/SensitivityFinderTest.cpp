@@ -11,6 +11,7 @@
 
 #include "data/GlobalData.h"
 #include "data/MouseSensitivity.h"
+#include "data/PadAim.h"
 #include "data/RunModes.h"
 #include "engine/core/GLView.h"
 #include "engine/render/Sprite.h"
@@ -27,6 +28,7 @@
 #include "view/RvLabel.h"
 #include "view/RvScaleButton.h"
 #include "view/RvTextButton.h"
+#include "support/VirtualPad.h"
 
 using namespace eng;
 using stored::StoredTest;
@@ -43,6 +45,8 @@ struct FinderCase {
     const char* name;
     bool mouseLook;
     Ending ending;
+    // A pad plugged in: the finder tunes its stick and stores only the stick's key.
+    bool pad = false;
 };
 
 GameLayerBase* runningLayer() { return GameLayerBase::findRunning(Director::getInstance()->getRunningScene()); }
@@ -73,14 +77,25 @@ TEST_P(SensitivityFinderTest, FindsTheAutoPlayersSensitivityAndStoresItOnlyOnAcc
     u->setFloatValue(Sensitivity, kStoredSensitivity);
     u->setValue(MouseLook, c.mouseLook ? 1 : 0);
     u->setValue(MouseCmPerWidth, 7);
+    u->setValue(PadStickSensitivity, static_cast<int>(kStoredSensitivity * 10));
     u->setEnemyModeRank(JiChu, 2);
     u->setEnemyModeBestScore(JiChu, 10);
     restart();
     const stored::StoredResults before = storedResults();
+    VirtualPad pad;
+    if (c.pad) {
+        ASSERT_TRUE(pad.attach());
+        VirtualPad::pump();
+        harness->frames(1);
+    }
 
     startFinder();
     GameLayerBase* layer = runningLayer();
     ASSERT_NE(layer->getFinderRun(), nullptr);
+    const finder::AimScheme scheme = c.pad         ? finder::AimScheme::Stick
+                                     : c.mouseLook ? finder::AimScheme::MouseLook
+                                                   : finder::AimScheme::Touch;
+    EXPECT_EQ(layer->getFinderRun()->getScheme(), scheme);
     // A finder has no countdown of its own: only its blocks end it.
     EXPECT_EQ(layer->getDownTimeNode(), nullptr);
 
@@ -90,12 +105,20 @@ TEST_P(SensitivityFinderTest, FindsTheAutoPlayersSensitivityAndStoresItOnlyOnAcc
         EXPECT_EQ(layer->getFinderRun()->getBlock(), 3);
         // The block's sensitivity is the run's, not the store's.
         EXPECT_NE(layer->getGameOperation()->getSensivityValue(), kStoredSensitivity);
+        EXPECT_FLOAT_EQ(layer->getGameOperation()->getSensivityValue(), layer->getFinderRun()->getAppliedSensitivity());
         back();  // the pause board
         ASSERT_TRUE(waitFor([layer] { return layer->getPaused(); }, 1.0));
         tapNode(layer->getPauseBoard()->getButton(PauseBoard::Leave));
         ASSERT_TRUE(waitFor([] { return sceneType() == SceneType::TrainingMode; }, 3.0));
     } else {
         SensitivityFinderRun* finder = layer->getFinderRun();
+        if (c.pad) {
+            // A block in: the stick aims with the block's value, the drag keeps the stored one.
+            harness->advance(20.0);
+            EXPECT_FLOAT_EQ(layer->getGameOperation()->getStickSensitivity(), finder->getAppliedSensitivity());
+            EXPECT_NE(finder->getAppliedSensitivity(), kStoredSensitivity);
+            EXPECT_FLOAT_EQ(layer->getGameOperation()->getSensivityValue(), kStoredSensitivity);
+        }
         ASSERT_TRUE(waitFor([finder] { return finder->isFinished(); }, kWholeFinder));
         harness->advance(0.5);
         SensitivityFinderBoard* board = screen<SensitivityFinderBoard>();
@@ -137,7 +160,11 @@ TEST_P(SensitivityFinderTest, FindsTheAutoPlayersSensitivityAndStoresItOnlyOnAcc
         // The finished finder is one run in the run log, under its own name.
         EXPECT_EQ(runLogLines(harness->dataDir(), "SensitivityFinder"), 1);
 
-        if (c.ending == Ending::Accept) {
+        if (c.ending == Ending::Accept && c.pad) {
+            EXPECT_EQ(u->getValue(PadStickSensitivity), static_cast<int>(std::lround(proposed * 10)));
+            EXPECT_FLOAT_EQ(u->getFloatValue(Sensitivity), kStoredSensitivity);
+            EXPECT_EQ(u->getValue(MouseCmPerWidth), 7);
+        } else if (c.ending == Ending::Accept) {
             EXPECT_NEAR(u->getFloatValue(Sensitivity), proposed, 1e-4);
             const float width = Director::getInstance()->getOpenGLView()
                                     ? Director::getInstance()->getOpenGLView()->getFrameSize().width
@@ -145,11 +172,18 @@ TEST_P(SensitivityFinderTest, FindsTheAutoPlayersSensitivityAndStoresItOnlyOnAcc
             const int cm = static_cast<int>(std::lround(mousesens::cmForSensitivity(
                 proposed, static_cast<float>(OperationSelector::getMouseDpi()), width)));
             EXPECT_EQ(u->getValue(MouseCmPerWidth), c.mouseLook ? cm : 7);
+            // The tenths the control settings show follow the accepted value too.
+            if (c.mouseLook) {
+                EXPECT_NEAR(OperationSelector::getMouseCmTenths() / 10.f,
+                            mousesens::cmForSensitivity(proposed, static_cast<float>(OperationSelector::getMouseDpi()), width),
+                            0.051f);
+            }
         }
     }
     if (c.ending != Ending::Accept) {
         EXPECT_FLOAT_EQ(u->getFloatValue(Sensitivity), kStoredSensitivity);
         EXPECT_EQ(u->getValue(MouseCmPerWidth), 7);
+        EXPECT_EQ(u->getValue(PadStickSensitivity), static_cast<int>(kStoredSensitivity * 10));
     }
     // No best score, rank, history or leaderboard entry, whatever the ending; the next launch agrees.
     EXPECT_EQ(storedResults(), before);
@@ -199,7 +233,8 @@ INSTANTIATE_TEST_SUITE_P(Endings, SensitivityFinderTest,
                                            FinderCase{"AcceptMouseLook", true, Ending::Accept},
                                            FinderCase{"Keep", false, Ending::Keep},
                                            FinderCase{"BackKeyKeeps", true, Ending::BackKey},
-                                           FinderCase{"LeftMidway", true, Ending::LeaveMidway}),
+                                           FinderCase{"LeftMidway", true, Ending::LeaveMidway},
+                                           FinderCase{"AcceptStick", false, Ending::Accept, true}),
                          [](const ::testing::TestParamInfo<FinderCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
