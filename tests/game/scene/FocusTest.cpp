@@ -24,6 +24,8 @@
 #include "scene/AimStyleSelector.h"
 #include "scene/AskShareBoard.h"
 #include "scene/CrosshairBoard.h"
+#include "scene/PadBoard.h"
+#include "scene/StepRowsBoard.h"
 #include "scene/CrosshairOptions.h"
 #include "scene/GameSettingLayer.h"
 #include "scene/HomeLayer.h"
@@ -432,6 +434,42 @@ TEST_F(FocusTest, TheSensitivityTestsBarStepsWithLeftAndRight) {
     EXPECT_EQ(sceneType(), SceneType::Game);
     key(SDLK_RETURN);
     ASSERT_TRUE(waitFor([] { return sceneType() == SceneType::Home; }, 3.0));
+}
+
+// Boards of stepped rows keep their keys: Up/Down and Shift+Tab pick the row,
+// Left/Right step it, and the ring stands round the row picked.
+TEST_F(FocusTest, RowBoardsPickTheirRowsAndTheRingShowsTheRow) {
+    struct Case {
+        const char* board;
+        std::function<StepRowsBoard*()> make;
+    };
+    const Case cases[] = {
+        {"crosshair", [] { return static_cast<StepRowsBoard*>(CrosshairBoard::create()); }},
+        {"pad", [] { return static_cast<StepRowsBoard*>(PadBoard::create()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.board);
+        StepRowsBoard* b = c.make();
+        ASSERT_NE(b, nullptr);
+        b->runEnter();
+        harness->advance(1);
+        key(SDLK_DOWN);
+        key(SDLK_DOWN);
+        EXPECT_EQ(b->getSelectedRow(), 2);
+        EXPECT_TRUE(ring()->isShown());
+        EXPECT_TRUE(ring()->getRingRect().containsPoint(b->getValueLabel(2)->convertToWorldSpace(Vec2::ZERO)));
+        key(SDLK_TAB, KMOD_LSHIFT);
+        EXPECT_EQ(b->getSelectedRow(), 1);
+        EXPECT_TRUE(ring()->getRingRect().containsPoint(b->getValueLabel(1)->convertToWorldSpace(Vec2::ZERO)));
+        const std::string before = b->getValueLabel(1)->getString();
+        key(SDLK_RIGHT);
+        EXPECT_NE(b->getValueLabel(1)->getString(), before);
+        key(SDLK_LEFT);
+        EXPECT_EQ(b->getValueLabel(1)->getString(), before);
+        key(SDLK_ESCAPE);
+        harness->advance(1);
+        EXPECT_EQ(KelDialog::topOn(Director::getInstance()->getRunningScene()), nullptr);
+    }
 }
 
 TEST_F(FocusTest, ThePauseBoardsMarkCarriesTheRingAndTheRunBelowKeepsItsKeys) {
