@@ -17,7 +17,7 @@
 // --launches N (default 15). The wall clock moves with whatever else runs on
 // the machine: pin the benchmark (taskset) and read the spread.
 //
-// The last three lines are the headline figures.
+// Its three "headline:" lines are the figures `make bench` collects.
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -250,11 +250,11 @@ int main(int argc, char** argv) {
         cpu = spreadOf(c);
     }
     if (memory) {
-        std::printf("peak memory, headless main run with screenshots: %.1f MB\n", mainKb / 1024.0);
-        std::printf("peak memory, headless tour: %.1f MB\n", tourKb / 1024.0);
+        std::printf("headline: peak memory, headless main run with screenshots: %.1f MB\n", mainKb / 1024.0);
+        std::printf("headline: peak memory, headless tour: %.1f MB\n", tourKb / 1024.0);
     }
     if (startup && done > 0) {
-        std::printf("start-up, headless 1920x1080 (%zu launches): first frame %.3f s (min %.3f, max %.3f), home "
+        std::printf("headline: start-up, headless 1920x1080 (%zu launches): first frame %.3f s (min %.3f, max %.3f), home "
                     "settled %.3f s (min %.3f, max %.3f), process CPU to home %.3f s\n",
                     done, first.mid, first.lo, first.hi, home.mid, home.lo, home.hi, cpu.mid);
     }

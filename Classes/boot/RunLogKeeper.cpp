@@ -5,6 +5,8 @@
 
 #include "boot/Version.h"
 #include "data/GlobalData.h"
+#include "data/PadAim.h"
+#include "engine/core/InputTap.h"
 #include "data/RunLog.h"
 #include "data/RunModes.h"
 #include "data/UserData.h"
@@ -24,8 +26,21 @@ RunRecord recordOf(const GameData& d, int rank) {
     r.mode = RunSetup::modeName(g->getEnemyModeType());
     r.rank = rank;
     const bool tilt = store->getValue(TiltOn) != 0;
+    const eng::InputTap* tap = eng::InputTap::getInstance();
     r.input = tilt ? "tilt" : OperationSelector::getStoredScheme() == 0 ? "buttons" : "split";
     r.sensitivity = store->getFloatValue(tilt ? TiltSensitivity : Sensitivity);
+    // The desktop's schemes, in the order the finder picks the one aimed with.
+    if (!tilt && store->getValue(GyroOn) != 0 && tap->hasGyro()) {
+        r.input = "gyro";
+        r.sensitivity = padaim::gyroSensitivity(store->getValue(GyroSensitivity));
+    } else if (!tilt && store->getValue(MouseLook) != 0) {
+        r.input = "mouse-look";
+        r.cmPerWidth = static_cast<float>(OperationSelector::getMouseCmTenths()) / 10.f;
+        r.dpi = OperationSelector::getMouseDpi();
+    } else if (!tilt && tap->getControllerCount() > 0) {
+        r.input = "pad";
+        r.sensitivity = padaim::stickSensitivity(store->getValue(PadStickSensitivity));
+    }
     r.score = d.score;
     r.kills = d.killCount;
     r.shots = d.shotCount;

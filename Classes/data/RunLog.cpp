@@ -96,6 +96,8 @@ Json::Value toJson(const RunRecord& run) {
     v["input"] = run.input;
     v["sensitivity"] = run.sensitivity;
     if (run.seed) v["seed"] = static_cast<Json::Int64>(*run.seed);
+    if (run.cmPerWidth) v["cm_per_width"] = *run.cmPerWidth;
+    if (run.dpi) v["dpi"] = *run.dpi;
     v["score"] = run.score;
     v["kills"] = run.kills;
     v["shots"] = run.shots;
@@ -130,6 +132,16 @@ std::optional<RunRecord> fromJson(const Json::Value& v, std::string* whyOut) {
             why = "no whole number in seed";
             ok = false;
         }
+    }
+    if (ok && v.isMember("cm_per_width")) {
+        float cm = 0;
+        ok = readFloat(v, "cm_per_width", cm, why);
+        if (ok) r.cmPerWidth = cm;
+    }
+    if (ok && v.isMember("dpi")) {
+        int dpi = 0;
+        ok = readInt(v, "dpi", dpi, why);
+        if (ok) r.dpi = dpi;
     }
     if (ok) {
         const Json::Value& times = v["reaction_times"];

@@ -21,10 +21,15 @@ struct RunRecord {
     std::string mode;
     int rank = 1;
     // "buttons" (shoot buttons, drag anywhere), "split" (aim on one half,
-    // shoot on the other) or "tilt" (aiming by tilt).
+    // shoot on the other), "tilt" (aiming by tilt), "mouse-look" (the
+    // captured pointer), "pad" (a controller's stick) or "gyro" (a
+    // controller's or the phone's gyroscope).
     std::string input;
-    // The aiming sensitivity in use: the tilt's when tilting.
+    // The aiming sensitivity in use: the tilt's, the stick's or the gyro's for those.
     float sensitivity = 0;
+    // With mouse-look: the mouse's cm of travel per field width and its DPI.
+    std::optional<float> cmPerWidth;
+    std::optional<int> dpi;
     // Only where the seed replays the run.
     std::optional<long long> seed;
     int score = 0;

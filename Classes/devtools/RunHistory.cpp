@@ -94,7 +94,9 @@ std::string csvRow(const RunRecord& r) {
                                   std::to_string(r.combos),
                                   std::to_string(r.playTime),
                                   decimal(r.averageTime),
-                                  times};
+                                  times,
+                                  r.cmPerWidth ? decimal(*r.cmPerWidth) : "",
+                                  r.dpi ? std::to_string(*r.dpi) : ""};
     std::string row;
     for (const std::string& f : fields) row += (row.empty() ? "" : ",") + csvField(f);
     return row + "\n";
@@ -148,7 +150,7 @@ std::string table(const std::string& logPath) {
 
 std::string csvHeader() {
     return "date,version,mode,rank,input,sensitivity,seed,score,kills,shots,hits,misses,accuracy,combos,play_time,"
-           "average_time,reaction_times\n";
+           "average_time,reaction_times,cm_per_width,dpi\n";
 }
 
 bool exportRuns(const std::string& logPath, const std::string& file, std::string* problem, long* written) {

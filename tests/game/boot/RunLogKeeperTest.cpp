@@ -1,17 +1,23 @@
 // The game keeps its run log itself: each run that ends adds one line with
 // the figures the result screen got and the input it was played with; a run
 // left before its end adds none.
+#include <cstdio>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "game/scene/StoredFixture.h"
 
 #include "data/GlobalData.h"
+#include "data/PadAim.h"
+#include "data/UserData.h"
 #include "data/RunLog.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "scene/HomeLayer.h"
 #include "scene/TrainingModeLayer.h"
 #include "scene/games/GameLayerBase.h"
+#include "support/VirtualPad.h"
 #include "view/RvScaleButton.h"
 
 using namespace eng;
@@ -90,6 +96,55 @@ TEST_F(RunLogKeeperTest, EachEndedRunIsOneLineWithItsFiguresAndInput) {
     EXPECT_EQ(runs[1].input, "tilt");
     EXPECT_FLOAT_EQ(runs[1].sensitivity, 7.f);
     EXPECT_EQ(runs[1].kills, GameData::getInstance()->killCount);
+}
+
+// The desktop's schemes name themselves, with their own sensitivity, and
+// mouse-look its cm of travel and DPI; the phone's schemes carry neither.
+TEST_F(RunLogKeeperTest, DesktopSchemesAreNamedWithTheirSensitivityAndMouseLookWithItsTravel) {
+    struct Case {
+        const char* input;
+        bool mouseLook, pad;
+        float sensitivity;
+    };
+    const Case cases[] = {
+        {"mouse-look", true, false, 4.5f},
+        {"mouse-look", true, true, 4.5f},  // the mouse wins over a pad lying by
+        {"pad", false, true, 2.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.input) + (c.pad ? " with a pad" : ""));
+        std::remove((data / "runs.jsonl").c_str());
+        restart();
+        UserData* u = UserData::getInstance();
+        u->setValue(OperationType, 0);
+        u->setFloatValue(Sensitivity, 4.5f);
+        u->setValue(MouseLook, c.mouseLook ? 1 : 0);
+        u->setValue(MouseDpi, 1600);
+        u->setValue(MouseCmTenthsPerWidth, 346);
+        u->setValue(PadStickSensitivity, 25);
+        VirtualPad pad;
+        if (c.pad) {
+            ASSERT_TRUE(pad.attach());
+            VirtualPad::pump();
+            harness->frames(1);
+        }
+        playDrill();
+        const std::vector<RunRecord> runs = kept();
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_EQ(runs[0].input, c.input);
+        EXPECT_FLOAT_EQ(runs[0].sensitivity, c.sensitivity);
+        EXPECT_EQ(runs[0].cmPerWidth.has_value(), c.mouseLook);
+        EXPECT_EQ(runs[0].dpi.has_value(), c.mouseLook);
+        if (c.mouseLook) {
+            EXPECT_FLOAT_EQ(*runs[0].cmPerWidth, 34.6f);
+            EXPECT_EQ(*runs[0].dpi, 1600);
+        }
+        // The line reads back whole with its travel.
+        const std::optional<RunRecord> again = RunLog::fromJson(RunLog::toJson(runs[0]), nullptr);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->cmPerWidth, runs[0].cmPerWidth);
+        EXPECT_EQ(again->dpi, runs[0].dpi);
+    }
 }
 
 }  // namespace

@@ -145,6 +145,9 @@ TEST_F(RunHistoryTest, ExportedRunsReadBackTheSame) {
     b.sensitivity = 5.5f;
     b.reactionTimes.clear();
     RunRecord c = runOf("JiChu", 42);
+    c.input = "mouse-look";
+    c.cmPerWidth = 34.6f;
+    c.dpi = 1600;
     for (const RunRecord& r : {a, b, c}) {
         add(r);
         runs.push_back(r);
@@ -172,6 +175,8 @@ TEST_F(RunHistoryTest, ExportedRunsReadBackTheSame) {
         EXPECT_EQ(back->mode, r.mode);
         EXPECT_EQ(back->input, r.input);
         EXPECT_EQ(back->seed, r.seed);
+        EXPECT_EQ(back->cmPerWidth, r.cmPerWidth);
+        EXPECT_EQ(back->dpi, r.dpi);
         EXPECT_EQ(back->score, r.score);
         EXPECT_FLOAT_EQ(back->averageTime, kept(r.averageTime));
         EXPECT_FLOAT_EQ(back->sensitivity, kept(r.sensitivity));
@@ -185,7 +190,7 @@ TEST_F(RunHistoryTest, ExportedRunsReadBackTheSame) {
     const std::vector<std::string> header = {"date",   "version", "mode",     "rank",      "input",
                                              "sensitivity", "seed", "score", "kills",     "shots",
                                              "hits",   "misses",  "accuracy", "combos",    "play_time",
-                                             "average_time", "reaction_times"};
+                                             "average_time", "reaction_times", "cm_per_width", "dpi"};
     EXPECT_EQ(rows[0], header);
     for (size_t i = 0; i < runs.size(); ++i) {
         SCOPED_TRACE(i);
@@ -213,6 +218,8 @@ TEST_F(RunHistoryTest, ExportedRunsReadBackTheSame) {
         for (float t; in >> t;) times.push_back(t);
         ASSERT_EQ(times.size(), r.reactionTimes.size()) << f[16];
         for (size_t k = 0; k < times.size(); ++k) EXPECT_FLOAT_EQ(times[k], kept(r.reactionTimes[k]));
+        EXPECT_EQ(f[17], r.cmPerWidth ? "34.6" : "");
+        EXPECT_EQ(f[18], r.dpi ? std::to_string(*r.dpi) : "");
     }
 }
 
