@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Command.h"
 #include "boot/Version.h"
 #include "data/RunLog.h"
 #include "devtools/RunHistory.h"
@@ -31,13 +32,9 @@ Result runGame(const std::string& dataDir, const std::vector<std::string>& args)
     for (const std::string& a : args) cmd += " '" + a + "'";
     const std::string errFile = dataDir + "/stderr.txt";
     cmd += " 2>'" + errFile + "'";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    const testsupport::CommandResult ran = testsupport::runCommand(cmd);
+    r.status = ran.status;
+    r.out = ran.out;
     std::ifstream e(errFile);
     r.err.assign(std::istreambuf_iterator<char>(e), std::istreambuf_iterator<char>());
     return r;

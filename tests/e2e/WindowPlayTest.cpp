@@ -166,6 +166,14 @@ protected:
     std::string out() const { return readFile(dir / "game.out"); }
 
     // Polls until `ready` holds, the game dies or `seconds` pass.
+    // The game's window id in `window` (the first of any found), within ten seconds.
+    bool waitForWindow() {
+        return waitFor([&] {
+            window = x("xdotool search --name '^Veyrant$'");
+            window = window.substr(0, window.find('\n'));
+            return !window.empty() && window.find_first_not_of("0123456789") == std::string::npos;
+        }, 10, "the game's window");
+    }
     bool waitFor(const std::function<bool()>& ready, double seconds, const std::string& what) {
         const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
         while (Clock::now() < deadline) {
@@ -313,11 +321,7 @@ TEST_F(WindowPlayTest, HomeMainRunResultAndBackByMouse) {
     startGame({});
     ButtonLine home;
     ASSERT_TRUE(waitForButtons("home", kWindowW, kWindowH, 0, home, 45));
-    ASSERT_TRUE(waitFor([&] {
-        window = x("xdotool search --name '^Veyrant$'");
-        window = window.substr(0, window.find('\n'));
-        return !window.empty() && window.find_first_not_of("0123456789") == std::string::npos;
-    }, 10, "the game's window"));
+    ASSERT_TRUE(waitForWindow());
     checkHome(picture("01_home").get(), home);
 
     // A wider window: home is built again for it, its buttons move out.
@@ -676,11 +680,7 @@ TEST_F(MouseLookWindowTest, ADrillAndAMainRunPlayedByRelativeMotionAndClicks) {
     ASSERT_FALSE(HasFatalFailure());
     startGame({"--mode", "JiChu", "--rank", "1", "--language", "en"}, false);
     ASSERT_TRUE(waitForLog("input: pointer capture on, relative mode on", 0, 60));
-    ASSERT_TRUE(waitFor([&] {
-        window = x("xdotool search --name '^Veyrant$'");
-        window = window.substr(0, window.find('\n'));
-        return !window.empty() && window.find_first_not_of("0123456789") == std::string::npos;
-    }, 10, "the game's window"));
+    ASSERT_TRUE(waitForWindow());
     Look now;
     ASSERT_TRUE(waitForLook(0, now, [](const Look& l) { return l.captured && !l.targets.empty(); }, 20,
                             "a held pointer and targets"));
@@ -734,11 +734,7 @@ TEST_F(MouseLookWindowTest, ADrillAndAMainRunPlayedByRelativeMotionAndClicks) {
     startGame({"--language", "en"}, false);
     ButtonLine home;
     ASSERT_TRUE(waitForButtons("home", kWindowW, kWindowH, 0, home, 45));
-    ASSERT_TRUE(waitFor([&] {
-        window = x("xdotool search --name '^Veyrant$'");
-        window = window.substr(0, window.find('\n'));
-        return !window.empty() && window.find_first_not_of("0123456789") == std::string::npos;
-    }, 10, "the game's window"));
+    ASSERT_TRUE(waitForWindow());
     mark = log().size();
     click(home.buttons.at("btn_playmode.png"));
     ASSERT_TRUE(waitForLog("input: pointer capture on, relative mode on", mark, 30));
